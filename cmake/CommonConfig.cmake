@@ -1,0 +1,20 @@
+# One interface target carries the language standard, warnings and defines for every target of the project.
+add_library(pimalorvesta_config INTERFACE)
+target_compile_features(pimalorvesta_config INTERFACE cxx_std_17)
+if(MSVC)
+    target_compile_options(pimalorvesta_config INTERFACE /W4 /permissive-)
+    if(PIMALORVESTA_WERROR)
+        target_compile_options(pimalorvesta_config INTERFACE /WX)
+    endif()
+else()
+    target_compile_options(pimalorvesta_config INTERFACE -Wall -Wextra -Wpedantic)
+    if(PIMALORVESTA_WERROR)
+        target_compile_options(pimalorvesta_config INTERFACE -Werror)
+    endif()
+endif()
+
+if(PIMALORVESTA_SANITIZE)
+    target_compile_options(pimalorvesta_config INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(pimalorvesta_config INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the debug and the sanitizer presets and runs every test of both.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+scripts/install-deps.sh
+
+status=0
+for preset in debug asan; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    ctest --preset "$preset" --output-on-failure || status=1
+done
+exit $status

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace pimalorvesta {
+
+// Every failure the core reports to the user derives from this, so an action's edge needs one catch.
+class CoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file could not be opened, read, written or replaced. The message names the file and the
+// operating system's reason, ready to be shown as it stands.
+class FileError : public CoreError {
+public:
+    FileError(std::string fileName, const std::string& action, const std::string& reason);
+
+    const std::string& FileName() const { return m_fileName; }
+
+private:
+    std::string m_fileName;
+};
+
+// Builds a FileError from the current errno, so callers report exactly what the system said.
+[[noreturn]] void ThrowFileError(const std::string& fileName, const std::string& action);
+[[noreturn]] void ThrowFileError(const std::string& fileName, const std::string& action, int errorNumber);
+
+} // namespace pimalorvesta

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+
+inline constexpr const char* kAircraftListFileName = "planes.dat";
+inline constexpr const char* kAirlineListFileName = "airline.dat";
+inline constexpr const char* kDefaultAircraft = "Cessna";
+inline constexpr const char* kDefaultAirline = "KorMira Island Airways";
+
+// The content of a drop-down box fed by a list file.
+struct LookupListContent {
+    std::vector<std::string> Entries; // sorted ignoring letter case, as the box shows them
+    std::string Text;                 // the preselected first entry, empty for an empty list
+};
+
+// Creates file holding defaultEntry where nothing at all exists under that name.
+void SeedLookupList(const std::string& file, const std::string& defaultEntry);
+
+LookupListContent LoadLookupList(const std::string& file);
+
+// Appends text unless a line of file equals it exactly. Throws FileError when file cannot be read.
+void LearnLookupEntry(const std::string& file, const std::string& text);
+
+} // namespace pimalorvesta

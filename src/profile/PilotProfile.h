@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace pimalorvesta {
+
+class Desktop;
+
+inline constexpr const char* kPilotFileName = "pilot.dat";
+
+struct PilotProfile {
+    std::string Name;
+    std::string Callsign;
+    std::string MemberNumber;
+    std::string EMail;
+    std::string ReportOffice;
+};
+
+enum class ProfileLoadResult { Ready, Missing, OlderVersion };
+
+// A profile is usable when its member number reads as a whole number other than zero.
+bool IsUsable(const PilotProfile& profile);
+
+// Reads pilot.dat into profile. On OlderVersion the desktop has shown the rebuild message and
+// profile holds what was read. Throws FileError when the file is present but cannot be read.
+ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop);
+
+// Replaces pilot.dat as a whole, then profile. When the write fails, both keep their previous state.
+void SavePilotProfile(PilotProfile& profile, const PilotProfile& entered);
+
+} // namespace pimalorvesta

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "profile/PilotProfile.h"
+#include "report/ReportEntries.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+
+enum class ReportLayout { FileLayout, ClipboardLayout };
+
+struct CalendarDate {
+    int Year = 0;
+    int Month = 0; // 1 to 12
+    int Day = 0;   // 1 to 31
+};
+
+using TodayFunction = std::function<CalendarDate()>;
+
+// Today in the local calendar, from the system clock.
+CalendarDate SystemToday();
+
+inline constexpr std::size_t kMaxRemarkLines = 100;
+
+// The report's lines without line ends. The date line is taken from today() at this moment.
+std::vector<std::string> RenderReport(const ReportEntries& report, const PilotProfile& profile,
+                                      const std::string& reportName, ReportLayout layout,
+                                      const TodayFunction& today = SystemToday);
+
+} // namespace pimalorvesta

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace pimalorvesta {
+
+// Stands for "this report has no name yet" in the naming state.
+inline constexpr const char* kNewReportMarker = "Pimalorvesta";
+
+// Where the naming state lives: the report window keeps it in its caption.
+class ReportNameHolder {
+public:
+    virtual ~ReportNameHolder() = default;
+    virtual std::string ReportName() const = 0;
+    virtual void SetReportName(const std::string& name) = 0;
+};
+
+// A holder of its own, for callers without a window.
+class PlainReportNameHolder : public ReportNameHolder {
+public:
+    std::string ReportName() const override { return m_name; }
+    void SetReportName(const std::string& name) override { m_name = name; }
+
+private:
+    std::string m_name = kNewReportMarker;
+};
+
+inline constexpr std::uint32_t kReportNumberCount = 65535; // numbers 0 to 65534
+
+// The source of report numbers; tests replace it with a script.
+class ReportNumberSource {
+public:
+    virtual ~ReportNumberSource() = default;
+    virtual void SeedFromClock() = 0;
+    // A number from 0 to 65534 inclusive.
+    virtual std::uint32_t Draw() = 0;
+};
+
+class ClockSeededReportNumbers : public ReportNumberSource {
+public:
+    void SeedFromClock() override;
+    std::uint32_t Draw() override;
+
+private:
+    std::mt19937 m_generator;
+};
+
+// The suffix of the airline's reports: ".QVA", ".QVE" or ".QVP" for the three airlines that have
+// one (exact, case-sensitive match), otherwise empty.
+std::string SuffixForAirline(const std::string& airline);
+
+// "REP" + number padded to five digits + the airline's suffix, or ".TXT" without one.
+std::string ReportFileName(std::uint32_t number, const std::string& airline);
+
+// Draws names until one is free in the working directory, showing each candidate in holder.
+// Throws CoreError, leaving holder as it was, when every name of the suffix is taken.
+std::string GenerateReportName(const std::string& airline, ReportNumberSource& numbers,
+                               ReportNameHolder& holder);
+
+} // namespace pimalorvesta

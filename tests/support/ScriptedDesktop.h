@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/Desktop.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::testing {
+
+// A desktop whose dialog answers are queued by the test and which records every request in order,
+// so a test can check both what was asked and in which sequence.
+class ScriptedDesktop : public Desktop {
+public:
+    // Queues the answer for the next AskText: a text for OK, nothing for Cancel. With no answer
+    // queued, AskText confirms the proposed text.
+    void QueueAnswer(std::optional<std::string> answer) { m_answers.push_back(std::move(answer)); }
+
+    void ShowMessage(const std::string& text) override { m_events.push_back("message: " + text); }
+
+    std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                       const std::string& initialText) override {
+        m_events.push_back("ask: " + title + " | " + prompt + " | " + initialText);
+        if (m_answers.empty())
+            return initialText;
+        std::optional<std::string> answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        return answer;
+    }
+
+    void SetClipboardText(const std::string& text) override {
+        m_clipboard = text;
+        m_events.push_back("clipboard");
+    }
+
+    void OpenUrl(const std::string& url) override { m_events.push_back("open: " + url); }
+
+    const std::vector<std::string>& Events() const { return m_events; }
+    const std::optional<std::string>& Clipboard() const { return m_clipboard; }
+
+private:
+    std::deque<std::optional<std::string>> m_answers;
+    std::vector<std::string> m_events;
+    std::optional<std::string> m_clipboard;
+};
+
+} // namespace pimalorvesta::testing

@@ -1,0 +1,49 @@
+#include "TempWorkingDir.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace pimalorvesta::testing {
+namespace fs = std::filesystem;
+
+void TempWorkingDirTest::SetUp() {
+    m_previous = fs::current_path();
+    std::random_device random;
+    // Parameterised test names hold slashes; keep the folder a single level.
+    std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(testName.begin(), testName.end(), '/', '_');
+    m_dir = fs::temp_directory_path() /
+            ("pimalorvesta-" + testName.substr(0, 40) + "-" + std::to_string(random()));
+    fs::create_directories(m_dir);
+    fs::current_path(m_dir);
+}
+
+void TempWorkingDirTest::TearDown() {
+    fs::current_path(m_previous);
+    std::error_code ignored;
+    fs::remove_all(m_dir, ignored);
+}
+
+void TempWorkingDirTest::WriteBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << "cannot write fixture " << name;
+}
+
+std::string TempWorkingDirTest::ReadBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> TempWorkingDirTest::DirectoryNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::current_path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace pimalorvesta::testing

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::testing {
+
+// Runs each test in a fresh empty working directory, since the program keeps its files there.
+class TempWorkingDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& Dir() const { return m_dir; }
+
+    static void WriteBytes(const std::string& name, const std::string& bytes);
+    static std::string ReadBytes(const std::string& name);
+    // The names in the working directory, sorted; shows leftovers such as temporary files.
+    static std::vector<std::string> DirectoryNames();
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_dir;
+};
+
+} // namespace pimalorvesta::testing
