@@ -18,6 +18,9 @@ public:
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                                const std::string& initialText) = 0;
 
+    // An error box for a failed action; the program carries on afterwards.
+    virtual void ShowError(const std::string& text) = 0;
+
     virtual void SetClipboardText(const std::string& text) = 0;
 
     // Hands the URL to the desktop's default handler for its scheme. Whether that succeeds is not

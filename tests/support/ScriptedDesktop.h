@@ -29,6 +29,8 @@ public:
         return answer;
     }
 
+    void ShowError(const std::string& text) override { m_events.push_back("error: " + text); }
+
     void SetClipboardText(const std::string& text) override {
         m_clipboard = text;
         m_events.push_back("clipboard");
