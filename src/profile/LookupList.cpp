@@ -1,1 +1,43 @@
-// In progress.
+#include "profile/LookupList.h"
+
+#include "common/TextFile.h"
+
+#include <algorithm>
+
+namespace pimalorvesta {
+
+namespace {
+
+unsigned char FoldCase(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+// Folding to lower case puts punctuation such as "_" before the letters, as a list box shows them.
+bool PrecedesIgnoringCase(const std::string& left, const std::string& right) {
+    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
+                                        [](char a, char b) { return FoldCase(a) < FoldCase(b); });
+}
+
+} // namespace
+
+void SeedLookupList(const std::string& file, const std::string& defaultEntry) {
+    // Whatever exists under the name is left alone, even when it cannot be read: loading reports it.
+    CreateTextFileIfAbsent(file, {defaultEntry});
+}
+
+LookupListContent LoadLookupList(const std::string& file) {
+    LookupListContent content;
+    content.Entries = ReadTextLines(file);
+    std::stable_sort(content.Entries.begin(), content.Entries.end(), PrecedesIgnoringCase);
+    content.Text = LineOrEmpty(content.Entries, 0);
+    return content;
+}
+
+void LearnLookupEntry(const std::string& file, const std::string& text) {
+    const std::vector<std::string> lines = ReadTextLines(file);
+    if (std::find(lines.begin(), lines.end(), text) == lines.end())
+        AppendTextLine(file, text);
+}
+
+} // namespace pimalorvesta

@@ -1,1 +1,85 @@
-// In progress.
+#include "report/ReportLayout.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace pimalorvesta {
+
+namespace {
+
+const std::string kRule(66, '-');
+const std::string kNotAvailable = "N.A.";
+
+// An empty route line says nothing, so the report states that explicitly instead.
+std::string RouteLine(const std::vector<std::string>& lines, std::size_t index) {
+    if (index >= lines.size() || lines[index].empty())
+        return kNotAvailable;
+    return lines[index];
+}
+
+// "Remark" + number right-aligned in two places; wider numbers are written in full.
+std::string RemarkLabel(std::size_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 2)
+        digits.insert(0, 2 - digits.size(), ' ');
+    return "Remark" + digits + ": ";
+}
+
+std::string DateText(const CalendarDate& date) {
+    return std::to_string(date.Year) + "/" + std::to_string(date.Month) + "/" + std::to_string(date.Day);
+}
+
+} // namespace
+
+CalendarDate SystemToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::vector<std::string> RenderReport(const ReportEntries& report, const PilotProfile& profile,
+                                      const std::string& reportName, ReportLayout layout,
+                                      const TodayFunction& today) {
+    const bool forFile = layout == ReportLayout::FileLayout;
+    std::vector<std::string> lines;
+    lines.reserve(24 + std::min(report.RemarkLines.size(), kMaxRemarkLines));
+
+    lines.push_back(kRule);
+    lines.push_back(forFile ? report.Airline : "   " + report.Airline);
+    // The file heading lacks the "t" of "Flight" on purpose: report files have always carried it so.
+    lines.push_back(forFile ? "Virtual Airline Fligh Report" : "   Virtual Airline Flight Report");
+    lines.push_back(kRule);
+    lines.push_back("Flight  : " + report.FlightCode);
+    lines.push_back("Report #: " + reportName);
+    lines.push_back("Date    : " + DateText(today()));
+    lines.push_back("Name    : " + report.PilotName);
+    lines.push_back("Callsign: " + profile.Callsign);
+    lines.push_back((forFile ? "Qva#      " : "QVA#    : ") + profile.MemberNumber);
+    lines.push_back("EMail   : " + profile.EMail);
+    lines.push_back("# Aboard: " + report.Aboard);
+    lines.push_back(report.Rules == FlightRules::Vfr ? "VFR/IFR : VFR" : "VFR/IFR : IFR");
+    lines.push_back("Aircraft: " + report.Aircraft);
+    lines.push_back("Depart. : " + report.Departure);
+    lines.push_back("Destin. : " + report.Destination);
+    lines.push_back("Dep.time: " + report.DepartureHours + ":" + report.DepartureMinutes);
+    lines.push_back("Enroute : " + report.EnrouteHours + ":" + report.EnrouteMinutes);
+    lines.push_back("Fuel    : " + report.Fuel);
+    lines.push_back("Route1  : " + RouteLine(report.RouteLines, 0));
+    lines.push_back("Route2  : " + RouteLine(report.RouteLines, 1));
+    lines.push_back("Speed   : " + report.Speed);
+    lines.push_back("Altitude: " + report.Altitude);
+
+    const std::size_t remarkCount = std::min(report.RemarkLines.size(), kMaxRemarkLines);
+    for (std::size_t i = 0; i < remarkCount; ++i)
+        lines.push_back(RemarkLabel(i + 1) + report.RemarkLines[i]);
+
+    lines.push_back(kRule);
+    return lines;
+}
+
+} // namespace pimalorvesta

@@ -1,1 +1,94 @@
-// In progress.
+#include "report/ReportNaming.h"
+
+#include "common/Errors.h"
+#include "common/TextFile.h"
+
+#include <chrono>
+
+namespace pimalorvesta {
+
+namespace {
+
+struct SuffixEntry {
+    const char* airline;
+    const char* suffix;
+};
+
+const SuffixEntry kSuffixTable[] = {
+    {"Kormira Island Airways", ".QVA"},
+    {"Kormira Executive Charter", ".QVE"},
+    {"Kormira Inland Post", ".QVP"},
+};
+
+const char* const kPlainSuffix = ".TXT";
+
+std::string SuffixInUse(const std::string& airline) {
+    const std::string suffix = SuffixForAirline(airline);
+    return suffix.empty() ? kPlainSuffix : suffix;
+}
+
+std::mt19937::result_type ClockSeed() {
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    // Both halves of the tick count reach the generator, so nearby instants still seed it differently.
+    std::seed_seq sequence{static_cast<std::uint32_t>(ticks),
+                           static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32)};
+    std::mt19937::result_type seed = 0;
+    sequence.generate(&seed, &seed + 1);
+    return seed;
+}
+
+} // namespace
+
+ClockSeededReportNumbers::ClockSeededReportNumbers() : m_generator(ClockSeed()) {}
+
+void ClockSeededReportNumbers::SeedFromClock() {
+    m_generator.seed(ClockSeed());
+}
+
+std::uint32_t ClockSeededReportNumbers::Draw() {
+    std::uniform_int_distribution<std::uint32_t> numbers(0, kReportNumberCount - 1);
+    return numbers(m_generator);
+}
+
+std::string SuffixForAirline(const std::string& airline) {
+    for (const SuffixEntry& entry : kSuffixTable) {
+        if (airline == entry.airline)
+            return entry.suffix;
+    }
+    return std::string();
+}
+
+std::string ReportFileName(std::uint32_t number, const std::string& airline) {
+    const std::string padded = "0000" + std::to_string(number);
+    return "REP" + padded.substr(padded.size() - 5) + SuffixInUse(airline);
+}
+
+std::string GenerateReportName(const std::string& airline, ReportNumberSource& numbers,
+                               ReportNameHolder& holder) {
+    const std::string previous = holder.ReportName();
+
+    for (std::uint32_t taken = 0; taken < kTakenDrawsBeforeScan; ++taken) {
+        const std::string candidate = ReportFileName(numbers.Draw(), airline);
+        holder.SetReportName(candidate);
+        if (!NameIsTaken(candidate))
+            return candidate;
+    }
+
+    // So many taken draws mean the directory is nearly full: drawing on might never end, so walk every
+    // number once from a random start. Only the name found is shown; the walk is a search, not a draw.
+    const std::uint32_t start = numbers.Draw() % kReportNumberCount;
+    for (std::uint32_t step = 0; step < kReportNumberCount; ++step) {
+        const std::string candidate = ReportFileName((start + step) % kReportNumberCount, airline);
+        if (!NameIsTaken(candidate)) {
+            holder.SetReportName(candidate);
+            return candidate;
+        }
+    }
+
+    holder.SetReportName(previous);
+    const std::string suffix = SuffixInUse(airline);
+    throw CoreError("No free report name is left: every name REP00000" + suffix + " to REP" +
+                    std::to_string(kReportNumberCount - 1) + suffix + " is taken.");
+}
+
+} // namespace pimalorvesta

@@ -40,6 +40,7 @@ public:
 
 class ClockSeededReportNumbers : public ReportNumberSource {
 public:
+    ClockSeededReportNumbers(); // seeded from the clock, so it draws well even before SeedFromClock
     void SeedFromClock() override;
     std::uint32_t Draw() override;
 
@@ -53,6 +54,9 @@ std::string SuffixForAirline(const std::string& airline);
 
 // "REP" + number padded to five digits + the airline's suffix, or ".TXT" without one.
 std::string ReportFileName(std::uint32_t number, const std::string& airline);
+
+// After this many taken draws in a row, GenerateReportName stops drawing and scans every number.
+inline constexpr std::uint32_t kTakenDrawsBeforeScan = 4096;
 
 // Draws names until one is free in the working directory, showing each candidate in holder.
 // Throws CoreError, leaving holder as it was, when every name of the suffix is taken.
