@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Files one report with the built program as a pilot would: under a real X server, typing and
+# clicking with xdotool, then checks the report file, the real X clipboard and the mail URL that a
+# registered mail handler received.
+# Usage: file_a_report.sh PROGRAM [SCREENSHOT_DIR]
+set -euo pipefail
+
+program="$(realpath "$1")"
+screenshot_dir="${2:-}"
+
+work="$(mktemp -d /tmp/pimalorvesta-e2e.XXXXXX)"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        import -window root "/tmp/pimalorvesta-e2e-failure.png" 2>/dev/null &&
+            echo "screen at failure: /tmp/pimalorvesta-e2e-failure.png" >&2
+    fi
+    exit 1
+}
+
+# --- a private X server --------------------------------------------------------------------------
+for number in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
+    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$number"
+    for _ in $(seq 1 100); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdpyinfo >/dev/null 2>&1 && break
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || fail "no X server could be started"
+
+# --- a mail handler that writes down the URL it is given ------------------------------------------
+export XDG_DATA_HOME="$work/xdg-data" XDG_CONFIG_HOME="$work/xdg-config" XDG_RUNTIME_DIR="$work/xdg-runtime"
+export XDG_DATA_DIRS="$XDG_DATA_HOME:/usr/share"
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+cat >"$work/mail-handler" <<HANDLER
+#!/bin/sh
+printf '%s' "\$1" >"$work/mail-url"
+HANDLER
+chmod +x "$work/mail-handler"
+cat >"$XDG_DATA_HOME/applications/e2e-mail.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=End-to-end mail handler
+Exec=$work/mail-handler %u
+MimeType=x-scheme-handler/mailto;
+NoDisplay=true
+DESKTOP
+xdg-mime default e2e-mail.desktop x-scheme-handler/mailto
+
+# --- helpers for driving the windows --------------------------------------------------------------
+visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort || true; }
+
+# Waits for a visible window whose title is exactly $1 and prints its id.
+wait_for_window() {
+    local id
+    for _ in $(seq 1 100); do
+        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)"
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window titled '$1' appeared"
+}
+
+# Waits for a visible window that is not in the list $1 and prints its id.
+wait_for_new_window() {
+    local before="$1" now id
+    for _ in $(seq 1 100); do
+        now="$(visible_windows)"
+        id="$(comm -13 <(echo "$before") <(echo "$now") | head -n 1)"
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no dialog appeared ($2)"
+}
+
+click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; sleep 0.1; }
+
+# Replaces the text of the field at client position x y of window $1 with $4.
+type_into() {
+    click "$1" "$2" "$3"
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    [ -z "$4" ] || xdotool type --delay 5 -- "$4"
+}
+
+# Answers the next dialog with Return and prints its title.
+answer_next_dialog() {
+    local id
+    id="$(wait_for_new_window "$1" "$2")"
+    xdotool windowfocus --sync "$id"
+    sleep 0.2
+    xdotool getwindowname "$id"
+    [ -z "$screenshot_dir" ] || true
+    xdotool key Return
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$id" || return 0
+        sleep 0.1
+    done
+    fail "dialog $id did not close"
+}
+
+shot() { [ -z "$screenshot_dir" ] || import -window "$1" "$screenshot_dir/$2"; }
+
+# --- the pilot's session --------------------------------------------------------------------------
+mkdir "$work/pilot"
+cd "$work/pilot"
+QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+main="$(wait_for_window Pimalorvesta)"
+xdotool windowfocus --sync "$main"
+shot "$main" main-window-new-pilot.png
+
+# The New Pilot panel lies at 232,192 of the main window; its fields are 24 pixels high.
+type_into "$main" 330 236 "Ada Lovelace"      # NPEdit1 at 8,32
+type_into "$main" 300 276 "ADA1"              # NPEdit2 at 8,72
+type_into "$main" 268 316 "4711"              # NPEdit3 at 8,112
+type_into "$main" 300 356 "ada@pilots.example" # NPEdit4 at 8,152
+type_into "$main" 300 404 "reports+qva@kormira-airways.example" # NPEdit5 at 8,200
+click "$main" 492 224                         # Save at 216,16 in the panel
+[ -f pilot.dat ] || fail "pilot.dat was not written"
+expected_profile=$'Ada Lovelace\r\nADA1\r\n4711\r\nada@pilots.example\r\nreports+qva@kormira-airways.example\r\n'
+[ "$(cat pilot.dat)" == "$(printf '%s' "$expected_profile")" ] || fail "pilot.dat holds: $(od -c pilot.dat)"
+
+click "$main" 748 504                         # New Report
+report="$(wait_for_window Pimalorvesta)"
+[ "$report" != "$main" ] || fail "the report window did not replace the main window"
+xdotool windowfocus --sync "$report"
+
+type_into "$report" 300 12 "Kormira Inland Post"  # Airlinebox
+type_into "$report" 150 44 "0050"                 # Edit1
+type_into "$report" 300 108 "Boeing 737-800"      # AircraftBox
+type_into "$report" 300 140 "Kormira Central"     # Edit3
+type_into "$report" 300 172 "Port Ilsa"           # Edit4
+type_into "$report" 250 220 "KMC DCT PIL"         # Memo1
+type_into "$report" 140 268 "450"                 # Edit5
+type_into "$report" 140 292 "31000"               # Edit6
+type_into "$report" 140 316 "1200"                # Edit7
+type_into "$report" 250 400 "Smooth flight & no delays" # Memo2
+
+# Departure 10:30 and arrival 12:45 with the arrow controls: the up arrow raises the shown value.
+for _ in $(seq 1 10); do click "$report" 584 116; done   # DThour_Scrollbar up
+for _ in $(seq 1 30); do click "$report" 608 116; done   # DTmin_Scrollbar up
+for _ in $(seq 1 12); do click "$report" 584 172; done   # AThour_ScrollBar up
+for _ in $(seq 1 45); do click "$report" 608 172; done   # ATmin_ScrollBar up
+shot "$report" report-window.png
+
+before="$(visible_windows)"
+click "$report" 400 308                           # Send to
+save_title="$(answer_next_dialog "$before" "save dialog")"
+[ "$save_title" = "Save Report" ] || fail "expected the save dialog, saw '$save_title'"
+answer_next_dialog "$(visible_windows)" "saved message" >/dev/null
+answer_next_dialog "$(visible_windows)" "paste message" >/dev/null
+
+for _ in $(seq 1 100); do
+    [ -s "$work/mail-url" ] && break
+    sleep 0.1
+done
+[ -s "$work/mail-url" ] || fail "the mail handler was not called"
+
+report_file="$(ls REP*)"
+[[ "$report_file" =~ ^REP[0-9]{5}\.QVP$ ]] || fail "unexpected report file name '$report_file'"
+caption="$(xdotool getwindowname "$report")"
+[ "$caption" = "$report_file" ] || fail "caption '$caption' is not the report name '$report_file'"
+
+rule="$(printf -- '-%.0s' $(seq 1 66))"
+today="$(date +%Y/%-m/%-d)"
+body() { # $1 $2: lines 2 and 3, $3: member-number label
+    printf '%s\r\n' "$rule" "$1" "$2" "$rule" \
+        "Flight  : 0050" "Report #: $report_file" "Date    : $today" "Name    : Ada Lovelace" \
+        "Callsign: ADA1" "$3" "EMail   : ada@pilots.example" "# Aboard: 1" "VFR/IFR : IFR" \
+        "Aircraft: Boeing 737-800" "Depart. : Kormira Central" "Destin. : Port Ilsa" "Dep.time: 10:30" \
+        "Enroute : 02:15" "Fuel    : 1200" "Route1  : KMC DCT PIL" "Route2  : N.A." "Speed   : 450" \
+        "Altitude: 31000" "Remark 1: Smooth flight & no delays" "$rule"
+}
+body "Kormira Inland Post" "Virtual Airline Fligh Report" "Qva#      4711" >"$work/expected-file"
+body "   Kormira Inland Post" "   Virtual Airline Flight Report" "QVA#    : 4711" >"$work/expected-clipboard"
+
+cmp "$work/expected-file" "$report_file" || fail "report file differs: $(diff <(cat -A "$work/expected-file") <(cat -A "$report_file"))"
+xclip -o -selection clipboard >"$work/clipboard"
+cmp "$work/expected-clipboard" "$work/clipboard" ||
+    fail "clipboard differs: $(diff <(cat -A "$work/expected-clipboard") <(cat -A "$work/clipboard"))"
+
+expected_url="mailto:reports%2Bqva@kormira-airways.example?Subject=Flight%20Report%20$report_file&body="
+[ "$(cat "$work/mail-url")" = "$expected_url" ] || fail "mail URL: $(cat "$work/mail-url")"
+
+grep -qx 'Boeing 737-800' <(tr -d '\r' <planes.dat) || fail "planes.dat did not learn the aircraft"
+grep -qx 'Kormira Inland Post' <(tr -d '\r' <airline.dat) || fail "airline.dat did not learn the airline"
+
+click "$report" 548 452                           # Exit
+main_again="$(wait_for_window Pimalorvesta)"
+click "$main_again" 748 552                       # Quit
+for _ in $(seq 1 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program"
+wait "$program_pid" || fail "the program exited with status $?"
+program_pid=""
+
+echo "end-to-end: 1 passed, 0 failed"
