@@ -1,1 +1,115 @@
-// In progress.
+#include "report/ReportNaming.h"
+
+#include "TempWorkingDir.h"
+#include "common/Errors.h"
+#include "fixtures/ScriptedNaming.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+using testing::RecordingNameHolder;
+using testing::ScriptedNumbers;
+
+TEST(ReportFileNameTest, PadsToFiveDigitsAndTakesTheAirlinesSuffix) {
+    const struct {
+        std::uint32_t number;
+        std::string airline;
+        std::string suffix;
+        std::string name;
+    } cases[] = {
+        {7, "Kormira Island Airways", ".QVA", "REP00007.QVA"},
+        {65534, "Kormira Executive Charter", ".QVE", "REP65534.QVE"},
+        {0, "Kormira Inland Post", ".QVP", "REP00000.QVP"},
+        {4711, "KorMira Island Airways", "", "REP04711.TXT"},
+        {123, "kormira inland post", "", "REP00123.TXT"},
+        {10000, "Kormira Island Airways ", "", "REP10000.TXT"},
+        {99, "", "", "REP00099.TXT"},
+        {5, "Air Ys\xe8le", "", "REP00005.TXT"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SuffixForAirline(c.airline), c.suffix) << "[" << c.airline << "]";
+        EXPECT_EQ(ReportFileName(c.number, c.airline), c.name) << c.number << " [" << c.airline << "]";
+    }
+}
+
+TEST(ClockSeededReportNumbersTest, DrawsTheWholeRangeAndNothingBeyond) {
+    ClockSeededReportNumbers numbers; // never seeded explicitly: must be usable as it is
+    std::uint32_t lowest = kReportNumberCount;
+    std::uint32_t highest = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint32_t n = numbers.Draw();
+        lowest = std::min(lowest, n);
+        highest = std::max(highest, n);
+    }
+    EXPECT_LT(lowest, 100u);
+    EXPECT_GT(highest, 65434u);
+    EXPECT_LE(highest, 65534u);
+}
+
+TEST(ClockSeededReportNumbersTest, GeneratorsMadeAtDifferentMomentsDrawDifferently) {
+    ClockSeededReportNumbers first;
+    ClockSeededReportNumbers second;
+    std::vector<std::uint32_t> a;
+    std::vector<std::uint32_t> b;
+    for (int i = 0; i < 8; ++i) {
+        a.push_back(first.Draw());
+        b.push_back(second.Draw());
+    }
+    EXPECT_NE(a, b);
+}
+
+class GenerateReportNameTest : public testing::TempWorkingDirTest {};
+
+TEST_F(GenerateReportNameTest, NeverProposesANameThatAnythingUses) {
+    WriteBytes("REP00001.TXT", "a report");
+    fs::create_directory("REP00002.TXT");
+    fs::create_symlink("gone.txt", "REP00003.TXT"); // cannot be opened, yet the name is in use
+    WriteBytes("REP00004.TXT", "");
+    fs::permissions("REP00004.TXT", fs::perms::none);
+    WriteBytes("REP00005.QVA", "another airline's report");
+    const Names before = DirectoryNames();
+
+    ScriptedNumbers numbers;
+    for (std::uint32_t n : {1, 2, 3, 4, 5})
+        numbers.Add(n);
+    RecordingNameHolder holder;
+    EXPECT_EQ(GenerateReportName("Mira Air", numbers, holder), "REP00005.TXT");
+    EXPECT_EQ(holder.Shown(),
+              (Names{"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT", "REP00005.TXT"}));
+    EXPECT_EQ(holder.ReportName(), "REP00005.TXT");
+    EXPECT_EQ(DirectoryNames(), before);
+    EXPECT_FALSE(fs::exists(fs::symlink_status("gone.txt")));
+
+    numbers.Add(5);
+    numbers.Add(6);
+    EXPECT_EQ(GenerateReportName("Kormira Island Airways", numbers, holder), "REP00006.QVA");
+    EXPECT_EQ(numbers.Draws(), 7u);
+}
+
+TEST_F(GenerateReportNameTest, AfterTooManyTakenDrawsWalksTheNumbersFromARandomStart) {
+    for (const char* name : {"REP00007.QVP", "REP65533.QVP", "REP65534.QVP", "REP00000.QVP"})
+        WriteBytes(name, "");
+    ScriptedNumbers numbers;
+    numbers.Add(7, kTakenDrawsBeforeScan);
+    numbers.Add(65533); // where the walk starts; it wraps from 65534 to 0
+    RecordingNameHolder holder;
+
+    EXPECT_EQ(GenerateReportName("Kormira Inland Post", numbers, holder), "REP00001.QVP");
+    EXPECT_EQ(numbers.Draws(), kTakenDrawsBeforeScan + 1);
+    ASSERT_EQ(holder.Shown().size(), kTakenDrawsBeforeScan + 1);
+    EXPECT_EQ(std::count(holder.Shown().begin(), holder.Shown().end(), "REP00007.QVP"),
+              kTakenDrawsBeforeScan);
+    EXPECT_EQ(holder.ReportName(), "REP00001.QVP");
+    EXPECT_EQ(DirectoryNames().size(), 4u);
+}
+
+} // namespace
+} // namespace pimalorvesta
