@@ -1,1 +1,90 @@
-// In progress.
+#include "common/Desktop.h"
+#include "common/TextFile.h"
+#include "profile/LookupList.h"
+#include "report/ReportActions.h"
+
+#include <vector>
+
+namespace pimalorvesta {
+
+namespace {
+
+// The address line of pilot.dat, counted from 0.
+constexpr std::size_t kReportOfficeLine = 4;
+
+// Characters that mean the same inside a mailto address or header value as they do outside it.
+bool PassesUnencoded(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    switch (c) {
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case '!':
+    case '$':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case ',':
+    case ';':
+    case ':':
+    case '@':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Percent-encodes every byte that could end the field or be read differently by the mail program,
+// so the address and subject arrive exactly as given, whatever their code page.
+std::string PercentEncode(const std::string& text) {
+    static const char kHexDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (PassesUnencoded(byte)) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHexDigits[byte >> 4];
+            encoded += kHexDigits[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+} // namespace
+
+void CopyReportToClipboard(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
+    // A copied report always carries a report number: the one saved now, or after a cancelled save the
+    // one drawn for it. A file error in the save ends the copy here.
+    if (context.naming.ReportName() == kNewReportMarker)
+        SaveReport(report, profile, context);
+
+    LearnLookupEntry(kAircraftListFileName, report.Aircraft);
+    LearnLookupEntry(kAirlineListFileName, report.Airline);
+
+    const std::vector<std::string> lines = RenderReport(report, profile, context.naming.ReportName(),
+                                                        ReportLayout::ClipboardLayout, context.today);
+    context.desktop.SetClipboardText(JoinTextLines(lines));
+}
+
+void SendReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
+    // The address comes from the file on every send, not from the profile in memory, and it is read
+    // before anything else so that an unreadable pilot.dat stops the send without side effects.
+    const std::string recipient = LineOrEmpty(ReadTextLines(kPilotFileName), kReportOfficeLine);
+
+    CopyReportToClipboard(report, profile, context);
+    context.desktop.ShowMessage("Goto Body and press CTRL-V !");
+    context.desktop.OpenUrl(BuildMailUrl(recipient, context.naming.ReportName()));
+}
+
+std::string BuildMailUrl(const std::string& recipient, const std::string& reportName) {
+    return "mailto:" + PercentEncode(recipient) + "?Subject=" + PercentEncode("Flight Report " + reportName) +
+           "&body=";
+}
+
+} // namespace pimalorvesta
