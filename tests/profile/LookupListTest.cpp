@@ -1,1 +1,141 @@
-// In progress.
+#include "profile/LookupList.h"
+
+#include "TempWorkingDir.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class LookupListTest : public testing::TempWorkingDirTest {};
+
+TEST_F(LookupListTest, FirstStartCreatesBothListsWithTheirDefaults) {
+    SeedLookupList(kAircraftListFileName, kDefaultAircraft);
+    SeedLookupList(kAirlineListFileName, kDefaultAirline);
+
+    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\n");
+    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\n");
+    const LookupListContent planes = LoadLookupList(kAircraftListFileName);
+    EXPECT_EQ(planes.Entries, Lines{"Cessna"});
+    EXPECT_EQ(planes.Text, "Cessna");
+    const LookupListContent airlines = LoadLookupList(kAirlineListFileName);
+    EXPECT_EQ(airlines.Entries, Lines{"KorMira Island Airways"});
+    EXPECT_EQ(airlines.Text, "KorMira Island Airways");
+}
+
+TEST_F(LookupListTest, SeedingNeverTouchesWhatExistsUnderTheName) {
+    WriteBytes("kept.dat", "Piper\r\nBeech");
+    WriteBytes("empty.dat", "");
+    WriteBytes("locked.dat", "Piper\r\n");
+    fs::permissions("locked.dat", fs::perms::none);
+    fs::create_directory("folder.dat");
+    fs::create_symlink("elsewhere.dat", "dangling.dat"); // cannot be opened for reading
+
+    for (const char* file : {"kept.dat", "empty.dat", "locked.dat", "folder.dat", "dangling.dat"})
+        EXPECT_NO_THROW(SeedLookupList(file, "Cessna")) << file;
+
+    EXPECT_EQ(ReadBytes("kept.dat"), "Piper\r\nBeech");
+    EXPECT_EQ(ReadBytes("empty.dat"), "");
+    fs::permissions("locked.dat", fs::perms::owner_read);
+    EXPECT_EQ(ReadBytes("locked.dat"), "Piper\r\n");
+    EXPECT_TRUE(fs::is_empty("folder.dat"));
+    EXPECT_TRUE(fs::is_symlink("dangling.dat"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("elsewhere.dat"))) << "written through the link";
+
+    // What cannot be read shows up once the list is loaded.
+    EXPECT_THROW(LoadLookupList("folder.dat"), FileError);
+    EXPECT_THROW(LoadLookupList("dangling.dat"), FileError);
+}
+
+TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
+    const struct {
+        std::string bytes;
+        Lines entries;
+    } cases[] = {
+        {"Piper\r\nBeech\r\nCessna\r\n", {"Beech", "Cessna", "Piper"}},
+        {"Cessna\r\nbeech\r\n", {"beech", "Cessna"}},
+        {"cessna\r\nBeech\r\nCESSNA\r\nCessna\r\n", {"Beech", "cessna", "CESSNA", "Cessna"}},
+        {"Piper Seneca\r\nPiper\r\n", {"Piper", "Piper Seneca"}},
+        {"Cessna\r\n\r\nBeech\r\n", {"", "Beech", "Cessna"}},
+        {"beech\r\n_Ultralight\r\nAirbus\r\n", {"_Ultralight", "Airbus", "beech"}},
+        {"Z\xfcrich Air\r\nZz Air\r\nzA\r\n", {"zA", "Zz Air", "Z\xfcrich Air"}},
+        {"Beech\r\nAirbus", {"Airbus", "Beech"}},
+        {"Beech\r\nAirbus\r\n\x1a"
+         "Aardvark\r\n",
+         {"Airbus", "Beech"}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes("planes.dat", c.bytes);
+        const LookupListContent content = LoadLookupList("planes.dat");
+        EXPECT_EQ(content.Entries, c.entries) << "[" << c.bytes << "]";
+        EXPECT_EQ(content.Text, c.entries.front()) << "[" << c.bytes << "]";
+    }
+}
+
+TEST_F(LookupListTest, AListWithoutLinesGivesNoEntriesAndNoText) {
+    for (const std::string bytes : {"", "\x1a"}) {
+        WriteBytes("airline.dat", bytes);
+        const LookupListContent content = LoadLookupList("airline.dat");
+        EXPECT_TRUE(content.Entries.empty());
+        EXPECT_EQ(content.Text, "");
+    }
+    EXPECT_THROW(LoadLookupList("absent.dat"), FileError);
+}
+
+TEST_F(LookupListTest, LearningAppendsOnlyWhatNoLineEqualsExactly) {
+    const struct {
+        std::string before;
+        std::string text;
+        std::string after;
+    } cases[] = {
+        {"Cessna\r\n", "cessna", "Cessna\r\ncessna\r\n"},
+        {"Cessna\r\nPiper\r\n", "Piper", "Cessna\r\nPiper\r\n"},
+        {"Cessna\r\n", "Cessna ", "Cessna\r\nCessna \r\n"},
+        {"Cessna\r\r\n", "Cessna", "Cessna\r\r\n"},
+        {"", "Cessna", "Cessna\r\n"},
+        {"Cessna\r\n", "", "Cessna\r\n\r\n"},
+        {"Cessna\r\n\r\nPiper\r\n", "", "Cessna\r\n\r\nPiper\r\n"},
+        {"Cessna\r\n", "Ys\xe8le Air", "Cessna\r\nYs\xe8le Air\r\n"},
+        // The last line lacks its line break, or a Ctrl-Z ends the text: the entry still gets a line of
+        // its own, and what follows the Ctrl-Z is no entry.
+        {"Cessna", "Piper", "Cessna\r\nPiper\r\n"},
+        {"Cessna\r\n\x1a", "Piper", "Cessna\r\nPiper\r\n"},
+        {"Cessna\x1a"
+         "Piper\r\n",
+         "Piper", "Cessna\r\nPiper\r\n"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes("planes.dat", c.before);
+        LearnLookupEntry("planes.dat", c.text);
+        EXPECT_EQ(ReadBytes("planes.dat"), c.after) << "[" << c.before << "] + [" << c.text << "]";
+        EXPECT_EQ(ReadTextLines("planes.dat"), SplitTextLines(c.after));
+    }
+}
+
+TEST_F(LookupListTest, LearningTheSameTextTwiceAppendsItOnce) {
+    WriteBytes("airline.dat", "KorMira Island Airways\r\n");
+    LearnLookupEntry("airline.dat", "Kormira Inland Post");
+    LearnLookupEntry("airline.dat", "Kormira Inland Post");
+    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nKormira Inland Post\r\n");
+}
+
+TEST_F(LookupListTest, LearningIntoAMissingListIsAnErrorAndCreatesNothing) {
+    try {
+        LearnLookupEntry("planes.dat", "Cessna");
+        FAIL() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.FileName(), "planes.dat");
+    }
+    EXPECT_TRUE(DirectoryNames().empty());
+}
+
+} // namespace
+} // namespace pimalorvesta
