@@ -80,6 +80,30 @@ TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
     }
 }
 
+TEST_F(LookupListTest, EntriesEqualIgnoringCaseKeepTheirFileOrder) {
+    // All 32 spellings of "beech", enough of them that an unstable sort would shuffle them.
+    Lines spellings;
+    for (unsigned mask = 32; mask-- > 0;) {
+        std::string word = "beech";
+        for (unsigned i = 0; i < word.size(); ++i) {
+            if ((mask >> i) & 1u)
+                word[i] = static_cast<char>(word[i] - 'a' + 'A');
+        }
+        spellings.push_back(word);
+    }
+    Lines file = spellings;
+    file.insert(file.begin() + 16, "Airbus");
+    file.insert(file.begin() + 8, "Piper");
+    WriteBytes("planes.dat", JoinTextLines(file));
+
+    Lines expected{"Airbus"};
+    expected.insert(expected.end(), spellings.begin(), spellings.end());
+    expected.push_back("Piper");
+    const LookupListContent content = LoadLookupList("planes.dat");
+    EXPECT_EQ(content.Entries, expected);
+    EXPECT_EQ(content.Text, "Airbus");
+}
+
 TEST_F(LookupListTest, AListWithoutLinesGivesNoEntriesAndNoText) {
     for (const std::string bytes : {"", "\x1a"}) {
         WriteBytes("airline.dat", bytes);
