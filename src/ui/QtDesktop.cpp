@@ -1,0 +1,89 @@
+#include "ui/QtDesktop.h"
+
+#include "ui/QtText.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace pimalorvesta {
+
+QString MessageBoxText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool loneCarriageReturn = c == u'\r' && (i + 1 == text.size() || text.at(i + 1) != u'\n');
+        shown += loneCarriageReturn ? QChar(u'\n') : c;
+    }
+    return shown;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(icon, QApplication::applicationName(), MessageBoxText(text),
+                                             QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+TextInputDialog::TextInputDialog(const QString& title, const QString& prompt, const QString& text,
+                                 QWidget* parent)
+    : QDialog(parent), m_prompt(new QLabel(prompt, this)), m_field(new QLineEdit(this)) {
+    setWindowTitle(title);
+    m_prompt->setTextFormat(Qt::PlainText);
+    m_field->setMaxLength(kMaxLength);
+    m_field->setText(text);
+    m_field->selectAll();
+    m_field->setMinimumWidth(m_field->fontMetrics().averageCharWidth() * 32);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_cancel = buttons->button(QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_prompt);
+    layout->addWidget(m_field);
+    layout->addWidget(buttons);
+    m_field->setFocus();
+}
+
+QString TextInputDialog::Text() const {
+    return m_field->text();
+}
+
+void QtDesktop::ShowMessage(const std::string& text) {
+    MakeMessageBox(QMessageBox::Information, ToQt(text), QApplication::activeWindow())->exec();
+}
+
+std::optional<std::string> QtDesktop::AskText(const std::string& title, const std::string& prompt,
+                                              const std::string& initialText) {
+    TextInputDialog dialog(ToQt(title), ToQt(prompt), ToQt(initialText), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FromQt(dialog.Text());
+}
+
+void QtDesktop::ShowError(const std::string& text) {
+    MakeMessageBox(QMessageBox::Critical, ToQt(text), QApplication::activeWindow())->exec();
+}
+
+void QtDesktop::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(ToQt(text));
+}
+
+void QtDesktop::OpenUrl(const std::string& url) {
+    // The URL is already percent-encoded; strict parsing hands it on byte for byte.
+    const QByteArray encoded(url.data(), static_cast<qsizetype>(url.size()));
+    QDesktopServices::openUrl(QUrl::fromEncoded(encoded, QUrl::StrictMode));
+}
+
+} // namespace pimalorvesta

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "common/Desktop.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace pimalorvesta {
+
+// The old message texts separate lines with a lone CR, which Qt would not break at.
+QString MessageBoxText(const QString& text);
+
+// A message box showing text as plain text (never as rich text), with a single OK button.
+std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent);
+
+// The text-input dialog: title, prompt, one line of at most 255 characters opening with the proposed
+// text selected, OK and Cancel.
+class TextInputDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxLength = 255;
+
+    TextInputDialog(const QString& title, const QString& prompt, const QString& text,
+                    QWidget* parent = nullptr);
+
+    QString Text() const;
+    QLabel* PromptLabel() const { return m_prompt; }
+    QLineEdit* Field() const { return m_field; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+private:
+    QLabel* m_prompt;
+    QLineEdit* m_field;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};
+
+// The desktop of the real program: Qt's message boxes, the input dialog, the system clipboard and
+// the desktop's URL handlers. Dialogs are modal over the active window.
+class QtDesktop : public Desktop {
+public:
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                       const std::string& initialText) override;
+    void ShowError(const std::string& text) override;
+    void SetClipboardText(const std::string& text) override;
+    void OpenUrl(const std::string& url) override;
+};
+
+} // namespace pimalorvesta

@@ -1,0 +1,271 @@
+#include "ui/TForm2.h"
+
+#include "common/Desktop.h"
+#include "profile/LookupList.h"
+#include "profile/PilotProfile.h"
+#include "report/ReportActions.h"
+#include "ui/MemoLines.h"
+#include "ui/QtText.h"
+#include "ui/TForm1.h"
+#include "ui/UiResources.h"
+#include "ui/WindowSetup.h"
+#include "ui_TForm2.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace pimalorvesta {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+constexpr int kRouteCharacterLimit = 127;
+constexpr int kAircraftCharacterLimit = 40;
+
+void MakeSmallBold(QLabel* label) {
+    QFont font = label->font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    label->setFont(font);
+}
+
+void FillBox(QComboBox* box, const LookupListContent& content) {
+    box->clear();
+    for (const std::string& entry : content.Entries)
+        box->addItem(ToQt(entry));
+    box->setEditText(ToQt(content.Text));
+}
+
+void SetTextIfDifferent(QLineEdit* field, const QString& text) {
+    if (field->text() != text)
+        field->setText(text);
+}
+
+} // namespace
+
+TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers, TodayFunction today,
+               QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()), m_profile(profile), m_desktop(desktop),
+      m_numbers(numbers), m_today(std::move(today)) {
+    m_ui->setupUi(this);
+    SetUpFixedWindow(*this, QSize(736, 479));
+    // Closing this window only hides it; the program ends with the main window.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    for (QLabel* label : {m_ui->PilotCaption, m_ui->MemberCaption, m_ui->DateCaption, m_ui->Label3,
+                          m_ui->Label23, m_ui->Label5})
+        MakeSmallBold(label);
+    m_ui->Image1->setPixmap(RenderSvg(QStringLiteral(":/images/logo.svg"), m_ui->Image1->size()));
+
+    // The boxes keep what the pilot types exactly as typed: no completion that could change its case.
+    for (QComboBox* box : {m_ui->Airlinebox, m_ui->AircraftBox})
+        box->setCompleter(nullptr);
+    m_ui->AircraftBox->lineEdit()->setMaxLength(kAircraftCharacterLimit);
+
+    ConnectArrowControl(m_ui->DThour_Scrollbar, kHourControl, m_ui->Edit8);
+    ConnectArrowControl(m_ui->DTmin_Scrollbar, kMinuteControl, m_ui->Edit9);
+    ConnectArrowControl(m_ui->AThour_ScrollBar, kHourControl, m_ui->Edit12);
+    ConnectArrowControl(m_ui->ATmin_ScrollBar, kMinuteControl, m_ui->Edit13);
+    ConnectArrowControl(m_ui->TZ_scrollbar, kTimeZoneControl, m_ui->Edit14);
+    ConnectArrowControl(m_ui->NO_Scrollbar, kAboardControl, m_ui->Edit2);
+
+    const struct {
+        QLineEdit* field;
+        bool recalculates;
+    } clockFields[] = {{m_ui->Edit8, true},  {m_ui->Edit9, true},   {m_ui->Edit12, true},
+                       {m_ui->Edit13, true}, {m_ui->Edit10, false}, {m_ui->Edit11, false}};
+    for (const auto& clock : clockFields) {
+        connect(clock.field, &QLineEdit::textChanged, this, [this, clock] {
+            RunGuarded(m_desktop, [&] { ClockFieldChange(clock.field, clock.recalculates); });
+        });
+    }
+    connect(m_ui->Edit14, &QLineEdit::textChanged, this,
+            [this] { RunGuarded(m_desktop, [this] { Calculate_Enroutetime(); }); });
+    connect(m_ui->Edit2, &QLineEdit::textEdited, this,
+            [this](const QString& text) { RunGuarded(m_desktop, [&] { Edit2Edited(text); }); });
+
+    connect(m_ui->Memo1->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int /*removed*/, int added) { m_routeEditEnd = position + added; });
+    connect(m_ui->Memo1, &QPlainTextEdit::textChanged, this, &TForm2::LimitRouteLength);
+
+    connect(m_ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(m_ui->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    connect(m_ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+    connect(m_ui->Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
+
+    FormCreate();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::FormCreate() {
+    m_ui->Label23->setText(ToQt(m_profile.MemberNumber));
+    m_ui->Label3->setText(ToQt(m_profile.Name));
+    // The day the program started; the report itself carries the day it is rendered.
+    const CalendarDate today = m_today();
+    m_ui->Label5->setText(
+        QLocale::system().toString(QDate(today.Year, today.Month, today.Day), QLocale::ShortFormat));
+
+    // A list file that cannot be created or read is reported and ends the sequence here.
+    RunGuarded(m_desktop, [this] {
+        SeedLookupList(kAircraftListFileName, kDefaultAircraft);
+        SeedLookupList(kAirlineListFileName, kDefaultAirline);
+        FillBox(m_ui->AircraftBox, LoadLookupList(kAircraftListFileName));
+        FillBox(m_ui->Airlinebox, LoadLookupList(kAirlineListFileName));
+    });
+}
+
+void TForm2::StartNewReport() {
+    SetReportName(kNewReportMarker);
+    show();
+    activateWindow();
+    m_ui->Label3->setText(ToQt(m_profile.Name));
+    if (Form1 != nullptr)
+        Form1->hide();
+}
+
+void TForm2::SetMemberNumberLabel(const std::string& memberNumber) {
+    m_ui->Label23->setText(ToQt(memberNumber));
+}
+
+ReportEntries TForm2::Entries() const {
+    ReportEntries entries;
+    entries.Airline = FromQt(m_ui->Airlinebox->currentText());
+    entries.FlightCode = FromQt(m_ui->Edit1->text());
+    entries.Aboard = FromQt(m_ui->Edit2->text());
+    entries.Rules = m_ui->RadioButton1->isChecked() ? FlightRules::Vfr : FlightRules::Ifr;
+    entries.Aircraft = FromQt(m_ui->AircraftBox->currentText());
+    entries.Departure = FromQt(m_ui->Edit3->text());
+    entries.Destination = FromQt(m_ui->Edit4->text());
+    entries.DepartureHours = FromQt(m_ui->Edit8->text());
+    entries.DepartureMinutes = FromQt(m_ui->Edit9->text());
+    entries.EnrouteHours = FromQt(m_ui->Edit10->text());
+    entries.EnrouteMinutes = FromQt(m_ui->Edit11->text());
+    entries.Fuel = FromQt(m_ui->Edit7->text());
+    entries.RouteLines = DisplayedMemoLineBytes(*m_ui->Memo1);
+    entries.Speed = FromQt(m_ui->Edit5->text());
+    entries.Altitude = FromQt(m_ui->Edit6->text());
+    entries.RemarkLines = DisplayedMemoLineBytes(*m_ui->Memo2);
+    entries.PilotName = FromQt(m_ui->Label3->text());
+    return entries;
+}
+
+void TForm2::Calculate_Enroutetime() {
+    const EnrouteTime enroute =
+        ComputeEnroute(FromQt(m_ui->Edit8->text()), FromQt(m_ui->Edit9->text()), FromQt(m_ui->Edit12->text()),
+                       FromQt(m_ui->Edit13->text()), FromQt(m_ui->Edit14->text()));
+    SetTextIfDifferent(m_ui->Edit10, ToQt(enroute.Hours));
+    SetTextIfDifferent(m_ui->Edit11, ToQt(enroute.Minutes));
+}
+
+std::string TForm2::ReportName() const {
+    return FromQt(windowTitle());
+}
+
+void TForm2::SetReportName(const std::string& name) {
+    setWindowTitle(ToQt(name));
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    if (Form1 != nullptr)
+        Form1->show();
+    event->accept();
+}
+
+void TForm2::ConnectArrowControl(QScrollBar* control, const ArrowControlSpec& spec, QLineEdit* field) {
+    // Set up before connecting: the fields already hold their start texts.
+    control->setRange(spec.Minimum, spec.Maximum);
+    control->setSingleStep(1);
+    control->setPageStep(1);
+    control->setValue(spec.Start);
+    connect(control, &QScrollBar::valueChanged, this, [this, control, spec, field](int position) {
+        RunGuarded(m_desktop, [&] { ArrowControlChange(control, spec, field, position); });
+    });
+}
+
+void TForm2::ArrowControlChange(QScrollBar* control, const ArrowControlSpec& spec, QLineEdit* field,
+                                int position) {
+    const int wrapped = WrapSpinner(spec, position);
+    if (wrapped != position) {
+        const QSignalBlocker quiet(control);
+        control->setValue(wrapped);
+    }
+    field->setText(ToQt(ShownValue(spec, wrapped)));
+}
+
+void TForm2::ClockFieldChange(QLineEdit* field, bool recalculates) {
+    const QString padded = ToQt(PadTwoDigits(FromQt(field->text())));
+    if (padded != field->text()) {
+        // The padded text is a change of its own and runs this handler again.
+        field->setText(padded);
+        return;
+    }
+    if (recalculates)
+        Calculate_Enroutetime();
+}
+
+void TForm2::Edit2Edited(const QString& text) {
+    // Typing moves the control, but the control must not rewrite what is being typed.
+    if (const std::optional<int> position = AboardPositionForText(FromQt(text))) {
+        const QSignalBlocker quiet(m_ui->NO_Scrollbar);
+        m_ui->NO_Scrollbar->setValue(*position);
+    }
+}
+
+void TForm2::LimitRouteLength() {
+    if (m_limitingRoute)
+        return;
+    QTextDocument* document = m_ui->Memo1->document();
+    const int length = document->characterCount() - 1;
+    if (length <= kRouteCharacterLimit)
+        return;
+    // Cut the overflow from the end of what was just typed or pasted, so the cursor stays where the
+    // pilot was writing and the text after it is kept.
+    const int excess = length - kRouteCharacterLimit;
+    const int end = std::clamp(m_routeEditEnd, excess, length);
+    m_limitingRoute = true;
+    QTextCursor cut(document);
+    cut.joinPreviousEditBlock();
+    cut.setPosition(end - excess);
+    cut.setPosition(end, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.endEditBlock();
+    m_limitingRoute = false;
+}
+
+// "Save"
+void TForm2::Button1Click() {
+    RunGuarded(m_desktop, [this] {
+        ReportContext context{m_desktop, *this, m_numbers, m_today};
+        SaveReport(Entries(), m_profile, context);
+    });
+}
+
+// "Exit"
+void TForm2::Button2Click() {
+    close();
+}
+
+// "Copy to clipboard"
+void TForm2::Button3Click() {
+    RunGuarded(m_desktop, [this] {
+        ReportContext context{m_desktop, *this, m_numbers, m_today};
+        CopyReportToClipboard(Entries(), m_profile, context);
+    });
+}
+
+// "Send to"
+void TForm2::Button4Click() {
+    RunGuarded(m_desktop, [this] {
+        ReportContext context{m_desktop, *this, m_numbers, m_today};
+        SendReport(Entries(), m_profile, context);
+    });
+}
+
+} // namespace pimalorvesta

@@ -1,0 +1,553 @@
+#include "WindowFixture.h"
+#include "ui/TForm1.h"
+#include "ui/TForm2.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QLocale>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using testing::JoinLines;
+using testing::WindowTest;
+using Lines = std::vector<std::string>;
+
+const std::string kRule(66, '-');
+
+// The report the tests type in, as the file and the clipboard must hold it under a given name.
+Lines ExpectedReport(ReportLayout layout, const std::string& name, const std::string& fuel = "1200") {
+    const bool file = layout == ReportLayout::FileLayout;
+    return {kRule,
+            file ? "Kormira Inland Post" : "   Kormira Inland Post",
+            file ? "Virtual Airline Fligh Report" : "   Virtual Airline Flight Report",
+            kRule,
+            "Flight  : 0050",
+            "Report #: " + name,
+            "Date    : 2024/3/9",
+            "Name    : Jane Doe",
+            "Callsign: KMA042",
+            file ? "Qva#      4711" : "QVA#    : 4711",
+            "EMail   : jane@example.org",
+            "# Aboard: 3",
+            "VFR/IFR : VFR",
+            "Aircraft: Boeing 737",
+            "Depart. : Frankfurt EDDF",
+            "Destin. : Paris LFPG",
+            "Dep.time: 01:00",
+            "Enroute : 02:05",
+            "Fuel    : " + fuel,
+            "Route1  : EDDF DCT LFPG",
+            "Route2  : N.A.",
+            "Speed   : 450",
+            "Altitude: 35000",
+            "Remark 1: Smooth flight.",
+            "Remark 2: Landed on 27R.",
+            kRule};
+}
+
+const char* const kSavePrompt = "ask: Save Report |  | ";
+const char* const kSavedMessage = "message: Report saved as ";
+
+class ReportWindowTest : public WindowTest {
+protected:
+    // Fills every entry with the pointer and the keyboard, as a pilot would.
+    void FillReport() {
+        TypeOver(InReport<QComboBox>("Airlinebox"), "Kormira Inland Post");
+        TypeOver(InReport<QLineEdit>("Edit1"), "0050");
+        ClickArrow(InReport<QScrollBar>("NO_Scrollbar"), Arrow::Up, 2);
+        TypeOver(InReport<QComboBox>("AircraftBox"), "Boeing 737");
+        TypeOver(InReport<QLineEdit>("Edit3"), "Frankfurt EDDF");
+        TypeOver(InReport<QLineEdit>("Edit4"), "Paris LFPG");
+        TypeOver(InReport<QPlainTextEdit>("Memo1"), "EDDF DCT LFPG");
+        TypeOver(InReport<QLineEdit>("Edit5"), "450");
+        TypeOver(InReport<QLineEdit>("Edit6"), "35000");
+        TypeOver(InReport<QLineEdit>("Edit7"), "1200");
+        Click(InReport<QRadioButton>("RadioButton1"));
+        TypeOver(InReport<QPlainTextEdit>("Memo2"), "Smooth flight.\nLanded on 27R.");
+        ClickArrow(InReport<QScrollBar>("DThour_Scrollbar"), Arrow::Up);
+        ClickArrow(InReport<QScrollBar>("AThour_ScrollBar"), Arrow::Up, 3);
+        ClickArrow(InReport<QScrollBar>("ATmin_ScrollBar"), Arrow::Up, 5);
+        ASSERT_EQ(InReport<QLineEdit>("Edit10")->text(), "02");
+        ASSERT_EQ(InReport<QLineEdit>("Edit11")->text(), "05");
+    }
+
+    static std::string Caption() { return Form2->windowTitle().toStdString(); }
+};
+
+TEST_F(ReportWindowTest, NewReportShowsAFreshReportWindowInsteadOfTheMainWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(Caption(), "Pimalorvesta");
+    EXPECT_EQ(Form2->size(), QSize(736, 479));
+    EXPECT_EQ(InReport<QLabel>("Label3")->text(), "Jane Doe");
+    EXPECT_EQ(InReport<QLabel>("Label23")->text(), "4711");
+    EXPECT_EQ(InReport<QLabel>("Label5")->text(),
+              QLocale::system().toString(QDate(2024, 3, 9), QLocale::ShortFormat));
+    for (const char* name : {"Edit8", "Edit9", "Edit12", "Edit13", "Edit10", "Edit11"})
+        EXPECT_EQ(InReport<QLineEdit>(name)->text(), "00") << name;
+    EXPECT_EQ(InReport<QLineEdit>("Edit14")->text(), "0");
+    EXPECT_EQ(InReport<QLineEdit>("Edit2")->text(), "1");
+    EXPECT_TRUE(InReport<QRadioButton>("RadioButton2")->isChecked());
+    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->currentText(), "Cessna");
+    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "KorMira Island Airways");
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ReportWindowTest, ArrowControlsStepAndWrapOrStopAtBothEnds) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    struct Step {
+        Arrow arrow;
+        int times;
+        const char* shown;
+        int position;
+    };
+    struct Case {
+        const char* control;
+        const char* field;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"DThour_Scrollbar",
+         "Edit8",
+         {{Arrow::Down, 1, "23", 0}, {Arrow::Up, 1, "00", 23}, {Arrow::Up, 1, "01", 22}}},
+        {"DTmin_Scrollbar",
+         "Edit9",
+         {{Arrow::Down, 1, "59", 0}, {Arrow::Up, 1, "00", 59}, {Arrow::Up, 1, "01", 58}}},
+        {"AThour_ScrollBar", "Edit12", {{Arrow::Down, 1, "23", 0}, {Arrow::Up, 1, "00", 23}}},
+        {"ATmin_ScrollBar", "Edit13", {{Arrow::Down, 1, "59", 0}, {Arrow::Up, 1, "00", 59}}},
+        {"TZ_scrollbar",
+         "Edit14",
+         {{Arrow::Up, 5, "5", -5},
+          {Arrow::Up, 1, "5", -5},
+          {Arrow::Down, 10, "-5", 5},
+          {Arrow::Down, 1, "-5", 5}}},
+        // The aboard control's lower end (1 person) by its down arrow; the upper end is reached by typing.
+        {"NO_Scrollbar", "Edit2", {{Arrow::Down, 1, "1", 500}, {Arrow::Up, 1, "2", 499}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        QScrollBar* control = InReport<QScrollBar>(c.control);
+        for (const Step& step : c.steps) {
+            ClickArrow(control, step.arrow, step.times);
+            EXPECT_EQ(InReport<QLineEdit>(c.field)->text(), step.shown);
+            EXPECT_EQ(control->value(), step.position);
+        }
+    }
+}
+
+TEST_F(ReportWindowTest, EnrouteTimeFollowsEveryTimeChange) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    QLineEdit* hours = InReport<QLineEdit>("Edit10");
+    QLineEdit* minutes = InReport<QLineEdit>("Edit11");
+
+    // Departure 22:50, arrival 01:10.
+    ClickArrow(InReport<QScrollBar>("DThour_Scrollbar"), Arrow::Down, 2);
+    ClickArrow(InReport<QScrollBar>("DTmin_Scrollbar"), Arrow::Down, 10);
+    ClickArrow(InReport<QScrollBar>("AThour_ScrollBar"), Arrow::Up, 1);
+    ClickArrow(InReport<QScrollBar>("ATmin_ScrollBar"), Arrow::Up, 10);
+    EXPECT_EQ(InReport<QLineEdit>("Edit8")->text(), "22");
+    EXPECT_EQ(InReport<QLineEdit>("Edit9")->text(), "50");
+    EXPECT_EQ(InReport<QLineEdit>("Edit12")->text(), "01");
+    EXPECT_EQ(InReport<QLineEdit>("Edit13")->text(), "10");
+    EXPECT_EQ(hours->text(), "02");
+    EXPECT_EQ(minutes->text(), "20");
+
+    // Two hours ahead at the destination.
+    ClickArrow(InReport<QScrollBar>("TZ_scrollbar"), Arrow::Up, 2);
+    EXPECT_EQ(hours->text(), "00");
+    EXPECT_EQ(minutes->text(), "20");
+
+    // The minutes can be typed over; a single digit is padded, and the next change recalculates.
+    TypeOver(minutes, "7");
+    EXPECT_EQ(minutes->text(), "07");
+    TypeOver(minutes, "");
+    EXPECT_EQ(minutes->text(), "00");
+    ClickArrow(InReport<QScrollBar>("TZ_scrollbar"), Arrow::Down, 2);
+    EXPECT_EQ(hours->text(), "02");
+    EXPECT_EQ(minutes->text(), "20");
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ReportWindowTest, TypedCountMovesTheAboardControlWithoutRewritingIt) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    QLineEdit* aboard = InReport<QLineEdit>("Edit2");
+    QScrollBar* control = InReport<QScrollBar>("NO_Scrollbar");
+
+    TypeOver(aboard, "499");
+    EXPECT_EQ(aboard->text(), "499");
+    EXPECT_EQ(control->value(), 2);
+    ClickArrow(control, Arrow::Up);
+    EXPECT_EQ(aboard->text(), "500");
+    ClickArrow(control, Arrow::Up);
+    EXPECT_EQ(aboard->text(), "500");
+    EXPECT_EQ(control->value(), 1);
+
+    TypeOver(aboard, "012");
+    EXPECT_EQ(aboard->text(), "012");
+    EXPECT_EQ(control->value(), 489);
+    // Text that is no count leaves the control where it is; the next step replaces it.
+    TypeOver(aboard, "x");
+    EXPECT_EQ(control->value(), 489);
+    ClickArrow(control, Arrow::Down);
+    EXPECT_EQ(aboard->text(), "11");
+
+    TypeOver(aboard, "12345");
+    EXPECT_EQ(aboard->text(), "123");
+}
+
+TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Queue(7);
+    Click(InReport<QPushButton>("Button1"));
+
+    EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
+                               kSavedMessage + std::string("REP00007.QVP")}));
+    EXPECT_EQ(Caption(), "REP00007.QVP");
+    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\nBoeing 737\r\n");
+    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nKormira Inland Post\r\n");
+    EXPECT_FALSE(m_desktop.Clipboard().has_value());
+}
+
+TEST_F(ReportWindowTest, CancelledSaveKeepsTheDrawnNameForTheNextAttempt) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Queue(7);
+    m_desktop.QueueAnswer(std::nullopt);
+    Click(InReport<QPushButton>("Button1"));
+
+    EXPECT_EQ(Events(), Lines{kSavePrompt + std::string("REP00007.QVP")});
+    EXPECT_EQ(Caption(), "REP00007.QVP");
+    EXPECT_FALSE(std::filesystem::exists("REP00007.QVP"));
+    // The lists learn before the dialog.
+    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\nBoeing 737\r\n");
+
+    // No second draw: the script holds no number for one.
+    m_desktop.QueueAnswer("REP00007.QVP");
+    Click(InReport<QPushButton>("Button1"));
+    EXPECT_EQ(Events(),
+              (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavePrompt + std::string("REP00007.QVP"),
+                     kSavedMessage + std::string("REP00007.QVP")}));
+    EXPECT_EQ(m_numbers.Draws(), 1);
+    EXPECT_TRUE(std::filesystem::exists("REP00007.QVP"));
+}
+
+TEST_F(ReportWindowTest, CopySavesANewReportFirstAndThenRebuildsFromTheFields) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Queue(7);
+    Click(InReport<QPushButton>("Button3"));
+
+    EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
+                               kSavedMessage + std::string("REP00007.QVP"), "clipboard"}));
+    ASSERT_TRUE(m_desktop.Clipboard().has_value());
+    EXPECT_EQ(*m_desktop.Clipboard(),
+              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+
+    // Already named: no dialog, and the clipboard shows the fields as they are now.
+    TypeOver(InReport<QLineEdit>("Edit7"), "1300");
+    Click(InReport<QPushButton>("Button3"));
+    EXPECT_EQ(Events().size(), 4u);
+    EXPECT_EQ(Events().back(), "clipboard");
+    EXPECT_EQ(*m_desktop.Clipboard(),
+              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP", "1300")));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+}
+
+TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMailToTheOfficeInTheFile) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    // The address is read from pilot.dat at the moment of sending, not from the profile in memory.
+    WriteBytes("pilot.dat", "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\ndesk@kormira.example\r\n");
+    m_numbers.Queue(7);
+    Click(InReport<QPushButton>("Button4"));
+
+    EXPECT_EQ(Events(),
+              (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavedMessage + std::string("REP00007.QVP"),
+                     "clipboard", "message: Goto Body and press CTRL-V !",
+                     "open: mailto:desk@kormira.example?Subject=Flight%20Report%20REP00007.QVP&body="}));
+    EXPECT_EQ(*m_desktop.Clipboard(),
+              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+}
+
+TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Queue(7);
+    m_desktop.QueueAnswer(std::nullopt);
+    Click(InReport<QPushButton>("Button4"));
+
+    EXPECT_EQ(Events(),
+              (Lines{kSavePrompt + std::string("REP00007.QVP"), "clipboard",
+                     "message: Goto Body and press CTRL-V !",
+                     "open: mailto:office@example.org?Subject=Flight%20Report%20REP00007.QVP&body="}));
+    EXPECT_FALSE(std::filesystem::exists("REP00007.QVP"));
+    EXPECT_EQ(*m_desktop.Clipboard(),
+              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+}
+
+TEST_F(ReportWindowTest, FailedActionIsReportedAndTheWindowCarriesOn) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    // A list file that cannot be read stops the save before a name is drawn.
+    std::filesystem::remove("planes.dat");
+    std::filesystem::create_directory("planes.dat");
+    Click(InReport<QPushButton>("Button1"));
+
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
+    EXPECT_NE(Events()[0].find("planes.dat"), std::string::npos) << Events()[0];
+    EXPECT_EQ(Caption(), "Pimalorvesta");
+    EXPECT_TRUE(Form2->isVisible());
+
+    // The send stops the same way: no message, no mail.
+    Click(InReport<QPushButton>("Button4"));
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[1].rfind("error: ", 0), 0u) << Events()[1];
+
+    std::filesystem::remove("planes.dat");
+    WriteBytes("planes.dat", "Cessna\r\n");
+    m_numbers.Queue(7);
+    Click(InReport<QPushButton>("Button1"));
+    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+}
+
+TEST_F(ReportWindowTest, ClosingByExitOrByTheTitleBarHidesTheWindowAndShowsTheMainWindow) {
+    WriteBytes("pilot.dat", testing::kPilotFile);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    QPointer<QWidget> report(Form2);
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Exit", [this] { Click(InReport<QPushButton>("Button2")); }},
+        {"title bar",
+         [] {
+             // What the window system sends when the title bar's close button is pressed.
+             QCloseEvent close;
+             QCoreApplication::sendEvent(Form2->windowHandle(), &close);
+         }},
+    };
+    for (const auto& [way, closeWindow] : ways) {
+        SCOPED_TRACE(way);
+        Click(InMain<QPushButton>("Button1"));
+        ASSERT_TRUE(Form2->isVisible());
+        ASSERT_FALSE(Form1->isVisible());
+        closeWindow();
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_FALSE(report.isNull());
+    }
+}
+
+TEST_F(ReportWindowTest, SecondNewReportKeepsTheEntriesAndDrawsANewName) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Queue(7);
+    Click(InReport<QPushButton>("Button1"));
+    ASSERT_EQ(Caption(), "REP00007.QVP");
+    Click(InReport<QPushButton>("Button2"));
+    Click(InMain<QPushButton>("Button1"));
+
+    EXPECT_EQ(Caption(), "Pimalorvesta");
+    EXPECT_EQ(InReport<QLineEdit>("Edit1")->text(), "0050");
+    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->currentText(), "Boeing 737");
+    EXPECT_EQ(InReport<QPlainTextEdit>("Memo2")->toPlainText(), "Smooth flight.\nLanded on 27R.");
+    EXPECT_TRUE(InReport<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_EQ(InReport<QLineEdit>("Edit8")->text(), "01");
+    EXPECT_EQ(InReport<QLineEdit>("Edit2")->text(), "3");
+
+    // The old number is taken now, so the draw goes on to a free one.
+    m_numbers.Queue(7);
+    m_numbers.Queue(9);
+    Click(InReport<QPushButton>("Button1"));
+    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00009.QVP"));
+    EXPECT_EQ(Caption(), "REP00009.QVP");
+    EXPECT_EQ(ReadBytes("REP00009.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00009.QVP")));
+}
+
+TEST_F(ReportWindowTest, BoxesListSortedEntriesKeepTypedTextAndAddNothingOnEnter) {
+    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    QComboBox* aircraft = InReport<QComboBox>("AircraftBox");
+
+    QStringList items;
+    for (int i = 0; i < aircraft->count(); ++i)
+        items << aircraft->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Beech", "cessna", "Piper"}));
+    EXPECT_EQ(aircraft->currentText(), "Beech");
+
+    // Typed text stays as typed: no completion from "Piper" or "cessna", no new entry on Enter.
+    TypeOver(aircraft, "Pi");
+    QTest::keyClick(aircraft->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(aircraft->currentText(), "Pi");
+    TypeOver(aircraft, "Cessna");
+    QTest::keyClick(aircraft->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(aircraft->currentText(), "Cessna");
+    EXPECT_EQ(aircraft->count(), 3);
+
+    TypeOver(aircraft, QString(45, u'W'));
+    EXPECT_EQ(aircraft->currentText(), QString(40, u'W'));
+    TypeOver(InReport<QComboBox>("Airlinebox"), "A new airline");
+    QTest::keyClick(InReport<QComboBox>("Airlinebox")->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->count(), 1);
+    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "A new airline");
+}
+
+TEST_F(ReportWindowTest, UnreadableListFileIsReportedAndEndsTheCreationSequence) {
+    std::filesystem::create_directory("planes.dat");
+    WriteBytes("pilot.dat", testing::kPilotFile);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
+    EXPECT_NE(Events()[0].find("planes.dat"), std::string::npos) << Events()[0];
+    // Both lists were seeded before the first load failed; neither box was filled.
+    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\n");
+    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->count(), 0);
+    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->count(), 0);
+    EXPECT_EQ(InReport<QLabel>("Label23")->text(), "4711");
+}
+
+TEST_F(ReportWindowTest, RouteBoxTakesAtMost127CharactersAndKeepsTheCursorWhereTyping) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    QPlainTextEdit* route = InReport<QPlainTextEdit>("Memo1");
+    route->setFocus();
+    QTest::keyClicks(route, QString(130, u'x'));
+    EXPECT_EQ(route->toPlainText(), QString(127, u'x'));
+
+    // Typing in the middle of a full box changes nothing and leaves the cursor in place.
+    QTextCursor cursor = route->textCursor();
+    cursor.setPosition(10);
+    route->setTextCursor(cursor);
+    QTest::keyClicks(route, "AB");
+    EXPECT_EQ(route->toPlainText(), QString(127, u'x'));
+    EXPECT_EQ(route->textCursor().position(), 10);
+
+    // With room for three, only the first three typed characters stay; the text after them is kept.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(route, Qt::Key_Delete);
+    QTest::keyClicks(route, "ABCDE");
+    EXPECT_EQ(route->toPlainText(), QString(10, u'x') + "ABC" + QString(114, u'x'));
+    EXPECT_EQ(route->textCursor().position(), 13);
+
+    // A paste is cut the same way.
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(route, Qt::Key_Backspace);
+    route->insertPlainText("1234567");
+    EXPECT_EQ(route->toPlainText(), QString(8, u'x') + "12345" + QString(114, u'x'));
+}
+
+TEST_F(ReportWindowTest, ControlsCarryTheirLimitsHintsAndReadOnlyFlags) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    struct Field {
+        const char* name;
+        int limit;
+        const char* hint;
+        bool readOnly;
+    };
+    const Field fields[] = {
+        {"Edit1", 8, "Flight-Code, for QVA-Lines please only the four numbers, f.i. 0050 for line0050",
+         false},
+        {"Edit2", 3, "max. 500 Pass.", false},
+        {"Edit3", 60, "", false},
+        {"Edit4", 60, "", false},
+        {"Edit5", 4, "av.Cruisespeed in Kts", false},
+        {"Edit6", 5, "av. Altitude in Ft.", false},
+        {"Edit7", 5, "in Gal", false},
+        {"Edit8", 32767, "", true},
+        {"Edit9", 32767, "", true},
+        {"Edit10", 32767, "", true},
+        {"Edit11", 32767, "", false},
+        {"Edit12", 32767, "", true},
+        {"Edit13", 32767, "", true},
+        {"Edit14", 32767, "", true},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(InReport<QLineEdit>(f.name)->maxLength(), f.limit);
+        EXPECT_EQ(InReport<QLineEdit>(f.name)->toolTip(), f.hint);
+        EXPECT_EQ(InReport<QLineEdit>(f.name)->isReadOnly(), f.readOnly);
+    }
+    const std::pair<const char*, const char*> hints[] = {
+        {"Airlinebox", "Choose or edit your airline  "},
+        {"AircraftBox", "Choose or Edit Aircraft"},
+        {"Memo1",
+         "127 Character, for QVA Lines make shure, the correct dep. and arr. airport-ID's are in the field"},
+        {"Memo2", "max 99 lines of text"},
+        {"DThour_Scrollbar", "hh:mm"},
+        {"DTmin_Scrollbar", "hh:mm"},
+        {"AThour_ScrollBar", ""},
+        {"ATmin_ScrollBar", ""},
+        {"TZ_scrollbar", "Set Timezone-Change"},
+        {"NO_Scrollbar", ""},
+    };
+    for (const auto& [name, hint] : hints)
+        EXPECT_EQ(InReport<QWidget>(name)->toolTip(), hint) << name;
+    EXPECT_TRUE(InReport<QLineEdit>("Edit4")->font().bold());
+    EXPECT_EQ(InReport<QLabel>("Label3")->font().pixelSize(), 9);
+    EXPECT_TRUE(InReport<QLabel>("Label3")->font().bold());
+    EXPECT_EQ(Form2->font().pixelSize(), 13);
+    EXPECT_FALSE(InReport<QPlainTextEdit>("ClpInhalt")->isVisible());
+}
+
+TEST_F(ReportWindowTest, TabOrderFollowsTheFormsOrder) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const QStringList expected{"Button1",
+                               "Button2",
+                               "RadioButton1",
+                               "RadioButton2",
+                               "Edit1",
+                               "NO_Scrollbar",
+                               "Edit2",
+                               "AircraftBox",
+                               "Edit3",
+                               "Edit4",
+                               "Memo1",
+                               "Edit5",
+                               "Edit6",
+                               "Edit7",
+                               "Memo2",
+                               "Edit8",
+                               "Edit9",
+                               "DThour_Scrollbar",
+                               "DTmin_Scrollbar",
+                               "Edit10",
+                               "Edit11",
+                               "TZ_scrollbar",
+                               "Button3",
+                               "ClpInhalt",
+                               "Airlinebox",
+                               "Button4",
+                               "Edit12",
+                               "Edit13",
+                               "AThour_ScrollBar",
+                               "ATmin_ScrollBar",
+                               "Edit14"};
+    // Widgets that take no focus of their own (labels, the combo boxes' inner line edits, the
+    // memos' viewports) are passed over.
+    QStringList chain;
+    QWidget* widget = InReport<QWidget>("Button1");
+    while (chain.size() < expected.size()) {
+        if (widget->focusPolicy() != Qt::NoFocus && !widget->objectName().isEmpty() &&
+            widget->parentWidget() != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) == nullptr)
+            chain << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    EXPECT_EQ(chain, expected);
+}
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "QtPrinting.h"
+#include "ScriptedDesktop.h"
+#include "ScriptedNumbers.h"
+#include "TempWorkingDir.h"
+#include "profile/PilotProfile.h"
+#include "report/ReportLayout.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::testing {
+
+// The pilot every report-window test starts with.
+inline constexpr const char* kPilotFile =
+    "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\noffice@example.org\r\n";
+
+// The report windows always render this day, so report files can be compared byte for byte.
+CalendarDate FixedToday();
+
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// Each test gets a fresh working directory and its own pair of windows, created as the program entry
+// creates them, driven with real mouse and key events, and destroyed afterwards.
+class WindowTest : public TempWorkingDirTest {
+protected:
+    void TearDown() override;
+
+    // Creates the main window, then the hidden report window, and shows the main window.
+    void StartProgram();
+    // Starts with kPilotFile and presses "New Report".
+    void StartReport();
+
+    template <typename T> static T* InMain(const char* name) { return Find<T>(Main(), name); }
+    template <typename T> static T* InReport(const char* name) { return Find<T>(Report(), name); }
+
+    static QWidget* Main();
+    static QWidget* Report();
+
+    static void Click(QWidget* widget);
+    // Replaces the field's whole text by typing, as a user who selects all and types over it.
+    static void TypeOver(QLineEdit* field, const QString& text);
+    static void TypeOver(QComboBox* box, const QString& text);
+    static void TypeOver(QPlainTextEdit* box, const QString& text);
+
+    enum class Arrow { Up, Down };
+    // Clicks the arrow of a 17 x 25 arrow control, checking that the click lands on that arrow.
+    static void ClickArrow(QScrollBar* control, Arrow arrow, int times = 1);
+
+    const std::vector<std::string>& Events() const { return m_desktop.Events(); }
+
+    ScriptedDesktop m_desktop;
+    ScriptedReportNumbers m_numbers;
+    PilotProfile m_profile;
+
+private:
+    template <typename T> static T* Find(QWidget* window, const char* name) {
+        T* widget = window == nullptr ? nullptr : window->findChild<T*>(QString::fromLatin1(name));
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+};
+
+} // namespace pimalorvesta::testing
