@@ -14,6 +14,21 @@
 #include <QVBoxLayout>
 
 namespace pimalorvesta {
+namespace {
+
+// Dialogs open over the active window; when none is active (no window manager, or focus elsewhere),
+// over the program's window that is shown, so they still sit above it.
+QWidget* DialogParent() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && qobject_cast<QDialog*>(window) == nullptr)
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 QString MessageBoxText(const QString& text) {
     QString shown;
@@ -61,19 +76,19 @@ QString TextInputDialog::Text() const {
 }
 
 void QtDesktop::ShowMessage(const std::string& text) {
-    MakeMessageBox(QMessageBox::Information, ToQt(text), QApplication::activeWindow())->exec();
+    MakeMessageBox(QMessageBox::Information, ToQt(text), DialogParent())->exec();
 }
 
 std::optional<std::string> QtDesktop::AskText(const std::string& title, const std::string& prompt,
                                               const std::string& initialText) {
-    TextInputDialog dialog(ToQt(title), ToQt(prompt), ToQt(initialText), QApplication::activeWindow());
+    TextInputDialog dialog(ToQt(title), ToQt(prompt), ToQt(initialText), DialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return FromQt(dialog.Text());
 }
 
 void QtDesktop::ShowError(const std::string& text) {
-    MakeMessageBox(QMessageBox::Critical, ToQt(text), QApplication::activeWindow())->exec();
+    MakeMessageBox(QMessageBox::Critical, ToQt(text), DialogParent())->exec();
 }
 
 void QtDesktop::SetClipboardText(const std::string& text) {

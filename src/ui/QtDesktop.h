@@ -45,7 +45,7 @@ private:
 };
 
 // The desktop of the real program: Qt's message boxes, the input dialog, the system clipboard and
-// the desktop's URL handlers. Dialogs are modal over the active window.
+// the desktop's URL handlers. Dialogs are modal over the active window, or else over the shown window.
 class QtDesktop : public Desktop {
 public:
     void ShowMessage(const std::string& text) override;

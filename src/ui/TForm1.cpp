@@ -73,6 +73,8 @@ void TForm1::ShowNewPilotPanel() {
     m_ui->NewPilotBox->show();
     m_ui->Button1->setEnabled(false);
     m_ui->Button2->setEnabled(false);
+    // The first control in the tab order that can take the focus.
+    m_ui->Button3->setFocus();
 }
 
 // "New Report"

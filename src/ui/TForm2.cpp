@@ -55,8 +55,9 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
       m_numbers(numbers), m_today(std::move(today)) {
     m_ui->setupUi(this);
     SetUpFixedWindow(*this, QSize(736, 479));
-    // Closing this window only hides it; the program ends with the main window.
-    setAttribute(Qt::WA_QuitOnClose, false);
+    // This window keeps the quit-on-close default: while it is the only one shown, closing a message
+    // box over it must not count as closing the program's last window. Its own close shows the main
+    // window before hiding, so it never ends the program either.
 
     for (QLabel* label : {m_ui->PilotCaption, m_ui->MemberCaption, m_ui->DateCaption, m_ui->Label3,
                           m_ui->Label23, m_ui->Label5})
@@ -99,6 +100,8 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     connect(m_ui->Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
     connect(m_ui->Button4, &QPushButton::clicked, this, &TForm2::Button4Click);
 
+    // The first show starts at the head of the tab order; later shows keep the focus where it was.
+    m_ui->Button1->setFocus();
     FormCreate();
 }
 

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "ui/BuildSettings.h"
+#include "ui/QtDesktop.h"
 #include "ui/TForm1.h"
 #include "ui/TForm2.h"
 
@@ -29,6 +30,7 @@ protected:
         EXPECT_FALSE(InMain<QPushButton>("Button1")->isEnabled());
         EXPECT_FALSE(InMain<QPushButton>("Button2")->isEnabled());
         EXPECT_TRUE(InMain<QPushButton>("Button4")->isEnabled());
+        EXPECT_EQ(Form1->focusWidget(), InMain<QPushButton>("Button3"));
     }
 
     void ExpectPanelFieldsEmpty() {
@@ -247,6 +249,20 @@ TEST_F(MainWindowTest, QuitEndsTheEventLoopAlthoughTheReportWindowExists) {
                   },
                   kStillRunning),
               kStillRunning);
+    // Nor does answering a message box while the report window is the only one shown. The box has no
+    // parent, as when no window of the program is active at the moment it opens.
+    EXPECT_EQ(RunEventLoopWith(
+                  [this] {
+                      Click(InMain<QPushButton>("Button1"));
+                      const auto box = MakeMessageBox(QMessageBox::Information, "Report saved as X", nullptr);
+                      box->show();
+                      Click(box->button(QMessageBox::Ok));
+                      EXPECT_FALSE(box->isVisible());
+                  },
+                  kStillRunning),
+              kStillRunning);
+    EXPECT_TRUE(Form2->isVisible());
+    Click(InReport<QPushButton>("Button2"));
     ASSERT_TRUE(Form1->isVisible());
     ASSERT_FALSE(Form2->isVisible());
 

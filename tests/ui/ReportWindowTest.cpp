@@ -91,6 +91,7 @@ TEST_F(ReportWindowTest, NewReportShowsAFreshReportWindowInsteadOfTheMainWindow)
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(Caption(), "Pimalorvesta");
     EXPECT_EQ(Form2->size(), QSize(736, 479));
+    EXPECT_EQ(Form2->focusWidget(), InReport<QPushButton>("Button1"));
     EXPECT_EQ(InReport<QLabel>("Label3")->text(), "Jane Doe");
     EXPECT_EQ(InReport<QLabel>("Label23")->text(), "4711");
     EXPECT_EQ(InReport<QLabel>("Label5")->text(),
