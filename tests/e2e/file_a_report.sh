@@ -95,7 +95,8 @@ wait_for_new_window() {
     fail "no dialog appeared ($2)"
 }
 
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; sleep 0.1; }
+# Without --sync: xdotool waits forever for a motion event when the pointer already stands there.
+click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click 1; sleep 0.1; }
 
 # Replaces the text of the field at client position x y of window $1 with $4.
 type_into() {
@@ -111,7 +112,6 @@ answer_next_dialog() {
     xdotool windowfocus --sync "$id"
     sleep 0.2
     xdotool getwindowname "$id"
-    [ -z "$screenshot_dir" ] || true
     xdotool key Return
     for _ in $(seq 1 50); do
         xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$id" || return 0
@@ -170,8 +170,9 @@ before="$(visible_windows)"
 click "$report" 400 308                           # Send to
 save_title="$(answer_next_dialog "$before" "save dialog")"
 [ "$save_title" = "Save Report" ] || fail "expected the save dialog, saw '$save_title'"
-answer_next_dialog "$(visible_windows)" "saved message" >/dev/null
-answer_next_dialog "$(visible_windows)" "paste message" >/dev/null
+# Each dialog closes before the next opens, so every new window counts against the same list.
+answer_next_dialog "$before" "saved message" >/dev/null
+answer_next_dialog "$before" "paste message" >/dev/null
 
 for _ in $(seq 1 100); do
     [ -s "$work/mail-url" ] && break
@@ -181,8 +182,8 @@ done
 
 report_file="$(ls REP*)"
 [[ "$report_file" =~ ^REP[0-9]{5}\.QVP$ ]] || fail "unexpected report file name '$report_file'"
-caption="$(xdotool getwindowname "$report")"
-[ "$caption" = "$report_file" ] || fail "caption '$caption' is not the report name '$report_file'"
+# The report window's caption now carries the saved name.
+report="$(wait_for_window "${report_file//./\\.}")"
 
 rule="$(printf -- '-%.0s' $(seq 1 66))"
 today="$(date +%Y/%-m/%-d)"
