@@ -19,8 +19,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const char* const kBackgroundFile = "background.bmp";
-const QSize kDefaultBackgroundSize(800, 600);
+constexpr const char* kBackgroundFile = "background.bmp";
+constexpr QSize kDefaultBackgroundSize(800, 600);
 
 } // namespace
 
