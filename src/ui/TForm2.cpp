@@ -181,25 +181,25 @@ void TForm2::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TForm2::ConnectArrowControl(QScrollBar* control, const ArrowControlSpec& spec, QLineEdit* field) {
+void TForm2::ConnectArrowControl(QScrollBar* control, const ArrowControlSpec& kind, QLineEdit* field) {
     // Set up before connecting: the fields already hold their start texts.
-    control->setRange(spec.Minimum, spec.Maximum);
+    control->setRange(kind.Minimum, kind.Maximum);
     control->setSingleStep(1);
     control->setPageStep(1);
-    control->setValue(spec.Start);
-    connect(control, &QScrollBar::valueChanged, this, [this, control, spec, field](int position) {
-        RunGuarded(m_desktop, [&] { ArrowControlChange(control, spec, field, position); });
+    control->setValue(kind.Start);
+    connect(control, &QScrollBar::valueChanged, this, [this, control, kind, field](int position) {
+        RunGuarded(m_desktop, [&] { ArrowControlChange(control, kind, field, position); });
     });
 }
 
-void TForm2::ArrowControlChange(QScrollBar* control, const ArrowControlSpec& spec, QLineEdit* field,
+void TForm2::ArrowControlChange(QScrollBar* control, const ArrowControlSpec& kind, QLineEdit* field,
                                 int position) {
-    const int wrapped = WrapSpinner(spec, position);
+    const int wrapped = WrapSpinner(kind, position);
     if (wrapped != position) {
         const QSignalBlocker quiet(control);
         control->setValue(wrapped);
     }
-    field->setText(ToQt(ShownValue(spec, wrapped)));
+    field->setText(ToQt(ShownValue(kind, wrapped)));
 }
 
 void TForm2::ClockFieldChange(QLineEdit* field, bool recalculates) {

@@ -57,8 +57,8 @@ protected:
 
 private:
     void FormCreate();
-    void ConnectArrowControl(QScrollBar* control, const ArrowControlSpec& spec, QLineEdit* field);
-    void ArrowControlChange(QScrollBar* control, const ArrowControlSpec& spec, QLineEdit* field,
+    void ConnectArrowControl(QScrollBar* control, const ArrowControlSpec& kind, QLineEdit* field);
+    void ArrowControlChange(QScrollBar* control, const ArrowControlSpec& kind, QLineEdit* field,
                             int position);
     void ClockFieldChange(QLineEdit* field, bool recalculates);
     void Edit2Edited(const QString& text);
