@@ -20,6 +20,10 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -s "$work/program.log" ]; then
+        echo "--- what the program printed:" >&2
+        tail -n 60 "$work/program.log" >&2
+    fi
     if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
         import -window root "/tmp/pimalorvesta-e2e-failure.png" 2>/dev/null &&
             echo "screen at failure: /tmp/pimalorvesta-e2e-failure.png" >&2
