@@ -6,19 +6,19 @@
 
 namespace pimalorvesta {
 
-int WrapSpinner(const ArrowControlSpec& spec, int position) {
-    if (!spec.Wraps)
-        return std::clamp(position, spec.Minimum, spec.Maximum);
+int WrapSpinner(const ArrowControlSpec& control, int position) {
+    if (!control.Wraps)
+        return std::clamp(position, control.Minimum, control.Maximum);
     // Stepping past either end of the shown range lands on the opposite end.
-    if (position == spec.Minimum)
-        return spec.Base;
-    if (position == spec.Maximum)
+    if (position == control.Minimum)
+        return control.Base;
+    if (position == control.Maximum)
         return 0;
     return position;
 }
 
-std::string ShownValue(const ArrowControlSpec& spec, int position) {
-    return std::to_string(spec.Base - position);
+std::string ShownValue(const ArrowControlSpec& control, int position) {
+    return std::to_string(control.Base - position);
 }
 
 std::string PadTwoDigits(std::string text) {

@@ -22,10 +22,10 @@ inline constexpr ArrowControlSpec kTimeZoneControl{-5, 5, 0, 0, false};
 inline constexpr ArrowControlSpec kAboardControl{1, 500, 500, 501, false};
 
 // The position a control takes after moving to position: a wrap position steps round to the other end.
-int WrapSpinner(const ArrowControlSpec& spec, int position);
+int WrapSpinner(const ArrowControlSpec& control, int position);
 
 // The field text for a control's position, without padding.
-std::string ShownValue(const ArrowControlSpec& spec, int position);
+std::string ShownValue(const ArrowControlSpec& control, int position);
 
 // Clock fields always show two characters: shorter texts get leading zeros, an empty one becomes "00".
 std::string PadTwoDigits(std::string text);

@@ -44,7 +44,7 @@ TEST(ComputeEnrouteTest, FromFieldTextsToPaddedHoursAndMinutes) {
 TEST(ArrowControlTest, ClockControlsWrapAtBothEnds) {
     struct Case {
         const char* control;
-        ArrowControlSpec spec;
+        ArrowControlSpec kind;
         int position;
         int wrapped;
         std::string shown;
@@ -71,9 +71,9 @@ TEST(ArrowControlTest, ClockControlsWrapAtBothEnds) {
         {"aboard", kAboardControl, 459, 459, "42"},
     };
     for (const Case& c : cases) {
-        const int position = WrapSpinner(c.spec, c.position);
+        const int position = WrapSpinner(c.kind, c.position);
         EXPECT_EQ(position, c.wrapped) << c.control << " at " << c.position;
-        EXPECT_EQ(ShownValue(c.spec, position), c.shown) << c.control << " at " << c.position;
+        EXPECT_EQ(ShownValue(c.kind, position), c.shown) << c.control << " at " << c.position;
     }
 }
 
