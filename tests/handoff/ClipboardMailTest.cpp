@@ -1,11 +1,11 @@
 #include "ScriptedDesktop.h"
+#include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "profile/LookupList.h"
 #include "report/ReportActions.h"
 
-#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -17,30 +17,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using testing::ScriptedDesktop;
+using testing::ScriptedNumbers;
 using testing::TempWorkingDirTest;
 
 const std::string kRule(66, '-');
 const char* const kGotoBody = "message: Goto Body and press CTRL-V !";
 const char* const kOffice = "reports@kormira.example";
-
-// Hands out the queued numbers; drawing more than the test planned is a failure.
-class ScriptedNumbers : public ReportNumberSource {
-public:
-    explicit ScriptedNumbers(std::deque<std::uint32_t> numbers) : m_numbers(std::move(numbers)) {}
-    void SeedFromClock() override {}
-    std::uint32_t Draw() override {
-        if (m_numbers.empty()) {
-            ADD_FAILURE() << "an unplanned report number was drawn";
-            return 0;
-        }
-        const std::uint32_t number = m_numbers.front();
-        m_numbers.pop_front();
-        return number;
-    }
-
-private:
-    std::deque<std::uint32_t> m_numbers;
-};
 
 CalendarDate FixedToday() {
     return CalendarDate{2026, 3, 7};
@@ -141,7 +123,8 @@ TEST_F(ClipboardMailTest, NewReportIsSavedOrGivenItsDrawnNameBeforeTheCopy) {
         PlainReportNameHolder naming;
         if (c.answer)
             desktop.QueueAnswer(*c.answer);
-        ScriptedNumbers numbers({42});
+        ScriptedNumbers numbers;
+        numbers.Add(42);
         ReportContext context{desktop, naming, numbers, FixedToday};
 
         if (c.action == Action::Copy)
@@ -167,7 +150,7 @@ TEST_F(ClipboardMailTest, CopyOfASavedReportRebuildsTheClipboardTextFromTheCurre
     ScriptedDesktop desktop;
     PlainReportNameHolder naming;
     naming.SetReportName("REP00007.QVA");
-    ScriptedNumbers numbers({});
+    ScriptedNumbers numbers;
     ReportContext context{desktop, naming, numbers, FixedToday};
     ReportEntries report = SampleReport();
 
@@ -224,7 +207,7 @@ TEST_F(ClipboardMailTest, UnreadablePilotFileStopsTheSendBeforeAnythingHappens) 
             std::filesystem::create_directory("pilot.dat");
         ScriptedDesktop desktop;
         PlainReportNameHolder naming;
-        ScriptedNumbers numbers({});
+        ScriptedNumbers numbers;
         ReportContext context{desktop, naming, numbers, FixedToday};
 
         EXPECT_THROW(SendReport(SampleReport(), kProfile, context), FileError);
@@ -269,7 +252,8 @@ TEST_F(ClipboardMailTest, FileErrorInsideTheCopyStopsTheSend) {
         naming.SetReportName(c.name);
         if (c.answer)
             desktop.QueueAnswer(c.answer);
-        ScriptedNumbers numbers({42});
+        ScriptedNumbers numbers;
+        numbers.Add(42);
         ReportContext context{desktop, naming, numbers, FixedToday};
 
         EXPECT_THROW(SendReport(SampleReport(), kProfile, context), FileError);
@@ -298,7 +282,7 @@ TEST_F(ClipboardMailTest, RecipientIsReadAfreshFromTheFifthLineOfThePilotFile) {
         ScriptedDesktop desktop;
         PlainReportNameHolder naming;
         naming.SetReportName("REP00007.QVA");
-        ScriptedNumbers numbers({});
+        ScriptedNumbers numbers;
         ReportContext context{desktop, naming, numbers, FixedToday};
 
         SendReport(SampleReport(), kProfile, context);

@@ -1,8 +1,8 @@
 #include "report/ReportNaming.h"
 
+#include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
-#include "fixtures/ScriptedNaming.h"
 
 #include <algorithm>
 #include <filesystem>

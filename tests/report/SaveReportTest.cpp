@@ -1,9 +1,9 @@
 #include "ScriptedDesktop.h"
+#include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "fixtures/SampleReport.h"
-#include "fixtures/ScriptedNaming.h"
 #include "profile/LookupList.h"
 #include "report/ReportActions.h"
 

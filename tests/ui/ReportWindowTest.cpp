@@ -211,7 +211,7 @@ TEST_F(ReportWindowTest, TypedCountMovesTheAboardControlWithoutRewritingIt) {
 TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Queue(7);
+    m_numbers.Add(7);
     Click(InReport<QPushButton>("Button1"));
 
     EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
@@ -226,7 +226,7 @@ TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
 TEST_F(ReportWindowTest, CancelledSaveKeepsTheDrawnNameForTheNextAttempt) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Queue(7);
+    m_numbers.Add(7);
     m_desktop.QueueAnswer(std::nullopt);
     Click(InReport<QPushButton>("Button1"));
 
@@ -242,14 +242,14 @@ TEST_F(ReportWindowTest, CancelledSaveKeepsTheDrawnNameForTheNextAttempt) {
     EXPECT_EQ(Events(),
               (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavePrompt + std::string("REP00007.QVP"),
                      kSavedMessage + std::string("REP00007.QVP")}));
-    EXPECT_EQ(m_numbers.Draws(), 1);
+    EXPECT_EQ(m_numbers.Draws(), 1u);
     EXPECT_TRUE(std::filesystem::exists("REP00007.QVP"));
 }
 
 TEST_F(ReportWindowTest, CopySavesANewReportFirstAndThenRebuildsFromTheFields) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Queue(7);
+    m_numbers.Add(7);
     Click(InReport<QPushButton>("Button3"));
 
     EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
@@ -273,7 +273,7 @@ TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMailToTheOfficeI
     ASSERT_NO_FATAL_FAILURE(FillReport());
     // The address is read from pilot.dat at the moment of sending, not from the profile in memory.
     WriteBytes("pilot.dat", "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\ndesk@kormira.example\r\n");
-    m_numbers.Queue(7);
+    m_numbers.Add(7);
     Click(InReport<QPushButton>("Button4"));
 
     EXPECT_EQ(Events(),
@@ -287,7 +287,7 @@ TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMailToTheOfficeI
 TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Queue(7);
+    m_numbers.Add(7);
     m_desktop.QueueAnswer(std::nullopt);
     Click(InReport<QPushButton>("Button4"));
 
@@ -321,7 +321,7 @@ TEST_F(ReportWindowTest, FailedActionIsReportedAndTheWindowCarriesOn) {
 
     std::filesystem::remove("planes.dat");
     WriteBytes("planes.dat", "Cessna\r\n");
-    m_numbers.Queue(7);
+    m_numbers.Add(7);
     Click(InReport<QPushButton>("Button1"));
     EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
     EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
@@ -356,7 +356,7 @@ TEST_F(ReportWindowTest, ClosingByExitOrByTheTitleBarHidesTheWindowAndShowsTheMa
 TEST_F(ReportWindowTest, SecondNewReportKeepsTheEntriesAndDrawsANewName) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Queue(7);
+    m_numbers.Add(7);
     Click(InReport<QPushButton>("Button1"));
     ASSERT_EQ(Caption(), "REP00007.QVP");
     Click(InReport<QPushButton>("Button2"));
@@ -371,8 +371,8 @@ TEST_F(ReportWindowTest, SecondNewReportKeepsTheEntriesAndDrawsANewName) {
     EXPECT_EQ(InReport<QLineEdit>("Edit2")->text(), "3");
 
     // The old number is taken now, so the draw goes on to a free one.
-    m_numbers.Queue(7);
-    m_numbers.Queue(9);
+    m_numbers.Add(7);
+    m_numbers.Add(9);
     Click(InReport<QPushButton>("Button1"));
     EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00009.QVP"));
     EXPECT_EQ(Caption(), "REP00009.QVP");

@@ -2,7 +2,7 @@
 
 #include "QtPrinting.h"
 #include "ScriptedDesktop.h"
-#include "ScriptedNumbers.h"
+#include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportLayout.h"
@@ -60,7 +60,7 @@ protected:
     const std::vector<std::string>& Events() const { return m_desktop.Events(); }
 
     ScriptedDesktop m_desktop;
-    ScriptedReportNumbers m_numbers;
+    ScriptedNumbers m_numbers;
     PilotProfile m_profile;
 
 private:
