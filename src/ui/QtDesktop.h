@@ -14,7 +14,7 @@ class QWidget;
 
 namespace pimalorvesta {
 
-// The old message texts separate lines with a lone CR, which Qt would not break at.
+// The version message separates its lines with a lone CR, at which Qt would not break a line.
 QString MessageBoxText(const QString& text);
 
 // A message box showing text as plain text (never as rich text), with a single OK button.
