@@ -3,7 +3,7 @@
 # server, over a few runs, in a folder with a pilot profile and in an empty one.
 # Usage: scripts/measure-startup.sh [PROGRAM] [RUNS]
 set -euo pipefail
-program="$(realpath "${1:-build/release/src/ui/pimalorvesta}")"
+program="$(realpath "${1:-build/release/src/ui/qt/pimalorvesta}")"
 runs="${2:-5}"
 
 work="$(mktemp -d /tmp/pimalorvesta-startup.XXXXXX)"

@@ -7,4 +7,4 @@ source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$source_dir/scripts/install-deps.sh"
 cmake -S "$source_dir" --preset release >/dev/null
 cmake --build "$source_dir/build/release"
-exec "$source_dir/build/release/src/ui/pimalorvesta" "$@"
+exec "$source_dir/build/release/src/ui/qt/pimalorvesta" "$@"

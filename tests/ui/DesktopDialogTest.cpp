@@ -1,5 +1,5 @@
 #include "QtPrinting.h"
-#include "ui/QtDesktop.h"
+#include "ui/qt/QtDesktop.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
 #include "ui/BuildSettings.h"
-#include "ui/QtDesktop.h"
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
+#include "ui/qt/QtDesktop.h"
+#include "ui/qt/TForm1.h"
+#include "ui/qt/TForm2.h"
 
 #include <QApplication>
 #include <QGroupBox>

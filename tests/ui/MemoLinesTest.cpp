@@ -1,7 +1,7 @@
-#include "ui/MemoLines.h"
+#include "ui/qt/MemoLines.h"
 
 #include "WindowFixture.h"
-#include "ui/TForm2.h"
+#include "ui/qt/TForm2.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
+#include "ui/qt/TForm1.h"
+#include "ui/qt/TForm2.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>

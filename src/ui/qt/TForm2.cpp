@@ -1,14 +1,14 @@
-#include "ui/TForm2.h"
+#include "ui/qt/TForm2.h"
 
 #include "common/Desktop.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
-#include "ui/MemoLines.h"
-#include "ui/QtText.h"
-#include "ui/TForm1.h"
-#include "ui/UiResources.h"
-#include "ui/WindowSetup.h"
+#include "ui/qt/MemoLines.h"
+#include "ui/qt/QtText.h"
+#include "ui/qt/TForm1.h"
+#include "ui/qt/UiResources.h"
+#include "ui/qt/WindowSetup.h"
 #include "ui_TForm2.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
-#include "ui/QtDesktop.h"
-#include "ui/TForm1.h"
-#include "ui/TForm2.h"
-#include "ui/UiResources.h"
+#include "ui/qt/QtDesktop.h"
+#include "ui/qt/TForm1.h"
+#include "ui/qt/TForm2.h"
+#include "ui/qt/UiResources.h"
 
 #include <QApplication>
 

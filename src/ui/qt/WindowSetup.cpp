@@ -1,4 +1,4 @@
-#include "ui/WindowSetup.h"
+#include "ui/qt/WindowSetup.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "ui/QtDesktop.h"
+#include "ui/qt/QtDesktop.h"
 
-#include "ui/QtText.h"
+#include "ui/qt/QtText.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,13 +1,13 @@
-#include "ui/TForm1.h"
+#include "ui/qt/TForm1.h"
 
 #include "common/Desktop.h"
 #include "common/TextFile.h"
 #include "profile/PilotProfile.h"
 #include "ui/BuildSettings.h"
-#include "ui/QtText.h"
-#include "ui/TForm2.h"
-#include "ui/UiResources.h"
-#include "ui/WindowSetup.h"
+#include "ui/qt/QtText.h"
+#include "ui/qt/TForm2.h"
+#include "ui/qt/UiResources.h"
+#include "ui/qt/WindowSetup.h"
 #include "ui_TForm1.h"
 
 #include <QPixmap>

@@ -1,6 +1,6 @@
-#include "ui/MemoLines.h"
+#include "ui/qt/MemoLines.h"
 
-#include "ui/QtText.h"
+#include "ui/qt/QtText.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "ui/UiResources.h"
+#include "ui/qt/UiResources.h"
 
 #include <QPainter>
 #include <QRectF>
