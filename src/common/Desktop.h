@@ -1,12 +1,13 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
 namespace pimalorvesta {
 
-// What the core needs from the desktop. The windows implement it with Qt; tests implement it with a
-// script. All texts are byte strings in the locale's 8-bit encoding.
+// What the core needs from the desktop. Each toolkit implements it; tests implement it with a script.
+// All texts are byte strings in the locale's 8-bit encoding.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -18,14 +19,30 @@ public:
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                                const std::string& initialText) = 0;
 
+    // A question with Yes and No buttons; true only for an explicit Yes.
+    virtual bool AskYesNo(const std::string& title, const std::string& question) = 0;
+
     // An error box for a failed action; the program carries on afterwards.
     virtual void ShowError(const std::string& text) = 0;
 
     virtual void SetClipboardText(const std::string& text) = 0;
 
-    // Hands the URL to the desktop's default handler for its scheme. Whether that succeeds is not
-    // the program's concern: no handler is a normal state of a desktop.
-    virtual void OpenUrl(const std::string& url) = 0;
+    // Hands the URL to the desktop's default handler for its scheme. When nothing takes it, the
+    // pilot is shown messageIfUnopened; on desktops that learn the outcome only later, that may come
+    // after this call has returned.
+    virtual void OpenUrl(const std::string& url, const std::string& messageIfUnopened) = 0;
 };
+
+// Runs one user action. Whatever it throws ends the action and is shown in an error box; nothing may
+// travel on into a toolkit's event loop or window procedure.
+template <typename Action> void RunGuarded(Desktop& desktop, Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        desktop.ShowError(error.what());
+    } catch (...) {
+        desktop.ShowError("The action failed for an unknown reason.");
+    }
+}
 
 } // namespace pimalorvesta

@@ -79,7 +79,10 @@ void SendReport(const ReportEntries& report, const PilotProfile& profile, Report
 
     CopyReportToClipboard(report, profile, context);
     context.desktop.ShowMessage("Goto Body and press CTRL-V !");
-    context.desktop.OpenUrl(BuildMailUrl(recipient, context.naming.ReportName()));
+    const std::string& name = context.naming.ReportName();
+    context.desktop.OpenUrl(BuildMailUrl(recipient, name), "No mail program opened. Report " + name +
+                                                               " is on the clipboard: send it by e-mail to " +
+                                                               recipient + ".");
 }
 
 std::string BuildMailUrl(const std::string& recipient, const std::string& reportName) {

@@ -29,6 +29,19 @@ public:
         return answer;
     }
 
+    // Queues the answer for the next AskYesNo. With no answer queued, AskYesNo answers No, the safe
+    // answer, so a test that forgets to script a question never replaces a file by accident.
+    void QueueYesNo(bool answer) { m_yesNoAnswers.push_back(answer); }
+
+    bool AskYesNo(const std::string& title, const std::string& question) override {
+        m_events.push_back("question: " + title + " | " + question);
+        if (m_yesNoAnswers.empty())
+            return false;
+        const bool answer = m_yesNoAnswers.front();
+        m_yesNoAnswers.pop_front();
+        return answer;
+    }
+
     void ShowError(const std::string& text) override { m_events.push_back("error: " + text); }
 
     void SetClipboardText(const std::string& text) override {
@@ -36,13 +49,22 @@ public:
         m_events.push_back("clipboard");
     }
 
-    void OpenUrl(const std::string& url) override { m_events.push_back("open: " + url); }
+    // Records the request; SetUrlsOpen(false) plays a desktop where no program takes the URL.
+    void SetUrlsOpen(bool open) { m_urlsOpen = open; }
+
+    void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override {
+        m_events.push_back("open: " + url);
+        if (!m_urlsOpen)
+            m_events.push_back("unopened: " + messageIfUnopened);
+    }
 
     const std::vector<std::string>& Events() const { return m_events; }
     const std::optional<std::string>& Clipboard() const { return m_clipboard; }
 
 private:
     std::deque<std::optional<std::string>> m_answers;
+    std::deque<bool> m_yesNoAnswers;
+    bool m_urlsOpen = true;
     std::vector<std::string> m_events;
     std::optional<std::string> m_clipboard;
 };

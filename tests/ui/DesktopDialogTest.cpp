@@ -78,7 +78,7 @@ TEST(QtDesktopTest, MailUrlReachesItsHandlerByteForByte) {
     QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
     const char* const url =
         "mailto:desk%20%26%20co@kormira.example?Subject=Flight%20Report%20REP%2000007.TXT&body=";
-    QtDesktop().OpenUrl(url);
+    QtDesktop().OpenUrl(url, "No mail program opened.");
     QDesktopServices::unsetUrlHandler("mailto");
     EXPECT_EQ(catcher.received, QByteArray(url));
 }

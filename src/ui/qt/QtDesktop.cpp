@@ -87,6 +87,15 @@ std::optional<std::string> QtDesktop::AskText(const std::string& title, const st
     return FromQt(dialog.Text());
 }
 
+bool QtDesktop::AskYesNo(const std::string& title, const std::string& question) {
+    QMessageBox box(QMessageBox::Question, ToQt(title), MessageBoxText(ToQt(question)),
+                    QMessageBox::Yes | QMessageBox::No, DialogParent());
+    box.setTextFormat(Qt::PlainText);
+    // No is the default, so a stray Enter never replaces anything.
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtDesktop::ShowError(const std::string& text) {
     MakeMessageBox(QMessageBox::Critical, ToQt(text), DialogParent())->exec();
 }
@@ -95,10 +104,11 @@ void QtDesktop::SetClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(ToQt(text));
 }
 
-void QtDesktop::OpenUrl(const std::string& url) {
+void QtDesktop::OpenUrl(const std::string& url, const std::string& messageIfUnopened) {
     // The URL is already percent-encoded; strict parsing hands it on byte for byte.
     const QByteArray encoded(url.data(), static_cast<qsizetype>(url.size()));
-    QDesktopServices::openUrl(QUrl::fromEncoded(encoded, QUrl::StrictMode));
+    if (!QDesktopServices::openUrl(QUrl::fromEncoded(encoded, QUrl::StrictMode)))
+        MakeMessageBox(QMessageBox::Warning, ToQt(messageIfUnopened), DialogParent())->exec();
 }
 
 } // namespace pimalorvesta

@@ -51,9 +51,10 @@ public:
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initialText) override;
+    bool AskYesNo(const std::string& title, const std::string& question) override;
     void ShowError(const std::string& text) override;
     void SetClipboardText(const std::string& text) override;
-    void OpenUrl(const std::string& url) override;
+    void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override;
 };
 
 } // namespace pimalorvesta
