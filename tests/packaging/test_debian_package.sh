@@ -118,7 +118,8 @@ fresh_home() { # $1: name
 # Runs the command in a session with home folder $1, replacing the calling (sub)shell, so that the
 # caller's background process id is the program's own: the launcher hands over to it with exec too.
 in_session() { # $1: home folder, then the command
-    local home="$1" runtime="$work/runtime/$(basename "$1")"
+    local home="$1" runtime
+    runtime="$work/runtime/$(basename "$1")"
     shift
     exec env -i HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$display" LANG=C.UTF-8 \
         XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$runtime" \
@@ -177,6 +178,7 @@ from_menu() { # $1: home folder, $2: the folder the program must work in
 # A documents folder set up by xdg-user-dirs, under a name other than the usual one.
 home="$(fresh_home documents)"
 mkdir "$home/Mes documents"
+# shellcheck disable=SC2016 # the file names $HOME itself, as xdg-user-dirs writes it
 echo 'XDG_DOCUMENTS_DIR="$HOME/Mes documents"' >"$home/.config/user-dirs.dirs"
 from_menu "$home" "$home/Mes documents/Flight Reports"
 no_data_files_in "$home/Mes documents"
@@ -193,6 +195,7 @@ from_menu "$home" "$home/Flight Reports"
 
 # A documents folder set up but gone: the home folder again, no documents folder is made up.
 home="$(fresh_home documents-gone)"
+# shellcheck disable=SC2016
 echo 'XDG_DOCUMENTS_DIR="$HOME/Documents"' >"$home/.config/user-dirs.dirs"
 from_menu "$home" "$home/Flight Reports"
 [ ! -e "$home/Documents" ] || fail "the launcher created the missing documents folder"
@@ -200,6 +203,7 @@ from_menu "$home" "$home/Flight Reports"
 # From a terminal the program stays in the folder it was started in.
 home="$(fresh_home terminal)"
 mkdir "$home/club"
+printf 'Ada Lovelace\r\nADA1\r\n4711\r\nada@pilots.example\r\nreports@kormira-airways.example\r\n' >"$home/club/pilot.dat"
 start_and_check "$home" "$home/club" "$home/club" pimalorvesta
 [ ! -e "$home/Flight Reports" ] || fail "started from a terminal, the program made a Flight Reports folder"
 
@@ -214,7 +218,9 @@ while read -r path; do
     [ ! -e "$path" ] || fail "$path stayed after the package was removed"
 done <"$work/package-paths"
 # The pilot's files are not the package's.
-[ -f "$work/homes/documents/Mes documents/Flight Reports/planes.dat" ] &&
-    [ -f "$work/homes/no-documents/Flight Reports/airline.dat" ] || fail "removing the package took the pilot's files"
+for kept in "$work/homes/documents/Mes documents/Flight Reports/planes.dat" \
+    "$work/homes/no-documents/Flight Reports/airline.dat" "$work/homes/terminal/club/pilot.dat"; do
+    [ -f "$kept" ] || fail "removing the package took the pilot's file $kept"
+done
 
 echo "debian package: built, validated, installed, started from its menu entry and a terminal, removed"
