@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
     libgtest-dev
     xvfb x11-utils xclip xdotool xdg-utils
+    librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
 )
 
 missing=()

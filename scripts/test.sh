@@ -11,4 +11,8 @@ for preset in debug asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset" --output-on-failure || status=1
 done
+
+# The Debian package: built, installed with apt, started from its menu entry, removed.
+tests/packaging/test_debian_package.sh || status=1
+
 exit $status
