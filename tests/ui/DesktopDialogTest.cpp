@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +60,48 @@ TEST(QtDesktopTest, InputDialogOpensWithTheProposalSelectedAndReturnsWhatIsTyped
         EXPECT_EQ(dialog.Text(), c.text);
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+TEST(QtTextTest, FileTextShowsDecodedAndGoesBackAsItsOwnBytesUntilChanged) {
+    QLabel label;
+    ShowFileText(&label, "J\xfcrgen M\xfcller");
+    EXPECT_EQ(label.text(), QString::fromUtf8("J\xc3\xbcrgen M\xc3\xbcller"));
+    EXPECT_EQ(ShownBytes(&label), "J\xfcrgen M\xfcller");
+    label.setText(QString::fromUtf8("J\xc3\xbcrgen M\xc3\xbcller-Lang"));
+    EXPECT_EQ(ShownBytes(&label), "J\xc3\xbcrgen M\xc3\xbcller-Lang");
+
+    QComboBox box;
+    box.setEditable(true);
+    // The same name twice, from the Windows program and from this one: the first entry answers.
+    AddFileEntry(&box, "D\xfcsseldorf Air");
+    AddFileEntry(&box, "D\xc3\xbcsseldorf Air");
+    AddFileEntry(&box, "Cessna");
+    EXPECT_EQ(box.itemText(0), box.itemText(1));
+    const struct {
+        QString shown;
+        std::string bytes;
+    } cases[] = {
+        {QString::fromUtf8("D\xc3\xbcsseldorf Air"), "D\xfcsseldorf Air"},
+        {QStringLiteral("Cessna"), "Cessna"},
+        {QStringLiteral("cessna"), "cessna"},
+        {QString::fromUtf8("d\xc3\xbcsseldorf Air"), "d\xc3\xbcsseldorf Air"},
+        {QString::fromUtf8("\xe2\x82\xac"), "\xe2\x82\xac"},
+    };
+    for (const auto& c : cases) {
+        box.setEditText(c.shown);
+        EXPECT_EQ(ShownBytes(&box), c.bytes) << c.shown.toStdString();
+    }
+
+    EXPECT_EQ(ToQt("Name    : J\xfcrgen\r\nRoute1  : Z\xc3\xbcrich\r\n\x80"),
+              QString::fromUtf8("Name    : J\xc3\xbcrgen\r\nRoute1  : Z\xc3\xbcrich\r\n\xe2\x82\xac"));
+    EXPECT_EQ(FromQt(QString::fromUtf8("Z\xc3\xbcrich \xe2\x82\xac")), "Z\xc3\xbcrich \xe2\x82\xac");
+}
+
+TEST(QtDesktopTest, ClipboardShowsEveryLineInItsOwnEncoding) {
+    QtDesktop desktop;
+    desktop.SetClipboardText("   D\xfcsseldorf Air\r\nRoute1  : Z\xc3\xbcrich\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("   D\xc3\xbcsseldorf Air\r\nRoute1  : Z\xc3\xbcrich\r\n"));
 }
 
 TEST(QtDesktopTest, ClipboardReceivesTheTextUnchanged) {

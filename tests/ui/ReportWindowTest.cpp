@@ -443,7 +443,8 @@ TEST_F(ReportWindowTest, TextFromWindowsFilesShowsRightAndGoesBackOutByteForByte
     WriteBytes("pilot.dat",
                "J\xfcrgen M\xfcller\r\nKMA042\r\n4711\r\nj@example.org\r\noffice@example.org\r\n");
     WriteBytes("airline.dat", "KorMira Island Airways\r\nD\xfcsseldorf Air\r\n");
-    WriteBytes("planes.dat", "Cessna\r\nB\xe4ren \x84" "Flyer\x93\r\n");
+    WriteBytes("planes.dat", "Cessna\r\nB\xe4ren \x84"
+                             "Flyer\x93\r\n");
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     Click(InMain<QPushButton>("Button1"));
     QComboBox* airline = InReport<QComboBox>("Airlinebox");
