@@ -1,5 +1,6 @@
 #include "profile/LookupList.h"
 
+#include "common/TextEncoding.h"
 #include "common/TextFile.h"
 
 #include <algorithm>
@@ -35,8 +36,12 @@ LookupListContent LoadLookupList(const std::string& file) {
 }
 
 void LearnLookupEntry(const std::string& file, const std::string& text) {
+    // An entry written by the Windows program in its code page and the same name typed here show the
+    // same characters: the list holds that entry already.
     const std::vector<std::string> lines = ReadTextLines(file);
-    if (std::find(lines.begin(), lines.end(), text) == lines.end())
+    const bool known = std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return ShowSameText(line, text); });
+    if (!known)
         AppendTextLine(file, text);
 }
 

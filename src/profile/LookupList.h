@@ -21,7 +21,9 @@ void SeedLookupList(const std::string& file, const std::string& defaultEntry);
 
 LookupListContent LoadLookupList(const std::string& file);
 
-// Appends text unless a line of file equals it exactly. Throws FileError when file cannot be read.
+// Appends text unless a line of file shows the same characters (the same bytes, or the same text in
+// the other of the two encodings data files come in). Letter case matters. Throws FileError when file
+// cannot be read or written.
 void LearnLookupEntry(const std::string& file, const std::string& text);
 
 } // namespace pimalorvesta

@@ -1,6 +1,7 @@
 #include "profile/PilotProfile.h"
 
 #include "common/Desktop.h"
+#include "common/Errors.h"
 #include "common/Integer.h"
 #include "common/TextFile.h"
 
@@ -10,6 +11,15 @@ namespace pimalorvesta {
 
 bool IsUsable(const PilotProfile& profile) {
     return IntegerOrDefault(profile.MemberNumber, 0) != 0;
+}
+
+std::string UnusableProfileReason(const PilotProfile& profile) {
+    if (IsUsable(profile))
+        return std::string();
+    const std::string entered =
+        profile.MemberNumber.empty() ? "is empty" : "\"" + profile.MemberNumber + "\" is not usable";
+    return "The member number (QVA#) " + entered +
+           ": it must be a whole number other than 0, without blanks after it. The profile was not saved.";
 }
 
 ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop) {
@@ -33,6 +43,9 @@ ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop) {
 }
 
 void SavePilotProfile(PilotProfile& profile, const PilotProfile& entered) {
+    // The next start applies the same rule and would throw such a file away with all that was typed.
+    if (const std::string reason = UnusableProfileReason(entered); !reason.empty())
+        throw CoreError(reason);
     // The file is replaced as a whole before the profile changes, so a failed write leaves both as
     // they were.
     ReplaceTextFile(kPilotFileName, {entered.Name, entered.Callsign, entered.MemberNumber, entered.EMail,

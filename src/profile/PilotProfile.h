@@ -25,7 +25,12 @@ bool IsUsable(const PilotProfile& profile);
 // profile holds what was read. Throws FileError when the file is present but cannot be read.
 ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop);
 
-// Replaces pilot.dat as a whole, then profile. When the write fails, both keep their previous state.
+// What keeps a profile from being usable, said so that the pilot can put it right; empty when usable.
+std::string UnusableProfileReason(const PilotProfile& profile);
+
+// Replaces pilot.dat as a whole, then profile. A profile that the next start would throw away is not
+// saved: CoreError with UnusableProfileReason, and nothing written. When the write fails, both keep
+// their previous state.
 void SavePilotProfile(PilotProfile& profile, const PilotProfile& entered);
 
 } // namespace pimalorvesta

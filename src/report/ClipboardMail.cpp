@@ -56,20 +56,25 @@ std::string PercentEncode(const std::string& text) {
     return encoded;
 }
 
-} // namespace
-
-void CopyReportToClipboard(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
+void CopyReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context,
+                ListLearning& lists) {
     // A copied report always carries a report number: the one saved now, or after a cancelled save the
     // one drawn for it. A file error in the save ends the copy here.
     if (context.naming.ReportName() == kNewReportMarker)
-        SaveReport(report, profile, context);
+        SaveReport(report, profile, context, lists);
 
-    LearnLookupEntry(kAircraftListFileName, report.Aircraft);
-    LearnLookupEntry(kAirlineListFileName, report.Airline);
+    lists.Learn(report);
 
     const std::vector<std::string> lines = RenderReport(report, profile, context.naming.ReportName(),
                                                         ReportLayout::ClipboardLayout, context.today);
     context.desktop.SetClipboardText(JoinTextLines(lines));
+}
+
+} // namespace
+
+void CopyReportToClipboard(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
+    ListLearning lists(context.desktop);
+    CopyReport(report, profile, context, lists);
 }
 
 void SendReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
@@ -77,12 +82,22 @@ void SendReport(const ReportEntries& report, const PilotProfile& profile, Report
     // before anything else so that an unreadable pilot.dat stops the send without side effects.
     const std::string recipient = LineOrEmpty(ReadTextLines(kPilotFileName), kReportOfficeLine);
 
-    CopyReportToClipboard(report, profile, context);
+    ListLearning lists(context.desktop);
+    CopyReport(report, profile, context, lists);
     context.desktop.ShowMessage("Goto Body and press CTRL-V !");
-    const std::string& name = context.naming.ReportName();
-    context.desktop.OpenUrl(BuildMailUrl(recipient, name), "No mail program opened. Report " + name +
-                                                               " is on the clipboard: send it by e-mail to " +
-                                                               recipient + ".");
+    const std::string name = context.naming.ReportName();
+    context.desktop.OpenUrl(BuildMailUrl(recipient, name),
+                            UnopenedMailMessage(name, context.naming.HoldsSavedName(), recipient));
+}
+
+std::string UnopenedMailMessage(const std::string& reportName, bool saved, const std::string& recipient) {
+    std::string text = "No mail program opened for the report.\n";
+    text += saved ? "The report is saved as " + reportName + " and is on the clipboard.\n"
+                  : "The report " + reportName + " is not saved, but it is on the clipboard.\n";
+    text += recipient.empty()
+                ? "Paste it into an e-mail to the report office; pilot.dat holds no address for it."
+                : "Paste it into an e-mail to the report office: " + recipient;
+    return text;
 }
 
 std::string BuildMailUrl(const std::string& recipient, const std::string& reportName) {

@@ -31,6 +31,21 @@ std::string DateText(const CalendarDate& date) {
 
 } // namespace
 
+std::vector<std::string> ReportRouteLines(const std::vector<std::string>& displayedLines) {
+    if (displayedLines.size() <= 2)
+        return displayedLines;
+    std::string rest;
+    for (std::size_t i = 1; i < displayedLines.size(); ++i) {
+        const std::string& line = displayedLines[i];
+        if (line.empty())
+            continue;
+        if (!rest.empty() && rest.back() != ' ' && line.front() != ' ')
+            rest += ' ';
+        rest += line;
+    }
+    return {displayedLines[0], rest};
+}
+
 CalendarDate SystemToday() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -69,8 +84,9 @@ std::vector<std::string> RenderReport(const ReportEntries& report, const PilotPr
     lines.push_back("Dep.time: " + report.DepartureHours + ":" + report.DepartureMinutes);
     lines.push_back("Enroute : " + report.EnrouteHours + ":" + report.EnrouteMinutes);
     lines.push_back("Fuel    : " + report.Fuel);
-    lines.push_back("Route1  : " + RouteLine(report.RouteLines, 0));
-    lines.push_back("Route2  : " + RouteLine(report.RouteLines, 1));
+    const std::vector<std::string> route = ReportRouteLines(report.RouteLines);
+    lines.push_back("Route1  : " + RouteLine(route, 0));
+    lines.push_back("Route2  : " + RouteLine(route, 1));
     lines.push_back("Speed   : " + report.Speed);
     lines.push_back("Altitude: " + report.Altitude);
 

@@ -15,6 +15,15 @@ public:
     virtual ~ReportNameHolder() = default;
     virtual std::string ReportName() const = 0;
     virtual void SetReportName(const std::string& name) = 0;
+
+    // Whether the file under the current name is the one this report wrote, which saving again may
+    // replace without asking. A name drawn but not yet saved under is not.
+    bool HoldsSavedName() const { return !m_savedAs.empty() && m_savedAs == ReportName(); }
+    void RememberSavedAs(const std::string& name) { m_savedAs = name; }
+    void ForgetSavedFile() { m_savedAs.clear(); }
+
+private:
+    std::string m_savedAs;
 };
 
 // A holder of its own, for callers without a window.

@@ -224,4 +224,49 @@ kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program"
 wait "$program_pid" || fail "the program exited with status $?"
 program_pid=""
 
-echo "end-to-end: 1 passed, 0 failed"
+# --- a desktop where no program takes mailto URLs -------------------------------------------------
+# xdg-open then ends with status 3; the pilot must be told, and the report is still saved and copied.
+mkdir -p "$work/no-mail/data" "$work/no-mail/config" "$work/pilot2"
+cd "$work/pilot2"
+printf 'Ada Lovelace\r\nADA1\r\n4711\r\nada@pilots.example\r\nreports@kormira-airways.example\r\n' >pilot.dat
+rm -f "$work/mail-url"
+XDG_DATA_HOME="$work/no-mail/data" XDG_CONFIG_HOME="$work/no-mail/config" XDG_DATA_DIRS="$work/no-mail/data" \
+    BROWSER=false QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+main="$(wait_for_window Pimalorvesta)"
+xdotool windowfocus --sync "$main"
+click "$main" 748 504                         # New Report
+report="$(wait_for_window Pimalorvesta)"
+[ "$report" != "$main" ] || fail "the report window did not replace the main window"
+xdotool windowfocus --sync "$report"
+type_into "$report" 300 108 "Dash 8-300"      # AircraftBox
+
+before="$(visible_windows)"
+click "$report" 400 308                           # Send to
+save_title="$(answer_next_dialog "$before" "save dialog")"
+[ "$save_title" = "Save Report" ] || fail "expected the save dialog, saw '$save_title'"
+answer_next_dialog "$before" "saved message" >/dev/null
+answer_next_dialog "$before" "paste message" >/dev/null
+warning_title="$(answer_next_dialog "$before" "no-mail-program message")"
+[ "$warning_title" = "pimalorvesta" ] || fail "expected the program's message, saw '$warning_title'"
+[ ! -e "$work/mail-url" ] || fail "a mail handler was called although none is registered"
+
+report_file="$(ls REP*)"
+[[ "$report_file" =~ ^REP[0-9]{5}\.TXT$ ]] || fail "unexpected report file name '$report_file'"
+xclip -o -selection clipboard | tr -d '\r' | grep -qx "Report #: $report_file" ||
+    fail "the clipboard does not hold the report"
+
+report="$(wait_for_window "${report_file//./\\.}")"
+click "$report" 548 452                           # Exit
+main_again="$(wait_for_window Pimalorvesta)"
+click "$main_again" 748 552                       # Quit
+for _ in $(seq 1 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program after the failed hand-off"
+wait "$program_pid" || fail "the program exited with status $? after the failed hand-off"
+program_pid=""
+
+echo "end-to-end: 2 passed, 0 failed"

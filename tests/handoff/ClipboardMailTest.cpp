@@ -223,44 +223,137 @@ TEST_F(ClipboardMailTest, UnreadablePilotFileStopsTheSendBeforeAnythingHappens) 
     }
 }
 
-TEST_F(ClipboardMailTest, FileErrorInsideTheCopyStopsTheSend) {
+TEST_F(ClipboardMailTest, FileErrorOfTheReportInsideTheCopyStopsTheSend) {
+    ScriptedDesktop desktop;
+    PlainReportNameHolder naming;
+    desktop.QueueAnswer("nowhere/REP00042.QVA");
+    ScriptedNumbers numbers;
+    numbers.Add(42);
+    ReportContext context{desktop, naming, numbers, FixedToday};
+
+    EXPECT_THROW(SendReport(SampleReport(), kProfile, context), FileError);
+
+    EXPECT_EQ(desktop.Events(), Lines{"ask: Save Report |  | REP00042.QVA"});
+    EXPECT_FALSE(desktop.Clipboard().has_value());
+}
+
+TEST_F(ClipboardMailTest, ListThatCannotLearnIsReportedOncePerActionAndTheReportGoesOn) {
+    enum class Action { Copy, Send };
     struct Case {
         const char* what;
-        std::string name; // the naming state before the send
-        const char* removed;
-        std::optional<std::string> answer;
-        Lines events;
+        Action action;
+        std::string name; // the naming state before the action
+        const char* spoiled;
     };
     const Case cases[] = {
-        {"new report, no planes.dat", kNewReportMarker, kAircraftListFileName, std::nullopt, {}},
-        {"new report, no airline.dat", kNewReportMarker, kAirlineListFileName, std::nullopt, {}},
-        {"saved report, no planes.dat", "REP00007.QVA", kAircraftListFileName, std::nullopt, {}},
-        {"saved report, no airline.dat", "REP00007.QVA", kAirlineListFileName, std::nullopt, {}},
-        {"report into a missing folder",
-         kNewReportMarker,
-         nullptr,
-         "nowhere/REP00042.QVA",
-         {"ask: Save Report |  | REP00042.QVA"}},
+        {"copy of a new report, no planes.dat", Action::Copy, kNewReportMarker, kAircraftListFileName},
+        {"send of a new report, airline.dat read-only", Action::Send, kNewReportMarker, kAirlineListFileName},
+        {"copy of a saved report, airline.dat read-only", Action::Copy, "REP00007.QVA", kAirlineListFileName},
+        {"send of a saved report, no planes.dat", Action::Send, "REP00007.QVA", kAircraftListFileName},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartOver();
-        if (c.removed != nullptr)
-            std::filesystem::remove(c.removed);
+        std::filesystem::remove(c.spoiled);
+        // Read-only even for root: a file of the kernel's.
+        if (std::string(c.what).find("read-only") != std::string::npos)
+            std::filesystem::create_symlink("/proc/version", c.spoiled);
         ScriptedDesktop desktop;
         PlainReportNameHolder naming;
         naming.SetReportName(c.name);
-        if (c.answer)
-            desktop.QueueAnswer(c.answer);
         ScriptedNumbers numbers;
         numbers.Add(42);
         ReportContext context{desktop, naming, numbers, FixedToday};
 
-        EXPECT_THROW(SendReport(SampleReport(), kProfile, context), FileError);
+        if (c.action == Action::Copy)
+            CopyReportToClipboard(SampleReport(), kProfile, context);
+        else
+            SendReport(SampleReport(), kProfile, context);
 
-        EXPECT_EQ(desktop.Events(), c.events);
-        EXPECT_FALSE(desktop.Clipboard().has_value());
+        int errors = 0;
+        for (const std::string& event : desktop.Events()) {
+            if (event.rfind("error: ", 0) == 0) {
+                ++errors;
+                EXPECT_NE(event.find(c.spoiled), std::string::npos) << event;
+            }
+        }
+        EXPECT_EQ(errors, 1);
+        ASSERT_TRUE(desktop.Clipboard().has_value());
+        const bool isNew = c.name == kNewReportMarker;
+        const std::string name = isNew ? "REP00042.QVA" : c.name;
+        EXPECT_NE(desktop.Clipboard()->find("\r\nReport #: " + name + "\r\n"), std::string::npos);
+        if (isNew) {
+            EXPECT_TRUE(FileIsPresent(name));
+        }
+        if (c.action == Action::Send) {
+            EXPECT_EQ(desktop.Events().back(), MailUrlFor(kOffice, name));
+        }
     }
+}
+
+TEST_F(ClipboardMailTest, NoMailProgramTellsWhereTheReportIsAndWhereItMustGo) {
+    struct Case {
+        const char* what;
+        std::optional<std::optional<std::string>> answer; // nothing queued: the proposal is confirmed
+        std::string office;
+        std::vector<std::string> said;
+        std::vector<std::string> notSaid;
+    };
+    const Case cases[] = {
+        {"saved",
+         std::nullopt,
+         kOffice,
+         {"No mail program opened", "saved as REP00042.QVA", "on the clipboard", kOffice},
+         {"not saved"}},
+        {"save cancelled",
+         std::optional<std::string>{},
+         kOffice,
+         {"No mail program opened", "REP00042.QVA is not saved", "on the clipboard", kOffice},
+         {"saved as"}},
+        {"no office in pilot.dat",
+         std::nullopt,
+         "",
+         {"No mail program opened", "saved as REP00042.QVA", "pilot.dat holds no address"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartOver();
+        WriteBytes("pilot.dat", PilotFile(c.office));
+        ScriptedDesktop desktop;
+        desktop.SetUrlsOpen(false);
+        if (c.answer)
+            desktop.QueueAnswer(*c.answer);
+        PlainReportNameHolder naming;
+        ScriptedNumbers numbers;
+        numbers.Add(42);
+        ReportContext context{desktop, naming, numbers, FixedToday};
+
+        SendReport(SampleReport(), kProfile, context);
+
+        ASSERT_GE(desktop.Events().size(), 2u);
+        EXPECT_EQ(desktop.Events()[desktop.Events().size() - 2], MailUrlFor(c.office, "REP00042.QVA"));
+        const std::string& unopened = desktop.Events().back();
+        ASSERT_EQ(unopened.rfind("unopened: ", 0), 0u) << unopened;
+        for (const std::string& part : c.said)
+            EXPECT_NE(unopened.find(part), std::string::npos) << part << " missing in: " << unopened;
+        for (const std::string& part : c.notSaid)
+            EXPECT_EQ(unopened.find(part), std::string::npos) << part << " in: " << unopened;
+    }
+}
+
+TEST_F(ClipboardMailTest, ReportSavedEarlierCountsAsSavedWhenTheMailDoesNotOpen) {
+    ScriptedDesktop desktop;
+    desktop.SetUrlsOpen(false);
+    PlainReportNameHolder naming;
+    ScriptedNumbers numbers;
+    numbers.Add(42);
+    ReportContext context{desktop, naming, numbers, FixedToday};
+    ASSERT_EQ(SaveReport(SampleReport(), kProfile, context), SaveOutcome::Saved);
+
+    SendReport(SampleReport(), kProfile, context);
+    EXPECT_EQ(desktop.Events().back(), "unopened: " + UnopenedMailMessage("REP00042.QVA", true, kOffice));
+    EXPECT_NE(desktop.Events().back().find("saved as REP00042.QVA"), std::string::npos);
 }
 
 TEST_F(ClipboardMailTest, RecipientIsReadAfreshFromTheFifthLineOfThePilotFile) {

@@ -114,7 +114,7 @@ TEST_F(LookupListTest, AListWithoutLinesGivesNoEntriesAndNoText) {
     EXPECT_THROW(LoadLookupList("absent.dat"), FileError);
 }
 
-TEST_F(LookupListTest, LearningAppendsOnlyWhatNoLineEqualsExactly) {
+TEST_F(LookupListTest, LearningAppendsOnlyWhatNoLineShowsAlready) {
     const struct {
         std::string before;
         std::string text;
@@ -128,6 +128,12 @@ TEST_F(LookupListTest, LearningAppendsOnlyWhatNoLineEqualsExactly) {
         {"Cessna\r\n", "", "Cessna\r\n\r\n"},
         {"Cessna\r\n\r\nPiper\r\n", "", "Cessna\r\n\r\nPiper\r\n"},
         {"Cessna\r\n", "Ys\xe8le Air", "Cessna\r\nYs\xe8le Air\r\n"},
+        // An entry the Windows program wrote in its code page is the same entry as the name typed here
+        // in UTF-8, and the other way round; another letter case is still another entry.
+        {"D\xfcsseldorf Air\r\n", "D\xc3\xbcsseldorf Air", "D\xfcsseldorf Air\r\n"},
+        {"D\xc3\xbcsseldorf Air\r\n", "D\xfcsseldorf Air", "D\xc3\xbcsseldorf Air\r\n"},
+        {"D\xfcsseldorf Air\r\n", "D\xc3\x9csseldorf Air", "D\xfcsseldorf Air\r\nD\xc3\x9csseldorf Air\r\n"},
+        {"D\xfcsseldorf Air\r\n", "Dusseldorf Air", "D\xfcsseldorf Air\r\nDusseldorf Air\r\n"},
         // The last line lacks its line break, or a Ctrl-Z ends the text: the entry still gets a line of
         // its own, and what follows the Ctrl-Z is no entry.
         {"Cessna", "Piper", "Cessna\r\nPiper\r\n"},

@@ -42,8 +42,8 @@ TEST_F(PilotProfileTest, SavedProfileIsWrittenByteExactAndReadsBackFieldForField
         {{"J\xf6rg M\xc3\xbcller", "KMA042", "42", "joerg@example.org", "reports@kormira.example"},
          "J\xf6rg M\xc3\xbcller\r\nKMA042\r\n42\r\njoerg@example.org\r\nreports@kormira.example\r\n",
          ProfileLoadResult::Ready},
-        // Nothing is validated: an unusable member number is written as entered and found at the next load.
-        {{"", " ", "ABC", "", ""}, "\r\n \r\nABC\r\n\r\n\r\n", ProfileLoadResult::OlderVersion},
+        // Only the member number is checked; the other fields are written as entered.
+        {{"", " ", " -0x2A", "", ""}, "\r\n \r\n -0x2A\r\n\r\n\r\n", ProfileLoadResult::Ready},
     };
     for (const Case& c : cases) {
         // A longer previous file must not leave lines behind.
@@ -109,6 +109,40 @@ TEST_F(PilotProfileTest, MemberNumberDecidesBetweenReadyAndOlderVersion) {
             c.expected == ProfileLoadResult::OlderVersion ? Lines{kRebuildMessage} : Lines{};
         EXPECT_EQ(desktop.Events(), expectedEvents) << c.bytes;
     }
+}
+
+TEST_F(PilotProfileTest, ProfileTheNextStartWouldRejectIsNotSavedAndSaysWhy) {
+    const struct {
+        const char* memberNumber;
+        const char* said;
+    } cases[] = {
+        {"", "The member number (QVA#) is empty"},
+        {"0", "\"0\" is not usable"},
+        {"42 ", "\"42 \" is not usable"},
+        {"KMA", "\"KMA\" is not usable"},
+        {"99999999999", "\"99999999999\" is not usable"},
+    };
+    const std::string previousBytes = "Old Pilot\r\nOLD1\r\n7\r\nold@example.org\r\noffice@example.org\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.memberNumber);
+        WriteBytes("pilot.dat", previousBytes);
+        PilotProfile profile = kPrevious;
+        const PilotProfile entered{"New", "NEW1", c.memberNumber, "new@example.org", "o@example.org"};
+        try {
+            SavePilotProfile(profile, entered);
+            ADD_FAILURE() << "saved";
+        } catch (const FileError& error) {
+            ADD_FAILURE() << "a file error: " << error.what();
+        } catch (const CoreError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.said), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("a whole number other than 0"), std::string::npos);
+        }
+        EXPECT_EQ(UnusableProfileReason(entered).empty(), false);
+        EXPECT_EQ(Fields(profile), Fields(kPrevious));
+        EXPECT_EQ(ReadBytes("pilot.dat"), previousBytes);
+        EXPECT_EQ(DirectoryNames(), Lines{"pilot.dat"});
+    }
+    EXPECT_EQ(UnusableProfileReason(kPrevious), "");
 }
 
 TEST_F(PilotProfileTest, FailedSaveOverAFolderKeepsEverythingAsItWas) {

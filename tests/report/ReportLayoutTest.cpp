@@ -102,7 +102,7 @@ TEST(RenderReportTest, FlightRulesLineFollowsTheChoice) {
     }
 }
 
-TEST(RenderReportTest, OnlyTheFirstTwoRouteLinesAppearAndEmptyOnesReadNotAvailable) {
+TEST(RenderReportTest, RouteKeepsItsFirstLineAndPutsEverythingAfterItIntoTheSecond) {
     const struct {
         Lines route;
         std::string first;
@@ -113,7 +113,16 @@ TEST(RenderReportTest, OnlyTheFirstTwoRouteLinesAppearAndEmptyOnesReadNotAvailab
         {{"", "V4 YSL"}, "Route1  : N.A.", "Route2  : V4 YSL"},
         {{"KRM", ""}, "Route1  : KRM", "Route2  : N.A."},
         {{" "}, "Route1  :  ", "Route2  : N.A."},
-        {{"KRM V12", "ORSEL V4", "YSL DCT", "fourth"}, "Route1  : KRM V12", "Route2  : ORSEL V4"},
+        // Wrapped beyond two lines: nothing is lost, each break stands as one blank.
+        {{"KRM V12", "ORSEL V4", "YSL DCT", "LFPG"}, "Route1  : KRM V12", "Route2  : ORSEL V4 YSL DCT LFPG"},
+        // A blank the text has at a break is that blank; blanks inside stay as typed.
+        {{"KRM V12 ", "ORSEL V4 ", "YSL  DCT", " LFPG"},
+         "Route1  : KRM V12 ",
+         "Route2  : ORSEL V4 YSL  DCT LFPG"},
+        // Empty lines carry no characters.
+        {{"KRM", "", "", "YSL"}, "Route1  : KRM", "Route2  : YSL"},
+        {{"KRM", "", ""}, "Route1  : KRM", "Route2  : N.A."},
+        {{"", "", "V4", "YSL"}, "Route1  : N.A.", "Route2  : V4 YSL"},
     };
     for (const auto& c : cases) {
         ReportEntries entries;
@@ -125,6 +134,23 @@ TEST(RenderReportTest, OnlyTheFirstTwoRouteLinesAppearAndEmptyOnesReadNotAvailab
         EXPECT_EQ(lines[20], c.second);
         EXPECT_EQ(lines[21], "Speed   : ");
     }
+}
+
+TEST(RenderReportTest, RouteRuleKeepsEveryCharacterOfTheDisplayedLines) {
+    const Lines displayed = {"EDDF SID MARUN DCT", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+                             "WWW then south at FL350 ", "LFPG"};
+    const Lines route = ReportRouteLines(displayed);
+    ASSERT_EQ(route.size(), 2u);
+    EXPECT_EQ(route[0], displayed[0]);
+    std::string all;
+    for (std::size_t i = 1; i < displayed.size(); ++i)
+        all += displayed[i];
+    std::string second = route[1];
+    // Taking out the blanks put in at the two breaks without one gives every character back.
+    EXPECT_EQ(second, displayed[1] + " " + displayed[2] + displayed[3]);
+    EXPECT_EQ(second.erase(displayed[1].size(), 1), all);
+    EXPECT_EQ(ReportRouteLines({"A"}), Lines{"A"});
+    EXPECT_EQ(ReportRouteLines({"A", "B"}), (Lines{"A", "B"}));
 }
 
 TEST(RenderReportTest, RemarksAreNumberedAndCappedAtOneHundred) {

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -113,25 +115,120 @@ TEST_F(SaveReportTest, SecondSaveProposesTheSameNameAndReplacesTheFile) {
     EXPECT_EQ(DirectoryNames(), (Names{kSampleReportName, kAirlineListFileName, kAircraftListFileName}));
 }
 
-TEST_F(SaveReportTest, TypedNameIsTakenAsItIsAndReplacesWhatIsThere) {
-    WriteBytes("flight.txt", "an older report\r\nwith more lines than the new one will replace\r\n");
-    fs::create_directory("archive");
-    const Names typedNames = {"flight.txt", "archive/REP00001.TXT"};
-    m_numbers.Add(4711);
-    for (const std::string& typed : typedNames) {
-        m_desktop.QueueAnswer(typed);
-        const std::size_t eventsBefore = m_desktop.Events().size();
-        const std::string proposed =
-            m_naming.ReportName() == kNewReportMarker ? kSampleReportName : m_naming.ReportName();
-        EXPECT_EQ(Save(), SaveOutcome::Saved) << typed;
+// The question must name the file; the rest of its wording is free.
+bool AsksAbout(const std::string& event, const std::string& name) {
+    return event.rfind("question: Save Report | ", 0) == 0 && event.find(name) != std::string::npos &&
+           event.find("Replace") != std::string::npos;
+}
 
-        const Names events(m_desktop.Events().begin() + static_cast<std::ptrdiff_t>(eventsBefore),
+TEST_F(SaveReportTest, TypedNameOfAnotherFileIsReplacedOnlyAfterAnExplicitYes) {
+    const std::string older = "an older report\r\nwith more lines than the new one will replace\r\n";
+    const std::string profile = "Ana L\xf3pez\r\nQVA214\r\n214\r\nana@example.org\r\no@example.org\r\n";
+    fs::create_directory("archive");
+    struct Case {
+        std::string typed;
+        std::string before;         // empty: no file there
+        std::optional<bool> answer; // nothing: no question may be asked
+    };
+    const Case cases[] = {
+        {"flight.txt", older, false},
+        {"pilot.dat", profile, false},
+        {kAircraftListFileName, kPlanesLearned, false},
+        {"archive/REP00001.TXT", older, false},
+        {"flight.txt", older, true},
+        {"archive/REP00001.TXT", older, true},
+        {"archive/REP00002.TXT", "", std::nullopt},
+        {"new name.txt", "", std::nullopt},
+    };
+    m_numbers.Add(4711);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + (c.answer ? (*c.answer ? " / Yes" : " / No") : ""));
+        if (!c.before.empty())
+            WriteBytes(c.typed, c.before);
+        // A new report has its drawn name by the time the question comes.
+        const std::string nameBefore =
+            m_naming.ReportName() == kNewReportMarker ? kSampleReportName : m_naming.ReportName();
+        if (c.answer)
+            m_desktop.QueueYesNo(*c.answer);
+        m_desktop.QueueAnswer(c.typed);
+        const std::size_t eventsBefore = m_desktop.Events().size();
+
+        const SaveOutcome outcome = Save();
+
+        const Names events(m_desktop.Events().begin() + static_cast<std::ptrdiff_t>(eventsBefore + 1),
                            m_desktop.Events().end());
-        EXPECT_EQ(events, (Names{"ask: Save Report |  | " + proposed, "message: Report saved as " + typed}));
-        EXPECT_EQ(ReadBytes(typed), ExpectedFile(typed));
-        EXPECT_EQ(m_naming.ReportName(), typed);
+        const bool written = !c.answer || *c.answer;
+        EXPECT_EQ(outcome, written ? SaveOutcome::Saved : SaveOutcome::Cancelled);
+        if (c.answer) {
+            ASSERT_FALSE(events.empty());
+            EXPECT_TRUE(AsksAbout(events[0], c.typed)) << events[0];
+        }
+        EXPECT_EQ(events.size(), (c.answer ? 1u : 0u) + (written ? 1u : 0u));
+        if (written) {
+            EXPECT_EQ(events.back(), "message: Report saved as " + c.typed);
+            EXPECT_EQ(ReadBytes(c.typed), ExpectedFile(c.typed));
+            EXPECT_EQ(m_naming.ReportName(), c.typed);
+        } else {
+            // No is a Cancel: nothing written, the naming state as a Cancel leaves it.
+            EXPECT_EQ(ReadBytes(c.typed), c.before);
+            EXPECT_EQ(m_naming.ReportName(), nameBefore);
+        }
     }
-    EXPECT_EQ(DirectoryNames(), (Names{"airline.dat", "archive", "flight.txt", "planes.dat"}));
+    EXPECT_EQ(DirectoryNames(),
+              (Names{"airline.dat", "archive", "flight.txt", "new name.txt", "pilot.dat", "planes.dat"}));
+}
+
+TEST_F(SaveReportTest, OwnFileIsReplacedSilentlyButNotThePreviousReportsFile) {
+    m_numbers.Add(4711);
+    ASSERT_EQ(Save(), SaveOutcome::Saved);
+    ReportEntries changed = SampleEntries();
+    changed.Fuel = "905";
+    // Saved again under its own name: no question.
+    EXPECT_EQ(Save(changed), SaveOutcome::Saved);
+    EXPECT_EQ(m_desktop.Events(), (Names{kAskSample, kSavedSample, kAskSample, kSavedSample}));
+    const std::string secondFile = ReadBytes(kSampleReportName);
+    EXPECT_NE(secondFile.find("Fuel    : 905"), std::string::npos);
+
+    // A new report typed under the name of the one before: that file is not its own.
+    m_naming.SetReportName(kNewReportMarker);
+    m_numbers.Add(7);
+    m_desktop.QueueAnswer(std::string(kSampleReportName));
+    EXPECT_EQ(Save(), SaveOutcome::Cancelled);
+    EXPECT_TRUE(AsksAbout(m_desktop.Events().back(), kSampleReportName)) << m_desktop.Events().back();
+    EXPECT_EQ(ReadBytes(kSampleReportName), secondFile);
+    EXPECT_EQ(m_naming.ReportName(), "REP00007.QVA");
+}
+
+TEST_F(SaveReportTest, DrawnNameTakenWhileTheDialogWasOpenOrAfterACancelIsAskedAbout) {
+    const std::string intruder = "written by a second copy of the program\r\n";
+    for (const bool afterCancel : {false, true}) {
+        SCOPED_TRACE(afterCancel ? "taken after a cancel" : "taken while the dialog was open");
+        fs::remove(kSampleReportName);
+        m_naming.SetReportName(kNewReportMarker);
+        m_numbers.Add(4711);
+        if (afterCancel) {
+            m_desktop.QueueAnswer(std::nullopt);
+            ASSERT_EQ(Save(), SaveOutcome::Cancelled);
+            WriteBytes(kSampleReportName, intruder);
+        } else {
+            m_desktop.WhileNextDialogIsOpen([&] { WriteBytes(kSampleReportName, intruder); });
+        }
+        const std::size_t eventsBefore = m_desktop.Events().size();
+        EXPECT_EQ(Save(), SaveOutcome::Cancelled);
+        ASSERT_EQ(m_desktop.Events().size(), eventsBefore + 2);
+        EXPECT_TRUE(AsksAbout(m_desktop.Events().back(), kSampleReportName));
+        EXPECT_EQ(ReadBytes(kSampleReportName), intruder);
+        EXPECT_EQ(m_naming.ReportName(), kSampleReportName);
+
+        // Yes replaces it, and from then on the file is this report's own.
+        m_desktop.QueueYesNo(true);
+        EXPECT_EQ(Save(), SaveOutcome::Saved);
+        EXPECT_EQ(ReadBytes(kSampleReportName), ReadBytes(FixturePath("file_layout.txt")));
+        const std::size_t eventsAfterYes = m_desktop.Events().size();
+        EXPECT_EQ(Save(), SaveOutcome::Saved);
+        EXPECT_EQ(m_desktop.Events().size(), eventsAfterYes + 2) << "no question for its own file";
+    }
+    EXPECT_EQ(m_numbers.Draws(), 2u);
 }
 
 TEST_F(SaveReportTest, EmptyNameWritesNothingAndSaysSo) {
@@ -178,34 +275,69 @@ TEST_F(SaveReportTest, FailedWriteLeavesThePreviousReportAndTheNameAlone) {
     }
 }
 
-TEST_F(SaveReportTest, MissingListFileStopsTheSaveBeforeAnyDrawOrDialog) {
-    const struct {
-        const char* missing;
-        std::string planesAfter;
-    } cases[] = {
-        {kAircraftListFileName, ""},
-        {kAirlineListFileName, kPlanesLearned},
+TEST_F(SaveReportTest, ListThatCannotLearnIsReportedOnceAndTheReportIsSavedAllTheSame) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> spoil;
     };
-    m_numbers.Add(4711);
-    for (const auto& c : cases) {
+    const Case cases[] = {
+        {"planes.dat missing", kAircraftListFileName, [] { fs::remove(kAircraftListFileName); }},
+        {"airline.dat a folder", kAirlineListFileName,
+         [] {
+             fs::remove(kAirlineListFileName);
+             fs::create_directory(kAirlineListFileName);
+         }},
+        // Read-only even for root: a file of the kernel's.
+        {"planes.dat read-only", kAircraftListFileName,
+         [] {
+             fs::remove(kAircraftListFileName);
+             fs::create_symlink("/proc/version", kAircraftListFileName);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(kAircraftListFileName);
+        fs::remove_all(kAirlineListFileName);
+        fs::remove(kSampleReportName);
         WriteBytes(kAircraftListFileName, kPlanesBefore);
         WriteBytes(kAirlineListFileName, kAirlinesBefore);
-        fs::remove(c.missing);
-        try {
-            Save();
-            ADD_FAILURE() << "no error without " << c.missing;
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.FileName(), c.missing);
+        c.spoil();
+        m_naming.SetReportName(kNewReportMarker);
+        m_numbers.Add(4711);
+        const std::size_t eventsBefore = m_desktop.Events().size();
+
+        EXPECT_EQ(Save(), SaveOutcome::Saved);
+
+        const Names events(m_desktop.Events().begin() + static_cast<std::ptrdiff_t>(eventsBefore),
+                           m_desktop.Events().end());
+        ASSERT_EQ(events.size(), 3u);
+        EXPECT_EQ(events[0].rfind("error: ", 0), 0u) << events[0];
+        EXPECT_NE(events[0].find(c.file), std::string::npos) << events[0];
+        EXPECT_EQ(events[1], kAskSample);
+        EXPECT_EQ(events[2], kSavedSample);
+        EXPECT_EQ(ReadBytes(kSampleReportName), ReadBytes(FixturePath("file_layout.txt")));
+        // The other list still learns.
+        if (std::string(c.file) == kAirlineListFileName) {
+            EXPECT_EQ(ReadBytes(kAircraftListFileName), kPlanesLearned);
+        } else {
+            EXPECT_EQ(ReadBytes(kAirlineListFileName), kAirlinesLearned);
         }
-        EXPECT_TRUE(m_numbers.Calls().empty()) << c.missing;
-        EXPECT_TRUE(m_desktop.Events().empty()) << c.missing;
-        EXPECT_TRUE(m_naming.Shown().empty()) << c.missing;
-        // The aircraft list learns before the airline list is read.
-        if (!c.planesAfter.empty()) {
-            EXPECT_EQ(ReadBytes(kAircraftListFileName), c.planesAfter);
-        }
-        EXPECT_EQ(DirectoryNames().size(), 1u) << c.missing;
     }
+}
+
+TEST_F(SaveReportTest, BothListsFailingMakeOneErrorNamingBoth) {
+    fs::remove(kAircraftListFileName);
+    fs::remove(kAirlineListFileName);
+    m_numbers.Add(4711);
+    EXPECT_EQ(Save(), SaveOutcome::Saved);
+    ASSERT_EQ(m_desktop.Events().size(), 3u);
+    const std::string& error = m_desktop.Events()[0];
+    EXPECT_EQ(error.rfind("error: ", 0), 0u) << error;
+    EXPECT_NE(error.find(kAircraftListFileName), std::string::npos) << error;
+    EXPECT_NE(error.find(kAirlineListFileName), std::string::npos) << error;
+    EXPECT_NE(error.find("Dash 8-300"), std::string::npos) << error;
+    EXPECT_EQ(DirectoryNames(), Names{kSampleReportName});
 }
 
 TEST_F(SaveReportTest, EveryNameTakenIsAnErrorThatWritesNothingAndRestoresTheName) {

@@ -3,8 +3,10 @@
 #include "common/Desktop.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pimalorvesta::testing {
@@ -19,9 +21,14 @@ public:
 
     void ShowMessage(const std::string& text) override { m_events.push_back("message: " + text); }
 
+    // Runs once while the next dialog is open, as another program acting while the pilot types.
+    void WhileNextDialogIsOpen(std::function<void()> meanwhile) { m_meanwhile = std::move(meanwhile); }
+
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initialText) override {
         m_events.push_back("ask: " + title + " | " + prompt + " | " + initialText);
+        if (m_meanwhile)
+            std::exchange(m_meanwhile, nullptr)();
         if (m_answers.empty())
             return initialText;
         std::optional<std::string> answer = std::move(m_answers.front());
@@ -63,6 +70,7 @@ public:
 
 private:
     std::deque<std::optional<std::string>> m_answers;
+    std::function<void()> m_meanwhile;
     std::deque<bool> m_yesNoAnswers;
     bool m_urlsOpen = true;
     std::vector<std::string> m_events;

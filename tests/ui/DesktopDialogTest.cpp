@@ -1,14 +1,19 @@
 #include "QtPrinting.h"
 #include "ui/qt/QtDesktop.h"
+#include "ui/qt/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace pimalorvesta {
@@ -57,33 +62,173 @@ TEST(QtDesktopTest, InputDialogOpensWithTheProposalSelectedAndReturnsWhatIsTyped
     }
 }
 
+TEST(QtTextTest, FileTextShowsDecodedAndGoesBackAsItsOwnBytesUntilChanged) {
+    QLabel label;
+    ShowFileText(&label, "J\xfcrgen M\xfcller");
+    EXPECT_EQ(label.text(), QString::fromUtf8("J\xc3\xbcrgen M\xc3\xbcller"));
+    EXPECT_EQ(ShownBytes(&label), "J\xfcrgen M\xfcller");
+    label.setText(QString::fromUtf8("J\xc3\xbcrgen M\xc3\xbcller-Lang"));
+    EXPECT_EQ(ShownBytes(&label), "J\xc3\xbcrgen M\xc3\xbcller-Lang");
+
+    QComboBox box;
+    box.setEditable(true);
+    // The same name twice, from the Windows program and from this one: the first entry answers.
+    AddFileEntry(&box, "D\xfcsseldorf Air");
+    AddFileEntry(&box, "D\xc3\xbcsseldorf Air");
+    AddFileEntry(&box, "Cessna");
+    EXPECT_EQ(box.itemText(0), box.itemText(1));
+    const struct {
+        QString shown;
+        std::string bytes;
+    } cases[] = {
+        {QString::fromUtf8("D\xc3\xbcsseldorf Air"), "D\xfcsseldorf Air"},
+        {QStringLiteral("Cessna"), "Cessna"},
+        {QStringLiteral("cessna"), "cessna"},
+        {QString::fromUtf8("d\xc3\xbcsseldorf Air"), "d\xc3\xbcsseldorf Air"},
+        {QString::fromUtf8("\xe2\x82\xac"), "\xe2\x82\xac"},
+    };
+    for (const auto& c : cases) {
+        box.setEditText(c.shown);
+        EXPECT_EQ(ShownBytes(&box), c.bytes) << c.shown.toStdString();
+    }
+
+    EXPECT_EQ(ToQt("Name    : J\xfcrgen\r\nRoute1  : Z\xc3\xbcrich\r\n\x80"),
+              QString::fromUtf8("Name    : J\xc3\xbcrgen\r\nRoute1  : Z\xc3\xbcrich\r\n\xe2\x82\xac"));
+    EXPECT_EQ(FromQt(QString::fromUtf8("Z\xc3\xbcrich \xe2\x82\xac")), "Z\xc3\xbcrich \xe2\x82\xac");
+}
+
+TEST(QtDesktopTest, ClipboardShowsEveryLineInItsOwnEncoding) {
+    QtDesktop desktop;
+    desktop.SetClipboardText("   D\xfcsseldorf Air\r\nRoute1  : Z\xc3\xbcrich\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("   D\xc3\xbcsseldorf Air\r\nRoute1  : Z\xc3\xbcrich\r\n"));
+}
+
 TEST(QtDesktopTest, ClipboardReceivesTheTextUnchanged) {
     QtDesktop desktop;
     desktop.SetClipboardText("-----\r\n   Kormira Inland Post\r\nFuel    : 1200\r\n");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "-----\r\n   Kormira Inland Post\r\nFuel    : 1200\r\n");
 }
 
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
+// A stand-in for xdg-open, first in PATH: writes down the URL it was given and ends with a chosen
+// status, 3 being xdg-open's "no method available".
+class FakeXdgOpen {
 public:
-    QByteArray received;
+    explicit FakeXdgOpen(int exitStatus) : m_previousPath(qgetenv("PATH")) {
+        const QString script = m_dir.filePath("xdg-open");
+        QFile file(script);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nprintf '%s' \"$1\" >'" + ReceivedPath().toUtf8() + "'\nexit " +
+                   QByteArray::number(exitStatus) + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_dir.path().toUtf8() + ":" + m_previousPath);
+    }
+    ~FakeXdgOpen() { qputenv("PATH", m_previousPath); }
+    FakeXdgOpen(const FakeXdgOpen&) = delete;
+    FakeXdgOpen& operator=(const FakeXdgOpen&) = delete;
 
-public slots:
-    void Open(const QUrl& url) { received = url.toEncoded(); }
+    QString ReceivedPath() const { return m_dir.filePath("received-url"); }
+    QByteArray Received() const {
+        QFile file(ReceivedPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(nothing received)");
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previousPath;
 };
 
-TEST(QtDesktopTest, MailUrlReachesItsHandlerByteForByte) {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("mailto", &catcher, "Open");
-    const char* const url =
-        "mailto:desk%20%26%20co@kormira.example?Subject=Flight%20Report%20REP%2000007.TXT&body=";
-    QtDesktop().OpenUrl(url, "No mail program opened.");
-    QDesktopServices::unsetUrlHandler("mailto");
-    EXPECT_EQ(catcher.received, QByteArray(url));
+const char* const kMailUrl =
+    "mailto:desk%20%26%20co@kormira.example?Subject=Flight%20Report%20REP%2000007.TXT&body=";
+
+TEST(UrlLauncherTest, OutcomeFollowsTheExitStatusOfXdgOpenAndTheUrlArrivesByteForByte) {
+    const std::pair<int, bool> cases[] = {{0, true}, {3, false}, {4, false}};
+    for (const auto& [status, opened] : cases) {
+        SCOPED_TRACE(status);
+        FakeXdgOpen xdgOpen(status);
+        UrlLauncher launcher;
+        QSignalSpy finished(&launcher, &UrlLauncher::Finished);
+        launcher.Start(kMailUrl);
+        ASSERT_TRUE(finished.wait(30000));
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(finished.at(0).at(0).toBool(), opened);
+        EXPECT_EQ(xdgOpen.Received(), QByteArray(kMailUrl));
+    }
+}
+
+TEST(UrlLauncherTest, MissingXdgOpenCountsAsNotOpened) {
+    const QByteArray previousPath = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toUtf8());
+    UrlLauncher launcher;
+    QSignalSpy finished(&launcher, &UrlLauncher::Finished);
+    launcher.Start(kMailUrl);
+    qputenv("PATH", previousPath);
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(30000));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+}
+
+QMessageBox* ShownMessageBox() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+bool LaunchersRunning() {
+    return !qApp->findChildren<UrlLauncher*>().isEmpty();
+}
+
+TEST(QtDesktopTest, MessageShowsOnlyWhenNoProgramTookTheUrl) {
+    const QString message =
+        QStringLiteral("No mail program opened for the report.\nPaste it into an e-mail to "
+                       "the report office: desk & co@kormira.example");
+    for (const int status : {0, 3}) {
+        SCOPED_TRACE(status);
+        FakeXdgOpen xdgOpen(status);
+        QtDesktop().OpenUrl(kMailUrl, FromQt(message));
+        // The action has returned at once; the outcome arrives later, through the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LaunchersRunning(); }, 30000));
+        EXPECT_EQ(xdgOpen.Received(), QByteArray(kMailUrl));
+        QMessageBox* box = nullptr;
+        if (status != 0)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (box = ShownMessageBox()) != nullptr; }, 30000));
+        else
+            QApplication::processEvents();
+        box = ShownMessageBox();
+        ASSERT_EQ(box != nullptr, status != 0);
+        if (box != nullptr) {
+            EXPECT_EQ(box->text(), message);
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            QPointer<QMessageBox> closing(box);
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 30000)) << "the box is not deleted";
+        }
+    }
+}
+
+TEST(QtDesktopTest, QuestionDefaultsToNoAndNamesTheFile) {
+    const std::pair<QMessageBox::StandardButton, bool> answers[] = {{QMessageBox::Yes, true},
+                                                                    {QMessageBox::No, false}};
+    for (const auto& [button, expected] : answers) {
+        bool asked = false;
+        QTimer::singleShot(0, [&, button = button] {
+            QMessageBox* box = ShownMessageBox();
+            ASSERT_NE(box, nullptr);
+            asked = true;
+            EXPECT_EQ(box->windowTitle(), "Save Report");
+            EXPECT_EQ(box->text(), "\"/data/pilot.dat\" already exists.\nReplace it?");
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+        EXPECT_EQ(QtDesktop().AskYesNo("Save Report", "\"/data/pilot.dat\" already exists.\nReplace it?"),
+                  expected);
+        EXPECT_TRUE(asked);
+    }
 }
 
 } // namespace
 } // namespace pimalorvesta
-
-#include "DesktopDialogTest.moc"

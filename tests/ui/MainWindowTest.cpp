@@ -103,6 +103,44 @@ TEST_F(MainWindowTest, FailedPanelSaveKeepsThePanelAndThePreviousProfile) {
     EXPECT_TRUE(std::filesystem::is_directory("pilot.dat"));
 }
 
+TEST_F(MainWindowTest, PanelRefusesAProfileTheNextStartWouldThrowAwayAndKeepsTheEntries) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    // The focus starts on Save: one press of the space bar.
+    QTest::keyClick(InMain<QPushButton>("Button3"), Qt::Key_Space);
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
+    EXPECT_NE(Events()[0].find("a whole number other than 0"), std::string::npos) << Events()[0];
+    EXPECT_FALSE(std::filesystem::exists("pilot.dat"));
+    EXPECT_TRUE(InMain<QGroupBox>("NewPilotBox")->isVisible());
+
+    const char* const unusable[] = {"0", "KMA042", "42 "};
+    for (const char* number : unusable) {
+        SCOPED_TRACE(number);
+        TypeOver(InMain<QLineEdit>("NPEdit1"), "Jane Doe");
+        TypeOver(InMain<QLineEdit>("NPEdit3"), number);
+        const std::size_t before = Events().size();
+        Click(InMain<QPushButton>("Button3"));
+        ASSERT_EQ(Events().size(), before + 1);
+        EXPECT_NE(Events().back().find(std::string("\"") + number + "\""), std::string::npos)
+            << Events().back();
+        EXPECT_FALSE(std::filesystem::exists("pilot.dat"));
+        EXPECT_TRUE(InMain<QGroupBox>("NewPilotBox")->isVisible());
+        EXPECT_FALSE(InMain<QPushButton>("Button1")->isEnabled());
+        EXPECT_EQ(InMain<QLineEdit>("NPEdit1")->text(), "Jane Doe");
+        EXPECT_EQ(InMain<QLineEdit>("NPEdit3")->text(), number);
+        EXPECT_EQ(Form1->focusWidget(), InMain<QLineEdit>("NPEdit3"));
+        EXPECT_EQ(m_profile.Name, "");
+        EXPECT_EQ(InReport<QLabel>("Label23")->text(), QString());
+    }
+
+    // Put right, the same entries save.
+    TypeOver(InMain<QLineEdit>("NPEdit3"), "4711");
+    Click(InMain<QPushButton>("Button3"));
+    EXPECT_EQ(ReadBytes("pilot.dat"),
+              std::string("Jane Doe\r\n\r\n4711\r\n\r\n") + build::kReportOffice + "\r\n");
+    EXPECT_FALSE(InMain<QGroupBox>("NewPilotBox")->isVisible());
+}
+
 TEST_F(MainWindowTest, OlderProfileIsAnnouncedAndAskedForAgainWithAnEmptyPanel) {
     WriteBytes("pilot.dat", "Old Pilot\r\nOLD1\r\n0\r\nold@example.org\r\nold-office@example.org\r\n");
     ASSERT_NO_FATAL_FAILURE(StartProgram());

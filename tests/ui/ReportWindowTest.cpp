@@ -1,4 +1,6 @@
 #include "WindowFixture.h"
+#include "common/TextFile.h"
+#include "ui/qt/MemoLines.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
 
@@ -300,31 +302,190 @@ TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
               JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
 }
 
-TEST_F(ReportWindowTest, FailedActionIsReportedAndTheWindowCarriesOn) {
+// The events that are error boxes.
+Lines Errors(const Lines& events) {
+    Lines errors;
+    for (const std::string& event : events) {
+        if (event.rfind("error: ", 0) == 0)
+            errors.push_back(event);
+    }
+    return errors;
+}
+
+TEST_F(ReportWindowTest, ListThatCannotLearnIsReportedOncePerActionAndTheReportIsFiledAllTheSame) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());
-    // A list file that cannot be read stops the save before a name is drawn.
+    // planes.dat cannot be read, airline.dat cannot be written (a file of the kernel's: read-only
+    // even for root).
     std::filesystem::remove("planes.dat");
     std::filesystem::create_directory("planes.dat");
-    Click(InReport<QPushButton>("Button1"));
+    std::filesystem::remove("airline.dat");
+    std::filesystem::create_symlink("/proc/version", "airline.dat");
+    m_numbers.Add(7);
 
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
-    EXPECT_NE(Events()[0].find("planes.dat"), std::string::npos) << Events()[0];
-    EXPECT_EQ(Caption(), "Pimalorvesta");
+    const struct {
+        const char* button;
+        const char* what;
+        Lines after; // the events after the error box
+    } actions[] = {
+        {"Button3",
+         "copy of a new report: it saves, then copies; both learn",
+         {kSavePrompt + std::string("REP00007.QVP"), kSavedMessage + std::string("REP00007.QVP"),
+          "clipboard"}},
+        {"Button1",
+         "save",
+         {kSavePrompt + std::string("REP00007.QVP"), kSavedMessage + std::string("REP00007.QVP")}},
+        {"Button4",
+         "send",
+         {"clipboard", "message: Goto Body and press CTRL-V !",
+          "open: mailto:office@example.org?Subject=Flight%20Report%20REP00007.QVP&body="}},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.what);
+        const std::size_t before = Events().size();
+        Click(InReport<QPushButton>(action.button));
+        const Lines events(Events().begin() + static_cast<std::ptrdiff_t>(before), Events().end());
+        ASSERT_EQ(Errors(events).size(), 1u) << "one error box per action";
+        EXPECT_EQ(events.front().rfind("error: ", 0), 0u) << events.front();
+        EXPECT_NE(events.front().find("planes.dat"), std::string::npos) << events.front();
+        EXPECT_NE(events.front().find("airline.dat"), std::string::npos) << events.front();
+        EXPECT_EQ(Lines(events.begin() + 1, events.end()), action.after);
+        EXPECT_EQ(ReadBytes("REP00007.QVP"),
+                  JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+        EXPECT_EQ(*m_desktop.Clipboard(),
+                  JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("planes.dat"));
+    EXPECT_EQ(Caption(), "REP00007.QVP");
+}
+
+TEST_F(ReportWindowTest, ReportFileThatCannotBeWrittenIsReportedAndTheWindowCarriesOn) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Add(7);
+    m_desktop.QueueAnswer("missing/REP00007.QVP");
+    Click(InReport<QPushButton>("Button4"));
+
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[0], kSavePrompt + std::string("REP00007.QVP"));
+    EXPECT_EQ(Events()[1].rfind("error: ", 0), 0u) << Events()[1];
+    EXPECT_NE(Events()[1].find("REP00007.QVP"), std::string::npos) << Events()[1];
+    EXPECT_FALSE(m_desktop.Clipboard().has_value());
     EXPECT_TRUE(Form2->isVisible());
 
-    // The send stops the same way: no message, no mail.
-    Click(InReport<QPushButton>("Button4"));
-    ASSERT_EQ(Events().size(), 2u);
-    EXPECT_EQ(Events()[1].rfind("error: ", 0), 0u) << Events()[1];
-
-    std::filesystem::remove("planes.dat");
-    WriteBytes("planes.dat", "Cessna\r\n");
-    m_numbers.Add(7);
     Click(InReport<QPushButton>("Button1"));
     EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
     EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+}
+
+TEST_F(ReportWindowTest, SaveAsksBeforeReplacingAFileThisReportDidNotWrite) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    const std::string profileBytes = ReadBytes("pilot.dat");
+    m_numbers.Add(7);
+
+    // The pilot types pilot.dat into the dialog and answers No: the profile stays.
+    m_desktop.QueueAnswer("pilot.dat");
+    m_desktop.QueueYesNo(false);
+    Click(InReport<QPushButton>("Button1"));
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[1].rfind("question: Save Report | ", 0), 0u) << Events()[1];
+    EXPECT_NE(Events()[1].find("pilot.dat"), std::string::npos) << Events()[1];
+    EXPECT_EQ(ReadBytes("pilot.dat"), profileBytes);
+    EXPECT_EQ(Caption(), "REP00007.QVP");
+
+    // The drawn name, kept after that, is taken meanwhile by a file copied in.
+    WriteBytes("REP00007.QVP", "a report of another pilot\r\n");
+    Click(InReport<QPushButton>("Button1"));
+    ASSERT_EQ(Events().size(), 4u);
+    EXPECT_NE(Events()[3].find("REP00007.QVP"), std::string::npos) << Events()[3];
+    EXPECT_EQ(ReadBytes("REP00007.QVP"), "a report of another pilot\r\n");
+
+    // Yes replaces it; saving again under its own name asks nothing.
+    m_desktop.QueueYesNo(true);
+    Click(InReport<QPushButton>("Button1"));
+    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+    const std::size_t before = Events().size();
+    TypeOver(InReport<QLineEdit>("Edit7"), "1300");
+    Click(InReport<QPushButton>("Button1"));
+    EXPECT_EQ(
+        Lines(Events().begin() + static_cast<std::ptrdiff_t>(before), Events().end()),
+        (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavedMessage + std::string("REP00007.QVP")}));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"),
+              JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP", "1300")));
+}
+
+TEST_F(ReportWindowTest, RouteWrappedOverThreeLinesKeepsEveryCharacterInTwoReportLines) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    const QString route = QStringLiteral("EDDF SID MARUN DCT UNOKO UN869 LUXEM UT10 VESAN DCT PAS UN491 "
+                                         "LUSAR DCT OKASI OKASI1W ILS RWY 27R FOR LANDING AT LFPG");
+    ASSERT_LE(route.size(), 127);
+    QPlainTextEdit* memo = InReport<QPlainTextEdit>("Memo1");
+    TypeOver(memo, route);
+    const QStringList displayed = DisplayedMemoLines(*memo);
+    ASSERT_GE(displayed.size(), 3) << "the route must wrap beyond two lines for this test";
+
+    m_numbers.Add(7);
+    Click(InReport<QPushButton>("Button1"));
+    const Lines file = ReadTextLines("REP00007.QVP");
+    ASSERT_EQ(file.size(), ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP").size());
+    EXPECT_EQ(file[19], "Route1  : " + displayed[0].toStdString());
+    ASSERT_EQ(file[20].rfind("Route2  : ", 0), 0u);
+    // Together the two lines hold the route, word for word.
+    const QString kept = QString::fromStdString(file[19].substr(10) + " " + file[20].substr(10));
+    EXPECT_EQ(kept.simplified(), route);
+    EXPECT_EQ(file[21], "Speed   : 450");
+}
+
+TEST_F(ReportWindowTest, TextFromWindowsFilesShowsRightAndGoesBackOutByteForByte) {
+    WriteBytes("pilot.dat",
+               "J\xfcrgen M\xfcller\r\nKMA042\r\n4711\r\nj@example.org\r\noffice@example.org\r\n");
+    WriteBytes("airline.dat", "KorMira Island Airways\r\nD\xfcsseldorf Air\r\n");
+    WriteBytes("planes.dat", "Cessna\r\nB\xe4ren \x84"
+                             "Flyer\x93\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    Click(InMain<QPushButton>("Button1"));
+    QComboBox* airline = InReport<QComboBox>("Airlinebox");
+    QComboBox* aircraft = InReport<QComboBox>("AircraftBox");
+
+    EXPECT_EQ(InReport<QLabel>("Label3")->text(), QString::fromUtf8("J\xc3\xbcrgen M\xc3\xbcller"));
+    EXPECT_EQ(airline->currentText(), QString::fromUtf8("D\xc3\xbcsseldorf Air"));
+    EXPECT_EQ(aircraft->currentText(), QString::fromUtf8("B\xc3\xa4ren \xe2\x80\x9e"
+                                                         "Flyer\xe2\x80\x9c"));
+    EXPECT_EQ(aircraft->itemText(1), "Cessna");
+
+    // Picked and unedited: the file's bytes reach the report, the clipboard and the lists unchanged.
+    m_numbers.Add(7);
+    Click(InReport<QPushButton>("Button3"));
+    const std::string reportFile = ReadBytes("REP00007.TXT");
+    for (const char* line : {"\r\nD\xfcsseldorf Air\r\n", "\r\nName    : J\xfcrgen M\xfcller\r\n",
+                             "\r\nAircraft: B\xe4ren \x84"
+                             "Flyer\x93\r\n"})
+        EXPECT_NE(reportFile.find(line), std::string::npos) << line;
+    EXPECT_EQ(reportFile.find("\xef\xbf\xbd"), std::string::npos);
+    EXPECT_NE(m_desktop.Clipboard()->find("\r\n   D\xfcsseldorf Air\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nD\xfcsseldorf Air\r\n");
+    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\nB\xe4ren \x84"
+                                       "Flyer\x93\r\n");
+
+    // Typed to show the same as an entry: that entry, its bytes, no duplicate.
+    TypeOver(airline, QString::fromUtf8("D\xc3\xbcsseldorf Air"));
+    Click(InReport<QPushButton>("Button3"));
+    EXPECT_NE(m_desktop.Clipboard()->find("\r\n   D\xfcsseldorf Air\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nD\xfcsseldorf Air\r\n");
+
+    // Typed anew: UTF-8, learned once.
+    TypeOver(airline, QString::fromUtf8("K\xc3\xb6ln Air"));
+    TypeOver(InReport<QLineEdit>("Edit4"), QString::fromUtf8("Z\xc3\xbcrich"));
+    Click(InReport<QPushButton>("Button3"));
+    Click(InReport<QPushButton>("Button3"));
+    EXPECT_NE(m_desktop.Clipboard()->find("\r\n   K\xc3\xb6ln Air\r\n"), std::string::npos);
+    EXPECT_NE(m_desktop.Clipboard()->find("\r\nDestin. : Z\xc3\xbcrich\r\n"), std::string::npos);
+    EXPECT_NE(m_desktop.Clipboard()->find("\r\nName    : J\xfcrgen M\xfcller\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nD\xfcsseldorf Air\r\nK\xc3\xb6ln Air\r\n");
+    EXPECT_TRUE(Errors(Events()).empty());
 }
 
 TEST_F(ReportWindowTest, ClosingByExitOrByTheTitleBarHidesTheWindowAndShowsTheMainWindow) {

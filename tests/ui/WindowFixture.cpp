@@ -55,13 +55,24 @@ void WindowTest::Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
+void WindowTest::Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        // Qt Test maps only ASCII to keys; other characters arrive as the text of a key without a code,
+        // as an input method delivers them.
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 void WindowTest::TypeOver(QLineEdit* field, const QString& text) {
     ASSERT_NE(field, nullptr);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
+    Type(field, text);
 }
 
 void WindowTest::TypeOver(QComboBox* box, const QString& text) {
@@ -79,7 +90,7 @@ void WindowTest::TypeOver(QPlainTextEdit* box, const QString& text) {
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         if (i > 0)
             QTest::keyClick(box, Qt::Key_Return);
-        QTest::keyClicks(box, paragraphs.at(i));
+        Type(box, paragraphs.at(i));
     }
 }
 

@@ -48,6 +48,8 @@ protected:
     static QWidget* Report();
 
     static void Click(QWidget* widget);
+    // Types text key by key, any characters.
+    static void Type(QWidget* widget, const QString& text);
     // Replaces the field's whole text by typing, as a user who selects all and types over it.
     static void TypeOver(QLineEdit* field, const QString& text);
     static void TypeOver(QComboBox* box, const QString& text);

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -104,11 +105,48 @@ void QtDesktop::SetClipboardText(const std::string& text) {
     QGuiApplication::clipboard()->setText(ToQt(text));
 }
 
+UrlLauncher::UrlLauncher(QObject* parent) : QObject(parent), m_process(new QProcess(this)) {
+    m_process->setProgram(QStringLiteral("xdg-open"));
+    // What xdg-open says about a failure goes where the program's own output goes.
+    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        emit Finished(status == QProcess::NormalExit && exitCode == 0);
+    });
+    // A crash reports "finished" as well; only a start that never happened ends here.
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            emit Finished(false);
+    });
+}
+
+void UrlLauncher::Start(const QByteArray& url) {
+    m_process->setArguments({QString::fromLatin1(url)});
+    m_process->start();
+}
+
 void QtDesktop::OpenUrl(const std::string& url, const std::string& messageIfUnopened) {
-    // The URL is already percent-encoded; strict parsing hands it on byte for byte.
     const QByteArray encoded(url.data(), static_cast<qsizetype>(url.size()));
+    const QString message = ToQt(messageIfUnopened);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Lives until xdg-open has ended, which may be long after this action: it waits for the program it
+    // started.
+    auto* launcher = new UrlLauncher(qApp);
+    QObject::connect(launcher, &UrlLauncher::Finished, launcher, [launcher, message](bool opened) {
+        launcher->deleteLater();
+        if (!opened) {
+            // Not modal: the action that asked for the mail has long returned.
+            QMessageBox* box = MakeMessageBox(QMessageBox::Warning, message, DialogParent()).release();
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+        }
+    });
+    launcher->Start(encoded);
+#else
+    // The URL is already percent-encoded; strict parsing hands it on byte for byte.
     if (!QDesktopServices::openUrl(QUrl::fromEncoded(encoded, QUrl::StrictMode)))
-        MakeMessageBox(QMessageBox::Warning, ToQt(messageIfUnopened), DialogParent())->exec();
+        MakeMessageBox(QMessageBox::Warning, message, DialogParent())->exec();
+#endif
 }
 
 } // namespace pimalorvesta

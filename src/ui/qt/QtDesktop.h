@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QProcess;
 class QPushButton;
 class QWidget;
 
@@ -42,6 +43,25 @@ private:
     QLineEdit* m_field;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+};
+
+// Hands a URL to xdg-open in a process of its own and reports whether a program took it. xdg-open
+// says so only by its exit status (3: no program for the URL's scheme), which QDesktopServices does not
+// pass on: it counts a started xdg-open as success. The windows stay responsive meanwhile.
+class UrlLauncher : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UrlLauncher(QObject* parent = nullptr);
+
+    // The URL is handed on byte for byte; it must already be percent-encoded.
+    void Start(const QByteArray& url);
+
+signals:
+    void Finished(bool opened);
+
+private:
+    QProcess* m_process;
 };
 
 // The desktop of the real program: Qt's message boxes, the input dialog, the system clipboard and

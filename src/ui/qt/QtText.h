@@ -4,17 +4,27 @@
 #include <QString>
 #include <string>
 
+class QComboBox;
+class QLabel;
+
 namespace pimalorvesta {
 
-// The core keeps texts as bytes in the locale's 8-bit encoding; Qt keeps them as QString. Every
-// crossing goes through these two, so the encoding is decided in one place.
-inline QString ToQt(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
-}
+// The core keeps texts as the bytes of the files: UTF-8 from this program, Windows-1252 from the
+// Windows program of old. Every crossing into Qt goes through these, so the encoding is decided in
+// one place: each line is shown in the encoding it was written in, and what the pilot types leaves as
+// UTF-8.
+QString ToQt(const std::string& text);
+std::string FromQt(const QString& text);
 
-inline std::string FromQt(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
+// A text that came from a file is shown decoded, and the control keeps the file's bytes beside it, so
+// that the text goes back out byte for byte unless the pilot changes it.
+void ShowFileText(QLabel* label, const std::string& bytes);
+std::string ShownBytes(const QLabel* label);
+
+// Adds a list entry, shown decoded, carrying its bytes.
+void AddFileEntry(QComboBox* box, const std::string& bytes);
+// The box's text as bytes: a text that shows the same as one of the box's entries is that entry's
+// bytes, whether picked or typed; anything else is what the pilot typed, in UTF-8.
+std::string ShownBytes(const QComboBox* box);
 
 } // namespace pimalorvesta

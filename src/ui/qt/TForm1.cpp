@@ -96,6 +96,14 @@ void TForm1::Button3Click() {
         const PilotProfile entered{FromQt(m_ui->NPEdit1->text()), FromQt(m_ui->NPEdit2->text()),
                                    FromQt(m_ui->NPEdit3->text()), FromQt(m_ui->NPEdit4->text()),
                                    FromQt(m_ui->NPEdit5->text())};
+        // A profile the next start would throw away is not saved: the pilot puts the number right in
+        // the panel, which keeps everything typed.
+        if (const std::string reason = UnusableProfileReason(entered); !reason.empty()) {
+            m_desktop.ShowError(reason);
+            m_ui->NPEdit3->setFocus();
+            m_ui->NPEdit3->selectAll();
+            return;
+        }
         // A failed write throws here, so the panel, the buttons and the label stay as they were.
         SavePilotProfile(m_profile, entered);
         if (Form2 != nullptr)

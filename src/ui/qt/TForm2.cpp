@@ -38,7 +38,7 @@ void MakeSmallBold(QLabel* label) {
 void FillBox(QComboBox* box, const LookupListContent& content) {
     box->clear();
     for (const std::string& entry : content.Entries)
-        box->addItem(ToQt(entry));
+        AddFileEntry(box, entry);
     box->setEditText(ToQt(content.Text));
 }
 
@@ -109,7 +109,7 @@ TForm2::~TForm2() = default;
 
 void TForm2::FormCreate() {
     m_ui->Label23->setText(ToQt(m_profile.MemberNumber));
-    m_ui->Label3->setText(ToQt(m_profile.Name));
+    ShowFileText(m_ui->Label3, m_profile.Name);
     // The day the program started; the report itself carries the day it is rendered.
     const CalendarDate today = m_today();
     m_ui->Label5->setText(
@@ -128,7 +128,7 @@ void TForm2::StartNewReport() {
     SetReportName(kNewReportMarker);
     show();
     activateWindow();
-    m_ui->Label3->setText(ToQt(m_profile.Name));
+    ShowFileText(m_ui->Label3, m_profile.Name);
     if (Form1 != nullptr)
         Form1->hide();
 }
@@ -139,11 +139,11 @@ void TForm2::SetMemberNumberLabel(const std::string& memberNumber) {
 
 ReportEntries TForm2::Entries() const {
     ReportEntries entries;
-    entries.Airline = FromQt(m_ui->Airlinebox->currentText());
+    entries.Airline = ShownBytes(m_ui->Airlinebox);
     entries.FlightCode = FromQt(m_ui->Edit1->text());
     entries.Aboard = FromQt(m_ui->Edit2->text());
     entries.Rules = m_ui->RadioButton1->isChecked() ? FlightRules::Vfr : FlightRules::Ifr;
-    entries.Aircraft = FromQt(m_ui->AircraftBox->currentText());
+    entries.Aircraft = ShownBytes(m_ui->AircraftBox);
     entries.Departure = FromQt(m_ui->Edit3->text());
     entries.Destination = FromQt(m_ui->Edit4->text());
     entries.DepartureHours = FromQt(m_ui->Edit8->text());
@@ -155,7 +155,7 @@ ReportEntries TForm2::Entries() const {
     entries.Speed = FromQt(m_ui->Edit5->text());
     entries.Altitude = FromQt(m_ui->Edit6->text());
     entries.RemarkLines = DisplayedMemoLineBytes(*m_ui->Memo2);
-    entries.PilotName = FromQt(m_ui->Label3->text());
+    entries.PilotName = ShownBytes(m_ui->Label3);
     return entries;
 }
 

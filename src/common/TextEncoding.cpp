@@ -1,0 +1,124 @@
+#include "common/TextEncoding.h"
+
+#include <cstdint>
+
+namespace pimalorvesta {
+
+namespace {
+
+// Windows-1252 bytes 80 to 9F; the rest of the upper half equals Latin-1, that is its own code point.
+constexpr std::uint16_t kHighControlRange[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+std::uint32_t Windows1252CodePoint(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F)
+        return kHighControlRange[byte - 0x80];
+    return byte;
+}
+
+void AppendUtf8(std::string& text, std::uint32_t codePoint) {
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        // The table holds nothing beyond the Basic Multilingual Plane.
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+std::string DecodeLine(const std::string& line) {
+    return DetectLineEncoding(line) == LineEncoding::Utf8 ? line : Windows1252ToUtf8(line);
+}
+
+} // namespace
+
+bool IsValidUtf8(const std::string& bytes) {
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t codePoint = 0;
+        std::uint32_t smallest = 0;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1F;
+            smallest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0F;
+            smallest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07;
+            smallest = 0x10000;
+        } else {
+            return false;
+        }
+        if (size - i < length)
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto byte = static_cast<unsigned char>(bytes[i + k]);
+            if (!IsContinuation(byte))
+                return false;
+            codePoint = (codePoint << 6) | (byte & 0x3F);
+        }
+        if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+LineEncoding DetectLineEncoding(const std::string& line) {
+    return IsValidUtf8(line) ? LineEncoding::Utf8 : LineEncoding::Windows1252;
+}
+
+std::string Windows1252ToUtf8(const std::string& bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    for (const char c : bytes)
+        AppendUtf8(text, Windows1252CodePoint(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string DecodeToUtf8(const std::string& bytes) {
+    if (IsValidUtf8(bytes))
+        return bytes;
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t start = 0;
+    while (start <= bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            text += DecodeLine(bytes.substr(start));
+            break;
+        }
+        text += DecodeLine(bytes.substr(start, end - start));
+        text += '\n';
+        start = end + 1;
+    }
+    return text;
+}
+
+bool ShowSameText(const std::string& left, const std::string& right) {
+    return left == right || DecodeToUtf8(left) == DecodeToUtf8(right);
+}
+
+} // namespace pimalorvesta
