@@ -11,8 +11,10 @@
 #include "ui/qt/WindowSetup.h"
 #include "ui_TForm2.h"
 
+#include <QAbstractListModel>
 #include <QCloseEvent>
 #include <QDate>
+#include <QListView>
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -35,11 +37,38 @@ void MakeSmallBold(QLabel* label) {
     label->setFont(font);
 }
 
-void FillBox(QComboBox* box, const LookupListContent& content) {
-    box->clear();
-    for (const std::string& entry : content.Entries)
-        box->addItem(ToQt(entry));
-    box->setEditText(ToQt(content.Text));
+// A read-only list of the sorted entries that turns an entry into a QString only when a view asks for
+// it. Filling the box's own model item by item allocates an item and notifies the views per entry,
+// which made long lists dominate the program's start.
+class LookupListModel : public QAbstractListModel {
+public:
+    LookupListModel(std::vector<std::string> entries, QObject* parent)
+        : QAbstractListModel(parent), m_entries(std::move(entries)) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount() ||
+            (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return ToQt(m_entries[static_cast<std::size_t>(index.row())]);
+    }
+
+private:
+    std::vector<std::string> m_entries;
+};
+
+void FillBox(QComboBox* box, LookupListContent content) {
+    const QString text = ToQt(content.Text);
+    // The box deletes the model it replaces when it owns it, as it owns its default one.
+    box->setModel(new LookupListModel(std::move(content.Entries), box));
+    // Every entry is one line in the box's font, so the drop-down list can lay out all rows from the
+    // first one instead of measuring each.
+    if (auto* list = qobject_cast<QListView*>(box->view()))
+        list->setUniformItemSizes(true);
+    box->setEditText(text);
 }
 
 void SetTextIfDifferent(QLineEdit* field, const QString& text) {

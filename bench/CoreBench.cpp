@@ -1,0 +1,146 @@
+// Google Benchmark figures of the core: the lists at 1,000 to 100,000 entries, rendering a report,
+// and drawing a report name in an empty and in a crowded folder. Each family also reports how its
+// time grows with the size (the fitted complexity line).
+#include "BenchFolder.h"
+#include "common/Errors.h"
+#include "profile/LookupList.h"
+#include "report/ReportLayout.h"
+#include "report/ReportNaming.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+
+namespace pimalorvesta::bench {
+namespace {
+
+constexpr std::int64_t kFewestEntries = 1000;
+constexpr std::int64_t kMostEntries = 100000;
+constexpr const char* kListFile = "planes.dat";
+
+void ListSizes(benchmark::internal::Benchmark* family) {
+    family->RangeMultiplier(10)
+        ->Range(kFewestEntries, kMostEntries)
+        ->Complexity()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void BM_LoadLookupList(benchmark::State& state) {
+    const BenchFolder folder;
+    WriteLines(kListFile, MadeUpEntries(static_cast<std::size_t>(state.range(0)), 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadLookupList(kListFile));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadLookupList)->Apply(ListSizes);
+
+// The usual case after the first flights: the text is known, here as the very last line.
+void BM_LearnLookupEntry_Known(benchmark::State& state) {
+    const BenchFolder folder;
+    const std::vector<std::string> entries = MadeUpEntries(static_cast<std::size_t>(state.range(0)), 2);
+    WriteLines(kListFile, entries);
+    for (auto _ : state)
+        LearnLookupEntry(kListFile, entries.back());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LearnLookupEntry_Known)->Apply(ListSizes);
+
+// A new text: the whole list is searched, then the text is appended; the list is cut back untimed.
+void BM_LearnLookupEntry_New(benchmark::State& state) {
+    const BenchFolder folder;
+    WriteLines(kListFile, MadeUpEntries(static_cast<std::size_t>(state.range(0)), 3));
+    const std::uintmax_t size = std::filesystem::file_size(kListFile);
+    for (auto _ : state) {
+        LearnLookupEntry(kListFile, "A text the list does not hold");
+        state.PauseTiming();
+        std::filesystem::resize_file(kListFile, size);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LearnLookupEntry_New)->Apply(ListSizes);
+
+ReportEntries SampleReport(std::size_t remarkLines) {
+    ReportEntries report;
+    report.Airline = "Kormira Inland Post";
+    report.FlightCode = "0050";
+    report.Aboard = "3";
+    report.Aircraft = "Boeing 737-800";
+    report.Departure = "EDDF Frankfurt";
+    report.Destination = "KJFK New York";
+    report.DepartureHours = "10";
+    report.DepartureMinutes = "05";
+    report.EnrouteHours = "08";
+    report.EnrouteMinutes = "40";
+    report.Fuel = "42000";
+    report.RouteLines = {"TOBAK UN857 RESMI UN866 ETIKI NATA"};
+    report.Speed = "450";
+    report.Altitude = "FL370";
+    report.RemarkLines.assign(remarkLines, "Smooth flight over the Atlantic, light chop near the coast.");
+    report.PilotName = "Jane Doe";
+    return report;
+}
+
+CalendarDate FixedDay() {
+    return {2024, 3, 9};
+}
+
+// Remarks past the hundredth are not rendered, so this should stay flat from 100 lines on.
+void BM_RenderReport(benchmark::State& state) {
+    const ReportEntries report = SampleReport(static_cast<std::size_t>(state.range(0)));
+    const PilotProfile profile{"Jane Doe", "KMA042", "4711", "jane@example.org", "office@example.org"};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            RenderReport(report, profile, "REP00007.QVP", ReportLayout::FileLayout, FixedDay));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RenderReport)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+
+class ScriptlessNumbers : public ReportNumberSource {
+public:
+    void SeedFromClock() override {}
+    std::uint32_t Draw() override { return m_numbers.Draw(); }
+
+private:
+    ClockSeededReportNumbers m_numbers;
+};
+
+// Drawing a free name with range(0) of the 65,535 names taken (and at least one left free).
+void BM_GenerateReportName(benchmark::State& state) {
+    const BenchFolder folder;
+    const auto taken = static_cast<std::size_t>(state.range(0));
+    FillReportNames("Any airline", FreeNumbers(kReportNumberCount - taken, 4));
+    ScriptlessNumbers numbers;
+    PlainReportNameHolder holder;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GenerateReportName("Any airline", numbers, holder));
+}
+BENCHMARK(BM_GenerateReportName)->Arg(0)->Arg(65000)->Arg(65534)->Unit(benchmark::kMicrosecond);
+
+// Every name taken: how long until the error says so.
+void BM_GenerateReportName_AllTaken(benchmark::State& state) {
+    const BenchFolder folder;
+    FillReportNames("Any airline", {});
+    ScriptlessNumbers numbers;
+    PlainReportNameHolder holder;
+    for (auto _ : state) {
+        try {
+            GenerateReportName("Any airline", numbers, holder);
+            state.SkipWithError("a name was found in a full folder");
+            break;
+        } catch (const CoreError&) {
+        }
+    }
+}
+BENCHMARK(BM_GenerateReportName_AllTaken)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace pimalorvesta::bench
+
+BENCHMARK_MAIN();

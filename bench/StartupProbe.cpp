@@ -1,0 +1,143 @@
+// Starts a program on the X server of $DISPLAY and prints, on one line, how long it took from the
+// process start until the server mapped its first top-level window, its peak resident memory
+// (VmHWM) and the processor time it used, read a settling time after the map, just before the
+// program is ended.
+//
+// Usage: pimalorvesta_startup_probe [--settle-ms N] PROGRAM [ARGUMENT...]
+// Prints: map_ms=12.3 vmhwm_kb=45678 cpu_ms=90
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kMapTimeout = std::chrono::seconds(60);
+
+[[noreturn]] void Fail(const std::string& text) {
+    std::fprintf(stderr, "pimalorvesta_startup_probe: %s\n", text.c_str());
+    std::exit(2);
+}
+
+long StatusKilobytes(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") == 0)
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    }
+    Fail("no " + field + " for process " + std::to_string(pid));
+}
+
+// User and system time together, from fields 14 and 15 of /proc/PID/stat.
+long ProcessorMilliseconds(pid_t pid) {
+    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    // The command name may hold blanks and parentheses; the fields start after its last ")".
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        Fail("unreadable /proc stat");
+    const char* field = stat.c_str() + nameEnd + 2; // field 3, the state
+    for (int skipped = 3; skipped < 14; ++skipped) {
+        field = std::strchr(field, ' ');
+        if (field == nullptr)
+            Fail("short /proc stat");
+        ++field;
+    }
+    char* next = nullptr;
+    const long user = std::strtol(field, &next, 10);
+    const long system = std::strtol(next, nullptr, 10);
+    return (user + system) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+struct ConnectionCloser {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+
+// Waits for the first MapNotify of a child of the root window, that is of a top-level window.
+bool WaitForTopLevelMap(xcb_connection_t* connection, xcb_window_t root, pid_t child) {
+    const Clock::time_point deadline = Clock::now() + kMapTimeout;
+    pollfd events{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (Clock::now() < deadline) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+                                reinterpret_cast<xcb_map_notify_event_t*>(event)->event == root;
+            std::free(event);
+            if (mapped)
+                return true;
+        }
+        if (xcb_connection_has_error(connection))
+            Fail("lost the X connection");
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            Fail("the program ended before it showed a window");
+        poll(&events, 1, 100);
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int settleMilliseconds = 500;
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--settle-ms") == 0) {
+        settleMilliseconds = std::atoi(argv[2]);
+        first = 3;
+    }
+    if (first >= argc)
+        Fail("usage: pimalorvesta_startup_probe [--settle-ms N] PROGRAM [ARGUMENT...]");
+
+    int screenNumber = 0;
+    std::unique_ptr<xcb_connection_t, ConnectionCloser> connection(xcb_connect(nullptr, &screenNumber));
+    if (xcb_connection_has_error(connection.get()))
+        Fail("cannot open the X display");
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Checked, so the mask is in force before the program starts.
+    if (xcb_generic_error_t* error = xcb_request_check(
+            connection.get(),
+            xcb_change_window_attributes_checked(connection.get(), root, XCB_CW_EVENT_MASK, &mask))) {
+        std::free(error);
+        Fail("cannot watch the root window");
+    }
+
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        Fail(std::strerror(errno));
+    if (child == 0) {
+        execvp(argv[first], argv + first);
+        std::fprintf(stderr, "pimalorvesta_startup_probe: cannot start %s: %s\n", argv[first],
+                     std::strerror(errno));
+        _exit(127);
+    }
+
+    const bool mapped = WaitForTopLevelMap(connection.get(), root, child);
+    const double mapMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (mapped)
+        std::this_thread::sleep_for(std::chrono::milliseconds(settleMilliseconds));
+    const long peakKilobytes = StatusKilobytes(child, "VmHWM");
+    const long processorMilliseconds = ProcessorMilliseconds(child);
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    if (!mapped)
+        Fail("no top-level window was mapped in time");
+    std::printf("map_ms=%.1f vmhwm_kb=%ld cpu_ms=%ld\n", mapMilliseconds, peakKilobytes,
+                processorMilliseconds);
+    return 0;
+}
