@@ -24,12 +24,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kMapTimeout = std::chrono::seconds(60);
-
 [[noreturn]] void Fail(const std::string& text) {
     std::fprintf(stderr, "pimalorvesta_startup_probe: %s\n", text.c_str());
     std::exit(2);
 }
 
+// Ends the started program before giving up, so no window is left behind on the server.
+[[noreturn]] void Abandon(pid_t child, const std::string& text) {
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    Fail(text);
+}
+
+// The value of a "Name: N kB" line of /proc/PID/status, or -1.
 long StatusKilobytes(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -37,22 +44,22 @@ long StatusKilobytes(pid_t pid, const std::string& field) {
         if (line.compare(0, field.size() + 1, field + ":") == 0)
             return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     }
-    Fail("no " + field + " for process " + std::to_string(pid));
+    return -1;
 }
 
-// User and system time together, from fields 14 and 15 of /proc/PID/stat.
+// User and system time together, from fields 14 and 15 of /proc/PID/stat, or -1.
 long ProcessorMilliseconds(pid_t pid) {
     std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
     // The command name may hold blanks and parentheses; the fields start after its last ")".
     const std::size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos)
-        Fail("unreadable /proc stat");
+        return -1;
     const char* field = stat.c_str() + nameEnd + 2; // field 3, the state
     for (int skipped = 3; skipped < 14; ++skipped) {
         field = std::strchr(field, ' ');
         if (field == nullptr)
-            Fail("short /proc stat");
+            return -1;
         ++field;
     }
     char* next = nullptr;
@@ -78,7 +85,7 @@ bool WaitForTopLevelMap(xcb_connection_t* connection, xcb_window_t root, pid_t c
                 return true;
         }
         if (xcb_connection_has_error(connection))
-            Fail("lost the X connection");
+            Abandon(child, "lost the X connection");
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child)
             Fail("the program ended before it showed a window");
@@ -133,10 +140,12 @@ int main(int argc, char* argv[]) {
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMilliseconds));
     const long peakKilobytes = StatusKilobytes(child, "VmHWM");
     const long processorMilliseconds = ProcessorMilliseconds(child);
+    if (!mapped)
+        Abandon(child, "no top-level window was mapped in time");
+    if (peakKilobytes < 0 || processorMilliseconds < 0)
+        Abandon(child, "cannot read the program's figures from /proc");
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
-    if (!mapped)
-        Fail("no top-level window was mapped in time");
     std::printf("map_ms=%.1f vmhwm_kb=%ld cpu_ms=%ld\n", mapMilliseconds, peakKilobytes,
                 processorMilliseconds);
     return 0;

@@ -27,20 +27,37 @@ int CompareIgnoringCase(const std::string& left, const std::string& right) {
     return left.size() < right.size() ? -1 : (left.size() > right.size() ? 1 : 0);
 }
 
-// Sorts positions rather than the texts themselves, so a long list moves four bytes per step instead
-// of a whole string; equal texts keep their file order through the position tie-break.
+// The first eight folded bytes of a text as one number that orders as those bytes do. A shorter text
+// is padded with zero bytes: it is a prefix of any longer text with the same key, and so comes first
+// or ties, never later, and a tie is settled by the whole texts.
+std::uint64_t FoldedPrefixKey(const std::string& text) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < sizeof key; ++i)
+        key = (key << 8) | (i < text.size() ? FoldCase(text[i]) : 0u);
+    return key;
+}
+
+struct SortSlot {
+    std::uint64_t key;
+    std::uint32_t position;
+};
+
+// Sorts small slots rather than the texts themselves, and most comparisons of a long list end at the
+// keys without touching the texts; equal texts keep their file order through the position tie-break.
 std::vector<std::string> SortedIgnoringCase(std::vector<std::string> lines) {
-    std::vector<std::uint32_t> order(lines.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&lines](std::uint32_t left, std::uint32_t right) {
-        const int comparison = CompareIgnoringCase(lines[left], lines[right]);
-        return comparison != 0 ? comparison < 0 : left < right;
+    std::vector<SortSlot> slots(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        slots[i] = {FoldedPrefixKey(lines[i]), static_cast<std::uint32_t>(i)};
+    std::sort(slots.begin(), slots.end(), [&lines](const SortSlot& left, const SortSlot& right) {
+        if (left.key != right.key)
+            return left.key < right.key;
+        const int comparison = CompareIgnoringCase(lines[left.position], lines[right.position]);
+        return comparison != 0 ? comparison < 0 : left.position < right.position;
     });
     std::vector<std::string> sorted;
     sorted.reserve(lines.size());
-    for (const std::uint32_t position : order)
-        sorted.push_back(std::move(lines[position]));
+    for (const SortSlot& slot : slots)
+        sorted.push_back(std::move(lines[slot.position]));
     return sorted;
 }
 
