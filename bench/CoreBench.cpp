@@ -3,11 +3,14 @@
 // time grows with the size (the fitted complexity line).
 #include "BenchFolder.h"
 #include "common/Errors.h"
+#include "common/TextFile.h"
 #include "profile/LookupList.h"
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <filesystem>
 
 namespace pimalorvesta::bench {
@@ -36,10 +39,14 @@ BENCHMARK(BM_LoadLookupList)->Apply(ListSizes);
 // The usual case after the first flights: the text is known, here as the very last line.
 void BM_LearnLookupEntry_Known(benchmark::State& state) {
     const BenchFolder folder;
-    const std::vector<std::string> entries = MadeUpEntries(static_cast<std::size_t>(state.range(0)), 2);
-    WriteLines(kListFile, entries);
+    std::string last;
+    {
+        const std::vector<std::string> entries = MadeUpEntries(static_cast<std::size_t>(state.range(0)), 2);
+        WriteLines(kListFile, entries);
+        last = entries.back();
+    }
     for (auto _ : state)
-        LearnLookupEntry(kListFile, entries.back());
+        LearnLookupEntry(kListFile, last);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LearnLookupEntry_Known)->Apply(ListSizes);
@@ -58,6 +65,52 @@ void BM_LearnLookupEntry_New(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LearnLookupEntry_New)->Apply(ListSizes);
+
+// Reading a list is mostly splitting it into lines. The file layer's splitter, against a sketch that
+// finds the line ends with memchr and copies each line at once, with the same rules (LF ends a line,
+// every CR is dropped, Ctrl-Z ends the text): how much a faster splitter would take off a start.
+std::vector<std::string> SplitByMemchr(const std::string& content) {
+    std::vector<std::string> lines;
+    const char* next = content.data();
+    const char* const stop = next + std::min(content.find(kEndOfText), content.size());
+    while (next < stop) {
+        const char* const lineFeed =
+            static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(stop - next)));
+        std::string& line = lines.emplace_back(next, lineFeed != nullptr ? lineFeed : stop);
+        if (line.find('\r') != std::string::npos)
+            line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        if (lineFeed == nullptr)
+            break;
+        next = lineFeed + 1;
+    }
+    return lines;
+}
+
+std::string ListText(std::size_t count) {
+    std::string text = JoinTextLines(MadeUpEntries(count, 6));
+    text += "last line without a break\r\r";
+    return text;
+}
+
+void BM_SplitTextLines(benchmark::State& state) {
+    const std::string text = ListText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SplitTextLines(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SplitTextLines)->Apply(ListSizes);
+
+void BM_SplitTextLines_Memchr(benchmark::State& state) {
+    const std::string text = ListText(static_cast<std::size_t>(state.range(0)));
+    if (SplitByMemchr(text) != SplitTextLines(text)) {
+        state.SkipWithError("the sketch splits differently");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SplitByMemchr(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SplitTextLines_Memchr)->Apply(ListSizes);
 
 ReportEntries SampleReport(std::size_t remarkLines) {
     ReportEntries report;

@@ -23,7 +23,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kMapTimeout = std::chrono::seconds(60);
+constexpr auto kMapTimeout = std::chrono::seconds(300); // generous: also used under valgrind
 [[noreturn]] void Fail(const std::string& text) {
     std::fprintf(stderr, "pimalorvesta_startup_probe: %s\n", text.c_str());
     std::exit(2);

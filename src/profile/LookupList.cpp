@@ -15,10 +15,11 @@ unsigned char FoldCase(char c) {
 }
 
 // Folding to lower case puts punctuation such as "_" before the letters, as a list box shows them.
-// Negative when left comes first, zero when the two differ at most in letter case.
-int CompareIgnoringCase(const std::string& left, const std::string& right) {
+// Compares from byte from on, where the texts are known to agree before it. Negative when left comes
+// first, zero when the two differ at most in letter case.
+int CompareIgnoringCase(const std::string& left, const std::string& right, std::size_t from) {
     const std::size_t common = std::min(left.size(), right.size());
-    for (std::size_t i = 0; i < common; ++i) {
+    for (std::size_t i = from; i < common; ++i) {
         const unsigned char a = FoldCase(left[i]);
         const unsigned char b = FoldCase(right[i]);
         if (a != b)
@@ -27,31 +28,46 @@ int CompareIgnoringCase(const std::string& left, const std::string& right) {
     return left.size() < right.size() ? -1 : (left.size() > right.size() ? 1 : 0);
 }
 
-// The first eight folded bytes of a text as one number that orders as those bytes do. A shorter text
-// is padded with zero bytes: it is a prefix of any longer text with the same key, and so comes first
-// or ties, never later, and a tie is settled by the whole texts.
-std::uint64_t FoldedPrefixKey(const std::string& text) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < sizeof key; ++i)
-        key = (key << 8) | (i < text.size() ? FoldCase(text[i]) : 0u);
-    return key;
-}
+// The first sixteen folded bytes of a text as two numbers that order as those bytes do. A shorter text
+// is padded with zero bytes: it is a prefix of any longer text with the same key, so it comes first or
+// ties, never later, and a tie is settled by the rest of the texts.
+struct FoldedPrefix {
+    static constexpr std::size_t kBytes = 16;
+
+    explicit FoldedPrefix(const std::string& text) : high(Pack(text, 0)), low(Pack(text, 8)) {}
+
+    static std::uint64_t Pack(const std::string& text, std::size_t from) {
+        std::uint64_t packed = 0;
+        for (std::size_t i = from; i < from + 8; ++i)
+            packed = (packed << 8) | (i < text.size() ? FoldCase(text[i]) : 0u);
+        return packed;
+    }
+
+    std::uint64_t high;
+    std::uint64_t low;
+};
 
 struct SortSlot {
-    std::uint64_t key;
+    FoldedPrefix prefix;
     std::uint32_t position;
 };
 
 // Sorts small slots rather than the texts themselves, and most comparisons of a long list end at the
-// keys without touching the texts; equal texts keep their file order through the position tie-break.
+// prefixes without touching the texts; equal texts keep their file order through the position.
 std::vector<std::string> SortedIgnoringCase(std::vector<std::string> lines) {
-    std::vector<SortSlot> slots(lines.size());
+    std::vector<SortSlot> slots;
+    slots.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
-        slots[i] = {FoldedPrefixKey(lines[i]), static_cast<std::uint32_t>(i)};
+        slots.push_back({FoldedPrefix(lines[i]), static_cast<std::uint32_t>(i)});
     std::sort(slots.begin(), slots.end(), [&lines](const SortSlot& left, const SortSlot& right) {
-        if (left.key != right.key)
-            return left.key < right.key;
-        const int comparison = CompareIgnoringCase(lines[left.position], lines[right.position]);
+        if (left.prefix.high != right.prefix.high)
+            return left.prefix.high < right.prefix.high;
+        if (left.prefix.low != right.prefix.low)
+            return left.prefix.low < right.prefix.low;
+        const std::string& leftText = lines[left.position];
+        const std::string& rightText = lines[right.position];
+        const std::size_t agreed = std::min({FoldedPrefix::kBytes, leftText.size(), rightText.size()});
+        const int comparison = CompareIgnoringCase(leftText, rightText, agreed);
         return comparison != 0 ? comparison < 0 : left.position < right.position;
     });
     std::vector<std::string> sorted;
