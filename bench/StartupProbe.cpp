@@ -1,10 +1,10 @@
 // Starts a program on the X server of $DISPLAY and prints, on one line, how long it took from the
 // process start until the server mapped its first top-level window, its peak resident memory
-// (VmHWM) and the processor time it used, read a settling time after the map, just before the
-// program is ended.
+// (VmHWM), the processor time it used and its minor page faults, read a settling time after the map, just
+// before the program is ended.
 //
 // Usage: pimalorvesta_startup_probe [--settle-ms N] PROGRAM [ARGUMENT...]
-// Prints: map_ms=12.3 vmhwm_kb=45678 cpu_ms=90
+// Prints: map_ms=12.3 vmhwm_kb=45678 cpu_ms=90 minflt=5000
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,10 +14,12 @@
 #include <fstream>
 #include <memory>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -47,25 +49,22 @@ long StatusKilobytes(pid_t pid, const std::string& field) {
     return -1;
 }
 
-// User and system time together, from fields 14 and 15 of /proc/PID/stat, or -1.
-long ProcessorMilliseconds(pid_t pid) {
+// Fields of /proc/PID/stat by their number (1 is the process id), or an empty list.
+std::vector<long> StatFields(pid_t pid) {
     std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    // The command name may hold blanks and parentheses; the fields start after its last ")".
+    const std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    // The command name may hold blanks and parentheses; the fields after it start at its last ")".
     const std::size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos)
-        return -1;
-    const char* field = stat.c_str() + nameEnd + 2; // field 3, the state
-    for (int skipped = 3; skipped < 14; ++skipped) {
-        field = std::strchr(field, ' ');
-        if (field == nullptr)
-            return -1;
-        ++field;
-    }
-    char* next = nullptr;
-    const long user = std::strtol(field, &next, 10);
-    const long system = std::strtol(next, nullptr, 10);
-    return (user + system) * 1000 / sysconf(_SC_CLK_TCK);
+        return {};
+    std::vector<long> fields{0, 0, 0, 0}; // fields 1 to 3 are not read here
+    std::istringstream rest(stat.substr(nameEnd + 2));
+    std::string state;
+    rest >> state;
+    long value = 0;
+    while (rest >> value)
+        fields.push_back(value);
+    return fields;
 }
 
 struct ConnectionCloser {
@@ -139,14 +138,16 @@ int main(int argc, char* argv[]) {
     if (mapped)
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMilliseconds));
     const long peakKilobytes = StatusKilobytes(child, "VmHWM");
-    const long processorMilliseconds = ProcessorMilliseconds(child);
+    const std::vector<long> stat = StatFields(child);
     if (!mapped)
         Abandon(child, "no top-level window was mapped in time");
-    if (peakKilobytes < 0 || processorMilliseconds < 0)
+    if (peakKilobytes < 0 || stat.size() < 16)
         Abandon(child, "cannot read the program's figures from /proc");
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
-    std::printf("map_ms=%.1f vmhwm_kb=%ld cpu_ms=%ld\n", mapMilliseconds, peakKilobytes,
-                processorMilliseconds);
+    // Fields 10, 14 and 15: minor page faults, user and system time in clock ticks.
+    const long processorMilliseconds = (stat[14] + stat[15]) * 1000 / sysconf(_SC_CLK_TCK);
+    std::printf("map_ms=%.1f vmhwm_kb=%ld cpu_ms=%ld minflt=%ld\n", mapMilliseconds, peakKilobytes,
+                processorMilliseconds, stat[10]);
     return 0;
 }

@@ -103,8 +103,9 @@ compare "2. start-up with 100,000-entry planes.dat and airline.dat, against the 
     "$work/long-lists" "$program" "$work/default-lists" "$program" long default
 
 echo
-echo "3. crowded folder"
-"$build/bench/pimalorvesta_save_bench" 21 | sed 's/^/  /'
+echo "3. crowded folder: Save in the report window, and the same save without a window"
+"$build/bench/pimalorvesta_window_save_bench" 31 | sed 's/^/  /'
+"$build/bench/pimalorvesta_save_bench" 31 | sed 's/^/  /'
 
 if [ "${BENCH_SKIP_CORE:-0}" != 1 ]; then
     echo

@@ -70,11 +70,23 @@ std::vector<std::string> SortedIgnoringCase(std::vector<std::string> lines) {
         const int comparison = CompareIgnoringCase(leftText, rightText, agreed);
         return comparison != 0 ? comparison < 0 : left.position < right.position;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(lines.size());
-    for (const SortSlot& slot : slots)
-        sorted.push_back(std::move(lines[slot.position]));
-    return sorted;
+    // Moves each text to its place along the cycles of the order, so no second list of a long file's
+    // size is made; a slot whose position equals its index is done.
+    for (std::size_t first = 0; first < slots.size(); ++first) {
+        if (slots[first].position == first)
+            continue;
+        std::string held = std::move(lines[first]);
+        std::size_t place = first;
+        while (slots[place].position != first) {
+            const std::size_t source = slots[place].position;
+            lines[place] = std::move(lines[source]);
+            slots[place].position = static_cast<std::uint32_t>(place);
+            place = source;
+        }
+        lines[place] = std::move(held);
+        slots[place].position = static_cast<std::uint32_t>(place);
+    }
+    return lines;
 }
 
 } // namespace
