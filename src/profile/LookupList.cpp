@@ -96,9 +96,26 @@ void SeedLookupList(const std::string& file, const std::string& defaultEntry) {
     CreateTextFileIfAbsent(file, {defaultEntry});
 }
 
+UnsortedLookupList ReadLookupList(const std::string& file) {
+    UnsortedLookupList list;
+    list.Lines = ReadTextLines(file);
+    // The first of the smallest, so of entries equal but for letter case the one earliest in the file.
+    const auto first = std::min_element(list.Lines.begin(), list.Lines.end(),
+                                        [](const std::string& left, const std::string& right) {
+                                            return CompareIgnoringCase(left, right, 0) < 0;
+                                        });
+    if (first != list.Lines.end())
+        list.Text = *first;
+    return list;
+}
+
+std::vector<std::string> SortLookupEntries(std::vector<std::string> lines) {
+    return SortedIgnoringCase(std::move(lines));
+}
+
 LookupListContent LoadLookupList(const std::string& file) {
     LookupListContent content;
-    content.Entries = SortedIgnoringCase(ReadTextLines(file));
+    content.Entries = SortLookupEntries(ReadTextLines(file));
     content.Text = LineOrEmpty(content.Entries, 0);
     return content;
 }

@@ -65,6 +65,7 @@ TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
         {"Piper\r\nBeech\r\nCessna\r\n", {"Beech", "Cessna", "Piper"}},
         {"Cessna\r\nbeech\r\n", {"beech", "Cessna"}},
         {"cessna\r\nBeech\r\nCESSNA\r\nCessna\r\n", {"Beech", "cessna", "CESSNA", "Cessna"}},
+        {"Piper\r\nBEECH\r\nbeech\r\nBeech\r\n", {"BEECH", "beech", "Beech", "Piper"}},
         {"Piper Seneca\r\nPiper\r\n", {"Piper", "Piper Seneca"}},
         {"Cessna\r\n\r\nBeech\r\n", {"", "Beech", "Cessna"}},
         {"beech\r\n_Ultralight\r\nAirbus\r\n", {"_Ultralight", "Airbus", "beech"}},
@@ -84,6 +85,11 @@ TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
         const LookupListContent content = LoadLookupList("planes.dat");
         EXPECT_EQ(content.Entries, c.entries) << "[" << c.bytes << "]";
         EXPECT_EQ(content.Text, c.entries.front()) << "[" << c.bytes << "]";
+        // Read without sorting: the lines in file order, the same entry preselected.
+        const UnsortedLookupList unsorted = ReadLookupList("planes.dat");
+        EXPECT_EQ(unsorted.Lines, ReadTextLines("planes.dat")) << "[" << c.bytes << "]";
+        EXPECT_EQ(unsorted.Text, c.entries.front()) << "[" << c.bytes << "]";
+        EXPECT_EQ(SortLookupEntries(unsorted.Lines), c.entries) << "[" << c.bytes << "]";
     }
 }
 
@@ -147,8 +153,12 @@ TEST_F(LookupListTest, AListWithoutLinesGivesNoEntriesAndNoText) {
         const LookupListContent content = LoadLookupList("airline.dat");
         EXPECT_TRUE(content.Entries.empty());
         EXPECT_EQ(content.Text, "");
+        const UnsortedLookupList unsorted = ReadLookupList("airline.dat");
+        EXPECT_TRUE(unsorted.Lines.empty());
+        EXPECT_EQ(unsorted.Text, "");
     }
     EXPECT_THROW(LoadLookupList("absent.dat"), FileError);
+    EXPECT_THROW(ReadLookupList("absent.dat"), FileError);
 }
 
 TEST_F(LookupListTest, LearningAppendsOnlyWhatNoLineEqualsExactly) {

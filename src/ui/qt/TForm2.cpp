@@ -14,6 +14,7 @@
 #include <QAbstractListModel>
 #include <QCloseEvent>
 #include <QDate>
+#include <QEvent>
 #include <QListView>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -60,15 +61,45 @@ private:
     std::vector<std::string> m_entries;
 };
 
-void FillBox(QComboBox* box, LookupListContent content) {
-    const QString text = ToQt(content.Text);
-    // The box deletes the model it replaces when it owns it, as it owns its default one.
-    box->setModel(new LookupListModel(std::move(content.Entries), box));
-    // Every entry is one line in the box's font, so the drop-down list can lay out all rows from the
-    // first one instead of measuring each.
-    if (auto* list = qobject_cast<QListView*>(box->view()))
-        list->setUniformItemSizes(true);
-    box->setEditText(text);
+// Hands a list's entries to its box, sorted, when the box is first shown: until the pilot opens the
+// report window, a long list costs only its reading at start. The box shows the preselected entry
+// from the start.
+class DeferredBoxFill : public QObject {
+public:
+    DeferredBoxFill(QComboBox* box, std::vector<std::string> lines)
+        : QObject(box), m_box(box), m_lines(std::move(lines)) {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box && event->type() == QEvent::Show) {
+            m_box->removeEventFilter(this);
+            Fill();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fill() {
+        // A new model makes its first entry current; the box keeps the text it had instead.
+        const QString text = m_box->currentText();
+        // The box deletes the model it replaces when it owns it, as it owns its default one.
+        m_box->setModel(new LookupListModel(SortLookupEntries(std::move(m_lines)), m_box));
+        // Every entry is one line in the box's font, so the drop-down list can lay out all rows from
+        // the first one instead of measuring each.
+        if (auto* list = qobject_cast<QListView*>(m_box->view()))
+            list->setUniformItemSizes(true);
+        m_box->setEditText(text);
+    }
+
+    QComboBox* m_box;
+    std::vector<std::string> m_lines;
+};
+
+void FillBox(QComboBox* box, UnsortedLookupList list) {
+    box->setEditText(ToQt(list.Text));
+    new DeferredBoxFill(box, std::move(list.Lines));
 }
 
 void SetTextIfDifferent(QLineEdit* field, const QString& text) {
@@ -148,8 +179,8 @@ void TForm2::FormCreate() {
     RunGuarded(m_desktop, [this] {
         SeedLookupList(kAircraftListFileName, kDefaultAircraft);
         SeedLookupList(kAirlineListFileName, kDefaultAirline);
-        FillBox(m_ui->AircraftBox, LoadLookupList(kAircraftListFileName));
-        FillBox(m_ui->Airlinebox, LoadLookupList(kAirlineListFileName));
+        FillBox(m_ui->AircraftBox, ReadLookupList(kAircraftListFileName));
+        FillBox(m_ui->Airlinebox, ReadLookupList(kAirlineListFileName));
     });
 }
 
