@@ -103,6 +103,11 @@ compare "2. start-up with 100,000-entry planes.dat and airline.dat, against the 
     "$work/long-lists" "$program" "$work/default-lists" "$program" long default
 
 echo
+echo "2. the report window with long lists (absolute times, for orientation)"
+"$build/bench/pimalorvesta_window_open_bench" 1000 | sed 's/^/  /'
+"$build/bench/pimalorvesta_window_open_bench" 100000 | sed 's/^/  /'
+
+echo
 echo "3. crowded folder: Save in the report window, and the same save without a window"
 "$build/bench/pimalorvesta_window_save_bench" 31 | sed 's/^/  /'
 "$build/bench/pimalorvesta_save_bench" 31 | sed 's/^/  /'
