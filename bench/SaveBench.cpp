@@ -70,7 +70,11 @@ double SaveMilliseconds(const fs::path& folder) {
         std::exit(1);
     }
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    fs::remove(naming.ReportName());
+    // Also proves the report was written under the name the naming state holds.
+    if (!fs::remove(naming.ReportName())) {
+        std::fprintf(stderr, "no report was written as %s\n", naming.ReportName().c_str());
+        std::exit(1);
+    }
     return elapsed;
 }
 

@@ -73,7 +73,11 @@ public:
             std::fprintf(stderr, "the save failed: %s\n", m_desktop.LastError.c_str());
             std::exit(1);
         }
-        fs::remove(m_window.ReportName());
+        // Also proves the report was written under the name the caption holds.
+        if (!fs::remove(m_window.ReportName())) {
+            std::fprintf(stderr, "no report was written as %s\n", m_window.ReportName().c_str());
+            std::exit(1);
+        }
         return elapsed;
     }
 

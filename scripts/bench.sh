@@ -5,6 +5,7 @@
 #
 # Usage: scripts/bench.sh [ROUNDS]     (rounds per start-up comparison, default 15)
 #   BENCH_SKIP_CORE=1   leaves out the Google Benchmark figures of the core
+#   BENCH_PROGRAM=PATH  measures that build of the program instead, e.g. an older one for comparison
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds="${1:-15}"
@@ -21,7 +22,7 @@ done
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 build=build/bench
-program="$(realpath "$build/src/ui/qt/pimalorvesta")"
+program="$(realpath "${BENCH_PROGRAM:-$build/src/ui/qt/pimalorvesta}")"
 floor="$(realpath "$build/bench/pimalorvesta_floor")"
 probe="$(realpath "$build/bench/pimalorvesta_startup_probe")"
 make_lists="$(realpath "$build/bench/pimalorvesta_make_lists")"
@@ -38,6 +39,7 @@ for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 echo
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "program: $program"
 echo "start-up: process start to the first top-level MapNotify on Xvfb; peak memory: VmHWM 0.5 s after the map"
 
 pilot_file=$'Ada Lovelace\r\nADA1\r\n4711\r\nada@pilots.example\r\nreports@kormira-airways.example\r\n'
@@ -49,13 +51,13 @@ printf 'KorMira Island Airways\r\n' >"$work/default-lists/airline.dat"
 printf '%s' "$pilot_file" >"$work/long-lists/pilot.dat"
 (cd "$work/long-lists" && "$make_lists" 100000)
 
-# Prints "map_ms vmhwm_kb cpu_ms" of one start in folder $1 of program $2.
+# Prints "map_ms vmhwm_kb cpu_ms minflt" of one start in folder $1 of program $2.
 probe_once() {
     local folder="$1" executable="$2" line
     # The empty folder is emptied again before every start, so each start is a first start.
     [ "$folder" = "$work/empty" ] && rm -f "$work/empty/"*
     line="$(cd "$folder" && "$probe" "$executable" 2>/dev/null)"
-    echo "$line" | sed -E 's/map_ms=([0-9.]+) vmhwm_kb=([0-9]+) cpu_ms=([0-9]+)/\1 \2 \3/'
+    echo "$line" | sed -E 's/map_ms=([0-9.]+) vmhwm_kb=([0-9]+) cpu_ms=([0-9]+) minflt=([0-9]+)/\1 \2 \3 \4/'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -78,20 +80,24 @@ compare() {
             probe_once "$folder_a" "$program_a" >>"$a"
         fi
     done
-    local ms_a ms_b kb_a kb_b cpu_a cpu_b
+    local ms_a ms_b kb_a kb_b cpu_a cpu_b faults_a faults_b
     ms_a=$(cut -d' ' -f1 "$a" | median)
     ms_b=$(cut -d' ' -f1 "$b" | median)
     kb_a=$(cut -d' ' -f2 "$a" | median)
     kb_b=$(cut -d' ' -f2 "$b" | median)
     cpu_a=$(cut -d' ' -f3 "$a" | median)
     cpu_b=$(cut -d' ' -f3 "$b" | median)
+    faults_a=$(cut -d' ' -f4 "$a" | median)
+    faults_b=$(cut -d' ' -f4 "$b" | median)
     echo
     echo "$label ($rounds rounds, medians)"
     awk -v ms_a="$ms_a" -v ms_b="$ms_b" -v kb_a="$kb_a" -v kb_b="$kb_b" -v cpu_a="$cpu_a" -v cpu_b="$cpu_b" \
+        -v faults_a="$faults_a" -v faults_b="$faults_b" \
         -v name_a="$name_a" -v name_b="$name_b" 'BEGIN {
         printf "  start-up:    %s %.1f ms, %s %.1f ms: %.2f x\n", name_a, ms_a, name_b, ms_b, ms_a / ms_b
         printf "  peak memory: %s %.1f MiB, %s %.1f MiB: %.2f x\n", name_a, kb_a / 1024, name_b, kb_b / 1024, kb_a / kb_b
         printf "  processor:   %s %d ms, %s %d ms: %.2f x\n", name_a, cpu_a, name_b, cpu_b, cpu_a / cpu_b
+        printf "  page faults: %s %d, %s %d: %.2f x\n", name_a, faults_a, name_b, faults_b, faults_a / faults_b
     }'
 }
 
