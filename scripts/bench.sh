@@ -56,7 +56,12 @@ probe_once() {
     local folder="$1" executable="$2" line
     # The empty folder is emptied again before every start, so each start is a first start.
     [ "$folder" = "$work/empty" ] && rm -f "$work/empty/"*
-    line="$(cd "$folder" && "$probe" "$executable" 2>/dev/null)"
+    # The program's own messages go to a file, shown only when a start fails.
+    if ! line="$(cd "$folder" && "$probe" "$executable" 2>"$work/probe.err")"; then
+        echo "a start of $executable in $folder failed:" >&2
+        cat "$work/probe.err" >&2
+        exit 1
+    fi
     echo "$line" | sed -E 's/map_ms=([0-9.]+) vmhwm_kb=([0-9]+) cpu_ms=([0-9]+) minflt=([0-9]+)/\1 \2 \3 \4/'
 }
 
