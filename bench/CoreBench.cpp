@@ -36,6 +36,17 @@ void BM_LoadLookupList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLookupList)->Apply(ListSizes);
 
+// What the start pays for a list: reading it and finding the preselected entry; the sort waits for
+// the box to be shown.
+void BM_ReadLookupList(benchmark::State& state) {
+    const BenchFolder folder;
+    WriteLines(kListFile, MadeUpEntries(static_cast<std::size_t>(state.range(0)), 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadLookupList(kListFile));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadLookupList)->Apply(ListSizes);
+
 // The usual case after the first flights: the text is known, here as the very last line.
 void BM_LearnLookupEntry_Known(benchmark::State& state) {
     const BenchFolder folder;
