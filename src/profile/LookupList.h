@@ -19,6 +19,19 @@ struct LookupListContent {
 // Creates file holding defaultEntry where nothing at all exists under that name.
 void SeedLookupList(const std::string& file, const std::string& defaultEntry);
 
+// A list file as read at start: its lines in file order and the entry the box preselects, found
+// without sorting, so that a long list costs only its reading until its box is first shown.
+struct UnsortedLookupList {
+    std::vector<std::string> Lines; // in file order
+    std::string Text;               // the first entry in sorted order, empty for an empty list
+};
+
+UnsortedLookupList ReadLookupList(const std::string& file);
+
+// The order a box shows its entries in: letter case ignored, entries equal but for it in file order.
+std::vector<std::string> SortLookupEntries(std::vector<std::string> lines);
+
+// Reading and sorting in one.
 LookupListContent LoadLookupList(const std::string& file);
 
 // Appends text unless a line of file shows the same characters (the same bytes, or the same text in

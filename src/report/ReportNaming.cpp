@@ -4,6 +4,9 @@
 #include "common/TextFile.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
 
 namespace pimalorvesta {
 
@@ -35,6 +38,17 @@ std::mt19937::result_type ClockSeed() {
     std::mt19937::result_type seed = 0;
     sequence.generate(&seed, &seed + 1);
     return seed;
+}
+
+// The names in the working directory, read in one listing, so that a walk over every number does not
+// ask the file system about each name in turn. What the listing holds is certainly taken; whatever it
+// lacks is still asked about, so a listing that fails part way only makes the walk slower.
+std::unordered_set<std::string> NamesInWorkingDirectory() {
+    std::unordered_set<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator entry(".", ec), end; !ec && entry != end; entry.increment(ec))
+        names.insert(entry->path().filename().string());
+    return names;
 }
 
 } // namespace
@@ -77,9 +91,10 @@ std::string GenerateReportName(const std::string& airline, ReportNumberSource& n
     // So many taken draws mean the directory is nearly full: drawing on might never end, so walk every
     // number once from a random start. Only the name found is shown; the walk is a search, not a draw.
     const std::uint32_t start = numbers.Draw() % kReportNumberCount;
+    const std::unordered_set<std::string> listed = NamesInWorkingDirectory();
     for (std::uint32_t step = 0; step < kReportNumberCount; ++step) {
         const std::string candidate = ReportFileName((start + step) % kReportNumberCount, airline);
-        if (!NameIsTaken(candidate)) {
+        if (listed.count(candidate) == 0 && !NameIsTaken(candidate)) {
             holder.SetReportName(candidate);
             return candidate;
         }

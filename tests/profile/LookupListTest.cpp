@@ -4,8 +4,10 @@
 #include "common/Errors.h"
 #include "common/TextFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,11 +65,17 @@ TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
         {"Piper\r\nBeech\r\nCessna\r\n", {"Beech", "Cessna", "Piper"}},
         {"Cessna\r\nbeech\r\n", {"beech", "Cessna"}},
         {"cessna\r\nBeech\r\nCESSNA\r\nCessna\r\n", {"Beech", "cessna", "CESSNA", "Cessna"}},
+        {"Piper\r\nBEECH\r\nbeech\r\nBeech\r\n", {"BEECH", "beech", "Beech", "Piper"}},
         {"Piper Seneca\r\nPiper\r\n", {"Piper", "Piper Seneca"}},
         {"Cessna\r\n\r\nBeech\r\n", {"", "Beech", "Cessna"}},
         {"beech\r\n_Ultralight\r\nAirbus\r\n", {"_Ultralight", "Airbus", "beech"}},
         {"Z\xfcrich Air\r\nZz Air\r\nzA\r\n", {"zA", "Zz Air", "Z\xfcrich Air"}},
         {"Beech\r\nAirbus", {"Airbus", "Beech"}},
+        // Alike in the first eight letters, or more, and apart only after them.
+        {"boeing 737-800\r\nBoeing 737-700\r\nBOEING 737\r\nBoeing 737-800\r\nBoeing 7\r\n",
+         {"Boeing 7", "BOEING 737", "Boeing 737-700", "boeing 737-800", "Boeing 737-800"}},
+        {std::string("ab\0\r\nab\r\nab\0\0x\r\nAB\0\r\n", 21),
+         {"ab", std::string("ab\0", 3), std::string("AB\0", 3), std::string("ab\0\0x", 5)}},
         {"Beech\r\nAirbus\r\n\x1a"
          "Aardvark\r\n",
          {"Airbus", "Beech"}},
@@ -77,6 +85,11 @@ TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
         const LookupListContent content = LoadLookupList("planes.dat");
         EXPECT_EQ(content.Entries, c.entries) << "[" << c.bytes << "]";
         EXPECT_EQ(content.Text, c.entries.front()) << "[" << c.bytes << "]";
+        // Read without sorting: the lines in file order, the same entry preselected.
+        const UnsortedLookupList unsorted = ReadLookupList("planes.dat");
+        EXPECT_EQ(unsorted.Lines, ReadTextLines("planes.dat")) << "[" << c.bytes << "]";
+        EXPECT_EQ(unsorted.Text, c.entries.front()) << "[" << c.bytes << "]";
+        EXPECT_EQ(SortLookupEntries(unsorted.Lines), c.entries) << "[" << c.bytes << "]";
     }
 }
 
@@ -104,14 +117,48 @@ TEST_F(LookupListTest, EntriesEqualIgnoringCaseKeepTheirFileOrder) {
     EXPECT_EQ(content.Text, "Airbus");
 }
 
+TEST_F(LookupListTest, ALongListIsInTheOrderOfAStableSortIgnoringCase) {
+    // Few letters and long shared beginnings, so texts tie in their first bytes, in letter case only,
+    // or as a whole, in every combination.
+    std::mt19937 generator(7);
+    std::uniform_int_distribution<int> length(0, 14);
+    std::uniform_int_distribution<int> letter(0, 5);
+    const char alphabet[] = {'a', 'B', 'b', 'A', ' ', '\xe9'};
+    Lines file;
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = i % 3 == 0 ? "Boeing 7" : "";
+        for (int n = length(generator); n > 0; --n)
+            text += alphabet[letter(generator)];
+        file.push_back(text);
+    }
+    WriteBytes("planes.dat", JoinTextLines(file));
+
+    Lines expected = file;
+    std::stable_sort(expected.begin(), expected.end(), [](const std::string& left, const std::string& right) {
+        return std::lexicographical_compare(
+            left.begin(), left.end(), right.begin(), right.end(), [](char a, char b) {
+                const auto fold = [](char c) {
+                    const auto byte = static_cast<unsigned char>(c);
+                    return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
+                };
+                return fold(a) < fold(b);
+            });
+    });
+    EXPECT_EQ(LoadLookupList("planes.dat").Entries, expected);
+}
+
 TEST_F(LookupListTest, AListWithoutLinesGivesNoEntriesAndNoText) {
     for (const std::string bytes : {"", "\x1a"}) {
         WriteBytes("airline.dat", bytes);
         const LookupListContent content = LoadLookupList("airline.dat");
         EXPECT_TRUE(content.Entries.empty());
         EXPECT_EQ(content.Text, "");
+        const UnsortedLookupList unsorted = ReadLookupList("airline.dat");
+        EXPECT_TRUE(unsorted.Lines.empty());
+        EXPECT_EQ(unsorted.Text, "");
     }
     EXPECT_THROW(LoadLookupList("absent.dat"), FileError);
+    EXPECT_THROW(ReadLookupList("absent.dat"), FileError);
 }
 
 TEST_F(LookupListTest, LearningAppendsOnlyWhatNoLineShowsAlready) {

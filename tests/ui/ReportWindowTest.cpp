@@ -4,6 +4,7 @@
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -566,6 +567,27 @@ TEST_F(ReportWindowTest, BoxesListSortedEntriesKeepTypedTextAndAddNothingOnEnter
     QTest::keyClick(InReport<QComboBox>("Airlinebox")->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(InReport<QComboBox>("Airlinebox")->count(), 1);
     EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "A new airline");
+}
+
+TEST_F(ReportWindowTest, DropDownListOffersTheSortedEntriesAndPicksOne) {
+    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    QComboBox* aircraft = InReport<QComboBox>("AircraftBox");
+
+    aircraft->showPopup();
+    QAbstractItemView* list = aircraft->view();
+    ASSERT_TRUE(list->isVisible());
+    QStringList shown;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        shown << list->model()->index(row, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{"Beech", "cessna", "Piper"}));
+
+    const QRect piper = list->visualRect(list->model()->index(2, 0));
+    ASSERT_TRUE(list->viewport()->rect().contains(piper.center()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, piper.center());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(aircraft->currentText(), "Piper");
+    EXPECT_EQ(aircraft->count(), 3);
 }
 
 TEST_F(ReportWindowTest, UnreadableListFileIsReportedAndEndsTheCreationSequence) {

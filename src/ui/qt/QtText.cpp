@@ -46,7 +46,11 @@ std::string ShownBytes(const QLabel* label) {
 }
 
 void AddFileEntry(QComboBox* box, const std::string& bytes) {
-    box->addItem(ToQt(bytes), ToByteArray(bytes));
+    box->addItem(ToQt(bytes), FileEntryData(bytes));
+}
+
+QByteArray FileEntryData(const std::string& bytes) {
+    return ToByteArray(bytes);
 }
 
 std::string ShownBytes(const QComboBox* box) {

@@ -23,6 +23,8 @@ std::string ShownBytes(const QLabel* label);
 
 // Adds a list entry, shown decoded, carrying its bytes.
 void AddFileEntry(QComboBox* box, const std::string& bytes);
+// What a list entry carries in its user role, for models that hand entries to a box themselves.
+QByteArray FileEntryData(const std::string& bytes);
 // The box's text as bytes: a text that shows the same as one of the box's entries is that entry's
 // bytes, whether picked or typed; anything else is what the pilot typed, in UTF-8.
 std::string ShownBytes(const QComboBox* box);

@@ -11,8 +11,11 @@
 #include "ui/qt/WindowSetup.h"
 #include "ui_TForm2.h"
 
+#include <QAbstractListModel>
 #include <QCloseEvent>
 #include <QDate>
+#include <QEvent>
+#include <QListView>
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -35,11 +38,74 @@ void MakeSmallBold(QLabel* label) {
     label->setFont(font);
 }
 
-void FillBox(QComboBox* box, const LookupListContent& content) {
-    box->clear();
-    for (const std::string& entry : content.Entries)
-        AddFileEntry(box, entry);
-    box->setEditText(ToQt(content.Text));
+// A read-only list of the sorted entries that turns an entry into a QString only when a view asks for
+// it. Filling the box's own model item by item allocates an item and notifies the views per entry,
+// which made long lists dominate the program's start.
+class LookupListModel : public QAbstractListModel {
+public:
+    LookupListModel(std::vector<std::string> entries, QObject* parent)
+        : QAbstractListModel(parent), m_entries(std::move(entries)) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+    }
+
+    // The user role carries the entry's file bytes, as an item added with AddFileEntry does, so the
+    // box's text goes back out byte for byte.
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return QVariant();
+        const std::string& entry = m_entries[static_cast<std::size_t>(index.row())];
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return ToQt(entry);
+        if (role == Qt::UserRole)
+            return FileEntryData(entry);
+        return QVariant();
+    }
+
+private:
+    std::vector<std::string> m_entries;
+};
+
+// Hands a list's entries to its box, sorted, when the box is first shown: until the pilot opens the
+// report window, a long list costs only its reading at start. The box shows the preselected entry
+// from the start.
+class DeferredBoxFill : public QObject {
+public:
+    DeferredBoxFill(QComboBox* box, std::vector<std::string> lines)
+        : QObject(box), m_box(box), m_lines(std::move(lines)) {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box && event->type() == QEvent::Show) {
+            m_box->removeEventFilter(this);
+            Fill();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fill() {
+        // A new model makes its first entry current; the box keeps the text it had instead.
+        const QString text = m_box->currentText();
+        // The box deletes the model it replaces when it owns it, as it owns its default one.
+        m_box->setModel(new LookupListModel(SortLookupEntries(std::move(m_lines)), m_box));
+        // Every entry is one line in the box's font, so the drop-down list can lay out all rows from
+        // the first one instead of measuring each.
+        if (auto* list = qobject_cast<QListView*>(m_box->view()))
+            list->setUniformItemSizes(true);
+        m_box->setEditText(text);
+    }
+
+    QComboBox* m_box;
+    std::vector<std::string> m_lines;
+};
+
+void FillBox(QComboBox* box, UnsortedLookupList list) {
+    box->setEditText(ToQt(list.Text));
+    new DeferredBoxFill(box, std::move(list.Lines));
 }
 
 void SetTextIfDifferent(QLineEdit* field, const QString& text) {
@@ -119,8 +185,8 @@ void TForm2::FormCreate() {
     RunGuarded(m_desktop, [this] {
         SeedLookupList(kAircraftListFileName, kDefaultAircraft);
         SeedLookupList(kAirlineListFileName, kDefaultAirline);
-        FillBox(m_ui->AircraftBox, LoadLookupList(kAircraftListFileName));
-        FillBox(m_ui->Airlinebox, LoadLookupList(kAirlineListFileName));
+        FillBox(m_ui->AircraftBox, ReadLookupList(kAircraftListFileName));
+        FillBox(m_ui->Airlinebox, ReadLookupList(kAirlineListFileName));
     });
 }
 
