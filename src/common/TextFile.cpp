@@ -1,6 +1,7 @@
 #include "common/TextFile.h"
 
 #include "common/Errors.h"
+#include "common/FileKind.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -53,6 +54,7 @@ bool IsDirectory(const std::string& name) {
 std::string ReadWholeFile(const std::string& name) {
     if (IsDirectory(name))
         ThrowFileError(name, "read", EISDIR);
+    RequireRegularFile(name);
     errno = 0;
     FileHandle file(name, "rb");
     if (!file)
@@ -100,7 +102,8 @@ fs::path TemporarySibling(const fs::path& target) {
 } // namespace
 
 bool FileIsPresent(const std::string& name) {
-    if (name.empty() || IsDirectory(name))
+    // Opening a named pipe would wait for a writer, so only a regular file is tried.
+    if (name.empty() || !IsRegularFile(name))
         return false;
     FileHandle file(name, "rb");
     return static_cast<bool>(file);
