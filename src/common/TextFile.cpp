@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/FileKind.h"
+#include "common/StaleTemporaries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -165,6 +166,7 @@ void ReplaceTextFile(const std::string& name, const std::vector<std::string>& li
     FileHandle file(temporaryName, "wbx");
     if (!file)
         ThrowFileError(name, "create");
+    MarkTemporaryInUse(file.Get());
     try {
         WriteAll(file.Get(), JoinTextLines(lines), name);
         if (const int error = FlushToDisk(file.Get()))
@@ -182,6 +184,7 @@ void ReplaceTextFile(const std::string& name, const std::vector<std::string>& li
         fs::remove(temporary, ignored);
         throw;
     }
+    RemoveStaleTemporaries(name);
 }
 
 bool CreateTextFileIfAbsent(const std::string& name, const std::vector<std::string>& lines) {
