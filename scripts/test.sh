@@ -11,4 +11,9 @@ for preset in debug asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset" --output-on-failure || status=1
 done
+
+# --- Fuzzing: every libFuzzer target for about 30 seconds, so CI keeps them building and running.
+# A longer run: scripts/fuzz.sh SECONDS (see docs/reliability.md).
+scripts/fuzz.sh 30 || status=1
+
 exit $status

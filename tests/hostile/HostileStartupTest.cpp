@@ -194,5 +194,63 @@ INSTANTIATE_TEST_SUITE_P(BadInput, HostileStartupTest,
                              return testing::CaseName(std::get<0>(info.param)) + "_" + file;
                          });
 
+// A data file that disappears while the program runs: the action that needs it names it and the
+// program carries on.
+class DeletedWhileRunningTest : public testing::TempWorkingDirTest {
+protected:
+    void SetUp() override {
+        TempWorkingDirTest::SetUp();
+        WriteBytes(kPilotFileName,
+                   "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\noffice@example.org\r\n");
+        Form1 = new TForm1(m_profile, m_desktop);
+        Form2 = new TForm2(m_profile, m_desktop, m_numbers, [] { return CalendarDate{2024, 3, 9}; });
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        QTest::mouseClick(Form1->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+        m_numbers.Add(12345, 4);
+    }
+
+    void TearDown() override {
+        delete Form2;
+        Form2 = nullptr;
+        delete Form1;
+        Form1 = nullptr;
+        TempWorkingDirTest::TearDown();
+    }
+
+    void Press(const char* button) {
+        Watchdog watchdog(std::string("pressing ") + button, std::chrono::seconds(90));
+        QTest::mouseClick(Form2->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+
+    bool ErrorNames(const std::string& file) const {
+        for (const std::string& event : m_desktop.Events())
+            if (event.rfind("error: ", 0) == 0 && event.find(file) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    testing::ScriptedDesktop m_desktop;
+    testing::ScriptedNumbers m_numbers;
+    PilotProfile m_profile;
+};
+
+TEST_F(DeletedWhileRunningTest, SaveNamesTheVanishedList) {
+    fs::remove(kAircraftListFileName);
+    Press("Button1");
+    EXPECT_TRUE(ErrorNames(kAircraftListFileName));
+    EXPECT_TRUE(Form2->isVisible());
+}
+
+TEST_F(DeletedWhileRunningTest, SendNamesTheVanishedProfile) {
+    fs::remove(kPilotFileName);
+    Press("Button4");
+    EXPECT_TRUE(ErrorNames(kPilotFileName));
+    EXPECT_TRUE(Form2->isVisible());
+    // Nothing may bring back a profile the pilot removed.
+    EXPECT_FALSE(fs::exists(kPilotFileName));
+}
+
 } // namespace
 } // namespace pimalorvesta
