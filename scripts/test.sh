@@ -15,4 +15,8 @@ done
 # The Debian package: built, installed with apt, started from its menu entry, removed.
 tests/packaging/test_debian_package.sh || status=1
 
+# --- Fuzzing: every libFuzzer target for about 30 seconds, so CI keeps them building and running.
+# A longer run: scripts/fuzz.sh SECONDS (see docs/reliability.md).
+scripts/fuzz.sh 30 || status=1
+
 exit $status

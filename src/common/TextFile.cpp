@@ -1,6 +1,8 @@
 #include "common/TextFile.h"
 
 #include "common/Errors.h"
+#include "common/FileKind.h"
+#include "common/StaleTemporaries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -53,6 +55,7 @@ bool IsDirectory(const std::string& name) {
 std::string ReadWholeFile(const std::string& name) {
     if (IsDirectory(name))
         ThrowFileError(name, "read", EISDIR);
+    RequireRegularFile(name);
     errno = 0;
     FileHandle file(name, "rb");
     if (!file)
@@ -100,7 +103,8 @@ fs::path TemporarySibling(const fs::path& target) {
 } // namespace
 
 bool FileIsPresent(const std::string& name) {
-    if (name.empty() || IsDirectory(name))
+    // Opening a named pipe would wait for a writer, so only a regular file is tried.
+    if (name.empty() || !IsRegularFile(name))
         return false;
     FileHandle file(name, "rb");
     return static_cast<bool>(file);
@@ -162,6 +166,7 @@ void ReplaceTextFile(const std::string& name, const std::vector<std::string>& li
     FileHandle file(temporaryName, "wbx");
     if (!file)
         ThrowFileError(name, "create");
+    MarkTemporaryInUse(file.Get());
     try {
         WriteAll(file.Get(), JoinTextLines(lines), name);
         if (const int error = FlushToDisk(file.Get()))
@@ -179,6 +184,7 @@ void ReplaceTextFile(const std::string& name, const std::vector<std::string>& li
         fs::remove(temporary, ignored);
         throw;
     }
+    RemoveStaleTemporaries(name);
 }
 
 bool CreateTextFileIfAbsent(const std::string& name, const std::vector<std::string>& lines) {

@@ -12,7 +12,8 @@ namespace pimalorvesta {
 inline constexpr char kEndOfText = 26;
 inline constexpr const char* kLineBreak = "\r\n";
 
-// True when name is not empty and names a file that can be opened for reading.
+// True when name is not empty and names a regular file that can be opened for reading; a named pipe
+// or a device counts as absent.
 bool FileIsPresent(const std::string& name);
 
 // True when anything at all exists under name, readable or not, file or folder. A name that cannot

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace pimalorvesta::fuzzing {
+
+// A broken property is a finding: abort, so libFuzzer keeps the input that shows it.
+inline void Require(bool holds, const char* property) {
+    if (!holds) {
+        std::fprintf(stderr, "property broken: %s\n", property);
+        std::abort();
+    }
+}
+
+// Moves the process into a fresh temporary folder, removed again at exit, so targets that write data
+// files never touch the folder they were started from.
+void EnterPrivateFolder();
+
+void WriteFile(const std::string& name, const std::string& bytes);
+std::string ReadFile(const std::string& name);
+
+// True when the text can be one line of a data file: no line break and no end-of-text mark.
+bool IsSingleLine(const std::string& text);
+
+} // namespace pimalorvesta::fuzzing
