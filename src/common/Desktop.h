@@ -7,7 +7,7 @@
 namespace pimalorvesta {
 
 // What the core needs from the desktop. Each toolkit implements it; tests implement it with a script.
-// All texts are byte strings in the locale's 8-bit encoding.
+// All texts are byte strings as the files hold them; each desktop decides how to show them.
 class Desktop {
 public:
     virtual ~Desktop() = default;
