@@ -225,6 +225,12 @@ void FormWindow::Hide() {
     ShowWindow(m_window, SW_HIDE);
 }
 
+void FormWindow::FocusControl(const std::string& name) {
+    m_focus = ControlHandle(name);
+    if (GetActiveWindow() == m_window)
+        SetFocus(m_focus);
+}
+
 void FormWindow::ShowFrame(const std::string& frame, bool shown) {
     for (std::size_t index = 0; index < m_count; ++index) {
         const ControlSpec& spec = m_specs[index];
@@ -261,6 +267,18 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
         if (lParam != 0) {
             ScrollNotification(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        // The focus belongs to the thread, not to a window: keep each window's own across switches.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(m_window, focus) != FALSE)
+                m_focus = focus;
+        } else if (m_focus != nullptr && IsWindowVisible(m_focus) != FALSE &&
+                   IsWindowEnabled(m_focus) != FALSE) {
+            SetFocus(m_focus);
             return 0;
         }
         break;

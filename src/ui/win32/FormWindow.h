@@ -43,6 +43,9 @@ protected:
     Control Find(const std::string& name) const { return Control(ControlHandle(name)); }
     template <typename T> T Find(const std::string& name) const { return T(ControlHandle(name)); }
 
+    // The control that has the focus whenever this window is active next, like a dialog's.
+    void FocusControl(const std::string& name);
+
     // Shows or hides a frame together with the controls inside it.
     void ShowFrame(const std::string& frame, bool shown);
 
@@ -74,6 +77,7 @@ private:
     std::size_t m_count;
     HWND m_window = nullptr;
     HWND m_hints = nullptr;
+    HWND m_focus = nullptr; // the focus to give back when the window is activated again
     std::vector<HWND> m_controls;
     HFONT m_normalFont = nullptr;
     HFONT m_boldFont = nullptr;

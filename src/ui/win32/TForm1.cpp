@@ -80,7 +80,7 @@ void TForm1::ShowNewPilotPanel(bool shown) {
     Find("Button1").Enable(!shown);
     Find("Button2").Enable(!shown);
     // The first control in the tab order that can take the focus.
-    Find(shown ? "Button3" : "Button1").Focus();
+    FocusControl(shown ? "Button3" : "Button1");
 }
 
 void TForm1::Click(const std::string& control) {

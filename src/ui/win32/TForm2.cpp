@@ -82,7 +82,7 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     SetUpArrowControls();
     LoadLogo();
     // The first show starts at the head of the tab order.
-    Find("Button1").Focus();
+    FocusControl("Button1");
     FormCreate();
 }
 
