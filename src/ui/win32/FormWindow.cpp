@@ -3,6 +3,7 @@
 #include "common/Desktop.h"
 #include "ui/win32/ResourceIds.h"
 
+#include <cstring>
 #include <stdexcept>
 
 // windows.h comes first: the other system headers build on it.
@@ -15,8 +16,7 @@ namespace pimalorvesta::win32 {
 namespace {
 
 constexpr int kFirstControlId = 1000;
-// Without WS_CLIPCHILDREN: a group box paints only its frame, so the window paints its inside.
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // A drop-down box's height is that of its closed edit part plus its open list.
 constexpr int kDropDownListHeight = 200;
 
@@ -30,6 +30,33 @@ HFONT MakeFont(int pixels, bool bold) {
     return CreateFontIndirectA(&font);
 }
 
+// Group boxes and frames paint only their border and caption; ours show the face colour inside as
+// well, whatever lies behind them (the main window's picture).
+LRESULT CALLBACK FilledFrame(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                             DWORD_PTR /*data*/) {
+    if (message == WM_ERASEBKGND) {
+        RECT inside{};
+        GetClientRect(box, &inside);
+        FillRect(reinterpret_cast<HDC>(wParam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+// Labels grow to show their whole caption on one line, as the forms' labels size themselves to it.
+void WidenToText(HWND label, const ControlSpec& spec, HFONT font) {
+    const HDC canvas = GetDC(label);
+    const HGDIOBJ previous = SelectObject(canvas, font);
+    SIZE extent{};
+    const bool measured =
+        GetTextExtentPoint32A(canvas, spec.Text, static_cast<int>(std::strlen(spec.Text)), &extent) != FALSE;
+    SelectObject(canvas, previous);
+    ReleaseDC(label, canvas);
+    if (measured && extent.cx > spec.Place.Width)
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, spec.Place.Height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 struct ClassAndStyle {
     const char* ClassName;
     DWORD Style;
@@ -39,7 +66,7 @@ struct ClassAndStyle {
 ClassAndStyle ClassAndStyleOf(const ControlSpec& spec) {
     switch (spec.Kind) {
     case ControlKind::Label:
-        return {"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+        return {"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
     case ControlKind::Picture:
         return {"STATIC", SS_BITMAP, 0};
     case ControlKind::Button:
@@ -156,6 +183,10 @@ void FormWindow::CreateControls() {
         if (spec.Limit > 0)
             SendMessageA(control, spec.Kind == ControlKind::ComboBox ? CB_LIMITTEXT : EM_SETLIMITTEXT,
                          static_cast<WPARAM>(spec.Limit), 0);
+        if (spec.Kind == ControlKind::GroupBox || spec.Kind == ControlKind::Panel)
+            SetWindowSubclass(control, &FilledFrame, 0, 0);
+        if (spec.Kind == ControlKind::Label)
+            WidenToText(control, spec, font);
         if (spec.Kind == ControlKind::RadioButton && spec.Checked)
             SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
     }
@@ -282,10 +313,6 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
-    case WM_ERASEBKGND:
-        DefWindowProcA(m_window, message, wParam, lParam);
-        FillGroupBoxes(reinterpret_cast<HDC>(wParam));
-        return 1;
     case WM_CLOSE:
         RunGuarded(m_desktop, [this] { CloseRequest(); });
         return 0;
@@ -293,17 +320,6 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return DefWindowProcA(m_window, message, wParam, lParam);
-}
-
-void FormWindow::FillGroupBoxes(HDC canvas) const {
-    for (std::size_t index = 0; index < m_count; ++index) {
-        const ControlSpec& spec = m_specs[index];
-        if (spec.Kind != ControlKind::GroupBox || IsWindowVisible(m_controls[index]) == FALSE)
-            continue;
-        const RECT inside{spec.Place.X, spec.Place.Y, spec.Place.X + spec.Place.Width,
-                          spec.Place.Y + spec.Place.Height};
-        FillRect(canvas, &inside, GetSysColorBrush(COLOR_BTNFACE));
-    }
 }
 
 void FormWindow::ScrollNotification(HWND bar, int code) {

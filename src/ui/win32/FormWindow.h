@@ -69,8 +69,6 @@ private:
     void AddHints();
     const ControlSpec* SpecOf(HWND control) const;
     void ScrollNotification(HWND bar, int code);
-    // Group boxes show the face colour inside, whatever the window's own background.
-    void FillGroupBoxes(HDC canvas) const;
 
     Desktop& m_desktop;
     const ControlSpec* m_specs;
