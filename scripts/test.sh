@@ -11,4 +11,11 @@ for preset in debug asan; do
     cmake --build --preset "$preset"
     ctest --preset "$preset" --output-on-failure || status=1
 done
+# --- Windows: the Win32 program cross-built with mingw-w64; its window tests and its end-to-end test
+# run under Wine, each on a private X server. The release build is the .exe that pilots get.
+cmake --preset windows-debug -DPIMALORVESTA_BUILD_TESTS=ON
+cmake --build --preset windows-debug
+ctest --test-dir build/windows-debug --output-on-failure || status=1
+scripts/build-windows.sh || status=1
+# --- end of the Windows block
 exit $status
