@@ -17,5 +17,7 @@ cmake --preset windows-debug -DPIMALORVESTA_BUILD_TESTS=ON
 cmake --build --preset windows-debug
 ctest --test-dir build/windows-debug --output-on-failure || status=1
 scripts/build-windows.sh || status=1
+tests/e2e/windows_file_a_report.sh build/windows-release/pimalorvesta.exe \
+    build/windows-debug/tests/win32/print_clipboard.exe || status=1
 # --- end of the Windows block
 exit $status
