@@ -4,8 +4,15 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 namespace pimalorvesta {
 namespace {
@@ -419,6 +426,95 @@ TEST_F(ReportWindowTest, BoxesListTheEntriesInTheListsOrder) {
     SendMessageA(aircraft, CB_SETCURSEL, 2, 0);
     EXPECT_EQ(TextOf(aircraft), "Piper");
     EXPECT_EQ(Form2->Entries().Aircraft, "Piper");
+}
+
+BOOL CALLBACK CollectHintWindow(HWND window, LPARAM found) {
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (std::string(className) == TOOLTIPS_CLASSA)
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// The hint the window's tooltip control shows over a control, or nothing.
+std::optional<std::string> HintOver(HWND window, HWND control) {
+    std::vector<HWND> tooltips;
+    EnumThreadWindows(GetCurrentThreadId(), &CollectHintWindow, reinterpret_cast<LPARAM>(&tooltips));
+    for (HWND tooltip : tooltips) {
+        // The ANSI getter stops at 80 characters; the wide one gives the whole hint.
+        wchar_t text[256] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = text;
+        if (SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE)
+            continue;
+        tool.lpszText = text;
+        SendMessageW(tooltip, TTM_GETTEXTW, sizeof(text) / sizeof(text[0]), reinterpret_cast<LPARAM>(&tool));
+        char hint[256] = {};
+        WideCharToMultiByte(CP_ACP, 0, text, -1, hint, sizeof(hint), nullptr, nullptr);
+        return std::string(hint);
+    }
+    return std::nullopt;
+}
+
+class ReportWindowLayoutTest : public testing::Win32WindowTest {};
+
+TEST_F(ReportWindowLayoutTest, HintsShowOverTheirControlsAsTheFormGivesThem) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const struct {
+        const char* control;
+        std::optional<std::string> hint;
+    } cases[] = {
+        {"Airlinebox", "Choose or edit your airline  "},
+        {"Edit2", "max. 500 Pass."},
+        {"Memo1",
+         "127 Character, for QVA Lines make shure, the correct dep. and arr. airport-ID's are in the field"},
+        {"DThour_Scrollbar", "hh:mm"},
+        {"TZ_scrollbar", "Set Timezone-Change"},
+        {"AThour_ScrollBar", std::nullopt},
+        {"Button1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HintOver(Form2->Handle(), InReport(c.control)), c.hint) << c.control;
+    // The edit part of a drop-down box, where the mouse rests, shows the box's hint too.
+    EXPECT_EQ(HintOver(Form2->Handle(), GetWindow(InReport("AircraftBox"), GW_CHILD)),
+              std::optional<std::string>("Choose or Edit Aircraft"));
+}
+
+TEST_F(ReportWindowLayoutTest, TabWalksTheControlsInTheFormsOrder) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    // The staging box of the clipboard is invisible and so never takes the focus.
+    const Lines expected{"Button1",         "Button2",
+                         "RadioButton1",    "RadioButton2",
+                         "Edit1",           "NO_Scrollbar",
+                         "Edit2",           "AircraftBox",
+                         "Edit3",           "Edit4",
+                         "Memo1",           "Edit5",
+                         "Edit6",           "Edit7",
+                         "Memo2",           "Edit8",
+                         "Edit9",           "DThour_Scrollbar",
+                         "DTmin_Scrollbar", "Edit10",
+                         "Edit11",          "TZ_scrollbar",
+                         "Button3",         "Airlinebox",
+                         "Button4",         "Edit12",
+                         "Edit13",          "AThour_ScrollBar",
+                         "ATmin_ScrollBar", "Edit14"};
+    Lines walked;
+    HWND control = InReport("Button1");
+    for (std::size_t step = 0; step < expected.size(); ++step) {
+        std::string name = "<unknown>";
+        for (const std::string& candidate : expected) {
+            if (InReport(candidate.c_str()) == control)
+                name = candidate;
+        }
+        walked.push_back(name);
+        control = GetNextDlgTabItem(Form2->Handle(), control, FALSE);
+    }
+    EXPECT_EQ(walked, expected);
+    // After the last control the walk starts over.
+    EXPECT_EQ(control, InReport("Button1"));
 }
 
 } // namespace
