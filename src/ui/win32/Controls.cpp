@@ -18,44 +18,16 @@ void Control::SetText(const std::string& text) {
     SetWindowTextA(m_handle, text.c_str());
 }
 
-bool Control::IsVisible() const {
-    return (GetWindowLongPtrA(m_handle, GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
-void Control::Show(bool shown) {
-    ShowWindow(m_handle, shown ? SW_SHOW : SW_HIDE);
-}
-
-bool Control::IsEnabled() const {
-    return IsWindowEnabled(m_handle) != FALSE;
-}
-
 void Control::Enable(bool enabled) {
     EnableWindow(m_handle, enabled ? TRUE : FALSE);
-}
-
-void Control::Focus() {
-    SetFocus(m_handle);
 }
 
 bool ButtonCtrl::IsChecked() const {
     return Send(BM_GETCHECK) == BST_CHECKED;
 }
 
-void ButtonCtrl::SetChecked(bool checked) {
-    Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
-}
-
 void EditCtrl::SetLimit(int characters) {
     Send(EM_SETLIMITTEXT, static_cast<WPARAM>(characters));
-}
-
-void EditCtrl::SetReadOnly(bool readOnly) {
-    Send(EM_SETREADONLY, readOnly ? TRUE : FALSE);
-}
-
-void EditCtrl::SelectAll() {
-    Send(EM_SETSEL, 0, -1);
 }
 
 std::vector<std::string> EditCtrl::DisplayedLines() const {
@@ -83,20 +55,6 @@ void DropDownCtrl::SetItems(const std::vector<std::string>& items) {
         Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
 }
 
-std::vector<std::string> DropDownCtrl::Items() const {
-    const auto count = static_cast<int>(Send(CB_GETCOUNT));
-    std::vector<std::string> items;
-    for (int index = 0; index < count; ++index) {
-        const auto length = static_cast<int>(Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
-        std::string item(static_cast<std::size_t>(length) + 1, '\0');
-        const auto copied = static_cast<int>(
-            Send(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data())));
-        item.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-        items.push_back(item);
-    }
-    return items;
-}
-
 void DropDownCtrl::SetLimit(int characters) {
     Send(CB_LIMITTEXT, static_cast<WPARAM>(characters));
 }
@@ -110,24 +68,6 @@ void ScrollBarCtrl::SetRange(int minimum, int maximum) {
     SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
 }
 
-int ScrollBarCtrl::Minimum() const {
-    int minimum = 0;
-    int maximum = 0;
-    GetScrollRange(Handle(), SB_CTL, &minimum, &maximum);
-    return minimum;
-}
-
-int ScrollBarCtrl::Maximum() const {
-    int minimum = 0;
-    int maximum = 0;
-    GetScrollRange(Handle(), SB_CTL, &minimum, &maximum);
-    return maximum;
-}
-
-int ScrollBarCtrl::Position() const {
-    return GetScrollPos(Handle(), SB_CTL);
-}
-
 void ScrollBarCtrl::SetPosition(int position) {
     SetScrollPos(Handle(), SB_CTL, position, TRUE);
 }
@@ -137,16 +77,10 @@ void PictureCtrl::SetBitmap(HBITMAP bitmap) {
         reinterpret_cast<HBITMAP>(Send(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
     if (previous != nullptr && previous != bitmap)
         DeleteObject(previous);
-    const SIZE size = BitmapSize();
-    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-SIZE PictureCtrl::BitmapSize() const {
-    const auto bitmap = reinterpret_cast<HBITMAP>(Send(STM_GETIMAGE, IMAGE_BITMAP));
     BITMAP info{};
-    if (bitmap == nullptr || GetObjectA(bitmap, sizeof(info), &info) == 0)
-        return SIZE{0, 0};
-    return SIZE{info.bmWidth, info.bmHeight};
+    if (GetObjectA(bitmap, sizeof(info), &info) != 0)
+        SetWindowPos(Handle(), nullptr, 0, 0, info.bmWidth, info.bmHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace pimalorvesta::win32

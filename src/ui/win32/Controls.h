@@ -16,11 +16,7 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);
 
-    bool IsVisible() const;
-    void Show(bool shown);
-    bool IsEnabled() const;
     void Enable(bool enabled);
-    void Focus();
 
 protected:
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
@@ -33,7 +29,6 @@ class ButtonCtrl : public Control {
 public:
     using Control::Control;
     bool IsChecked() const;
-    void SetChecked(bool checked);
 };
 
 // Single-line fields and multi-line boxes.
@@ -41,8 +36,6 @@ class EditCtrl : public Control {
 public:
     using Control::Control;
     void SetLimit(int characters);
-    void SetReadOnly(bool readOnly);
-    void SelectAll();
     // The lines as the box displays them, wrapped at its width, as the control itself reports them.
     // A final empty line after the last line break does not count, so an empty box has no lines.
     std::vector<std::string> DisplayedLines() const;
@@ -53,7 +46,6 @@ class DropDownCtrl : public Control {
 public:
     using Control::Control;
     void SetItems(const std::vector<std::string>& items);
-    std::vector<std::string> Items() const;
     void SetLimit(int characters);
 };
 
@@ -62,9 +54,6 @@ class ScrollBarCtrl : public Control {
 public:
     using Control::Control;
     void SetRange(int minimum, int maximum);
-    int Minimum() const;
-    int Maximum() const;
-    int Position() const;
     void SetPosition(int position);
 };
 
@@ -72,9 +61,8 @@ public:
 class PictureCtrl : public Control {
 public:
     using Control::Control;
-    // Takes ownership of bitmap; the previous one is deleted.
+    // Takes ownership of bitmap and deletes the one shown before; the last one stays for the run.
     void SetBitmap(HBITMAP bitmap);
-    SIZE BitmapSize() const;
 };
 
 } // namespace pimalorvesta::win32

@@ -136,12 +136,11 @@ FormWindow::FormWindow(const WindowSpec& window, const ControlSpec* controls, st
 }
 
 FormWindow::~FormWindow() {
+    // The hints belong to the window and go with it.
     if (m_window != nullptr) {
         SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
     }
-    if (m_hints != nullptr)
-        DestroyWindow(m_hints);
     for (HFONT font : {m_normalFont, m_boldFont, m_smallBoldFont})
         DeleteObject(font);
 }
