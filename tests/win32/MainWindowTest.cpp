@@ -133,6 +133,13 @@ TEST_F(MainWindowTest, VersionMessageReadsTheProgramFilesVersionResource) {
                               build::kAuthorName + "\rEMail:" + build::kAuthorContact});
 }
 
+TEST_F(MainWindowTest, VersionTextFallsBackWhenTheFileLacksItsVersion) {
+    // A file without version information at all, and a program whose version strings are not German.
+    WriteBytes("notes.txt", "no program\r\n");
+    EXPECT_EQ(FileVersionText("notes.txt"), "No version information found");
+    EXPECT_EQ(FileVersionText("C:\\windows\\system32\\kernel32.dll"), "");
+}
+
 // Writes an uncompressed 24-bit bitmap of the given size.
 std::string BitmapFile(int width, int height) {
     const int rowBytes = (width * 3 + 3) / 4 * 4;

@@ -20,15 +20,13 @@ constexpr const char* kBackgroundFile = "background.bmp";
 
 } // namespace
 
-std::string ProgramFileVersion() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+std::string FileVersionText(const std::string& path) {
     DWORD ignored = 0;
-    const DWORD size = length == 0 ? 0 : GetFileVersionInfoSizeA(path, &ignored);
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
     if (size == 0)
         return "No version information found";
     std::vector<char> info(size);
-    if (GetFileVersionInfoA(path, 0, size, info.data()) == FALSE)
+    if (GetFileVersionInfoA(path.c_str(), 0, size, info.data()) == FALSE)
         return "No version information found";
     char* value = nullptr;
     UINT valueLength = 0;
@@ -37,6 +35,13 @@ std::string ProgramFileVersion() {
         value == nullptr)
         return "";
     return std::string(value);
+}
+
+std::string ProgramFileVersion() {
+    char path[MAX_PATH + 1] = {};
+    if (GetModuleFileNameA(nullptr, path, MAX_PATH) == 0)
+        return "No version information found";
+    return FileVersionText(path);
 }
 
 TForm1::TForm1(PilotProfile& profile, Desktop& desktop)

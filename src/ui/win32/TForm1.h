@@ -35,7 +35,11 @@ private:
 // The program's main window; set by the program entry.
 extern TForm1* Form1;
 
-// The version the program file's version resource gives, or the text that stands in for it.
+// The "FileVersion" of a file's German (code page 1252) version strings: empty when the file has
+// version information without that value, "No version information found" when it has none at all.
+std::string FileVersionText(const std::string& path);
+
+// FileVersionText of the running program's own file.
 std::string ProgramFileVersion();
 
 } // namespace pimalorvesta
