@@ -42,6 +42,7 @@ DESKTOP
 xdg-mime default e2e-mail.desktop x-scheme-handler/mailto
 
 # --- a private X server and Wine prefix -----------------------------------------------------------
+# shellcheck source=tests/win32/wine_session.sh
 source "$here/../win32/wine_session.sh"
 trap 'end_wine_session; rm -rf "$mail_dir"' EXIT
 

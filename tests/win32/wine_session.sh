@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows tests: a private X server and a private Wine prefix in a temporary folder,
 # both ended when the sourcing script exits. Sets DISPLAY, WINEPREFIX, WINE and wine_work.
 wine_work="$(mktemp -d /tmp/pimalorvesta-wine.XXXXXX)"
@@ -9,7 +10,9 @@ end_wine_session() {
     if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
         "$WINESERVER" -k 2>/dev/null || true
     fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
     rm -rf "$wine_work"
 }
 trap end_wine_session EXIT
