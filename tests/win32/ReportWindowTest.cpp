@@ -485,26 +485,45 @@ TEST_F(ReportWindowLayoutTest, HintsShowOverTheirControlsAsTheFormGivesThem) {
 
 TEST_F(ReportWindowLayoutTest, TabWalksTheControlsInTheFormsOrder) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    // The staging box of the clipboard is invisible and so never takes the focus.
-    const Lines expected{"Button1",         "Button2",
-                         "RadioButton1",    "RadioButton2",
-                         "Edit1",           "NO_Scrollbar",
-                         "Edit2",           "AircraftBox",
-                         "Edit3",           "Edit4",
-                         "Memo1",           "Edit5",
-                         "Edit6",           "Edit7",
-                         "Memo2",           "Edit8",
-                         "Edit9",           "DThour_Scrollbar",
-                         "DTmin_Scrollbar", "Edit10",
-                         "Edit11",          "TZ_scrollbar",
-                         "Button3",         "Airlinebox",
-                         "Button4",         "Edit12",
-                         "Edit13",          "AThour_ScrollBar",
-                         "ATmin_ScrollBar", "Edit14"};
+    // The staging box of the clipboard is invisible and so never takes the focus; the VFR/IFR panel is
+    // one stop, at its chosen radio button.
+    const Lines expected{"Button1",
+                         "Button2",
+                         "RadioButton2",
+                         "Edit1",
+                         "NO_Scrollbar",
+                         "Edit2",
+                         "AircraftBox",
+                         "Edit3",
+                         "Edit4",
+                         "Memo1",
+                         "Edit5",
+                         "Edit6",
+                         "Edit7",
+                         "Memo2",
+                         "Edit8",
+                         "Edit9",
+                         "DThour_Scrollbar",
+                         "DTmin_Scrollbar",
+                         "Edit10",
+                         "Edit11",
+                         "TZ_scrollbar",
+                         "Button3",
+                         "Airlinebox",
+                         "Button4",
+                         "Edit12",
+                         "Edit13",
+                         "AThour_ScrollBar",
+                         "ATmin_ScrollBar",
+                         "Edit14"};
     Lines walked;
     HWND control = InReport("Button1");
     for (std::size_t step = 0; step < expected.size(); ++step) {
         std::string name = "<unknown>";
+        for (const char* candidate : {"RadioButton1", "RadioButton2"}) {
+            if (InReport(candidate) == control)
+                name = candidate;
+        }
         for (const std::string& candidate : expected) {
             if (InReport(candidate.c_str()) == control)
                 name = candidate;
@@ -515,6 +534,9 @@ TEST_F(ReportWindowLayoutTest, TabWalksTheControlsInTheFormsOrder) {
     EXPECT_EQ(walked, expected);
     // After the last control the walk starts over.
     EXPECT_EQ(control, InReport("Button1"));
+
+    Click(InReport("RadioButton1"));
+    EXPECT_EQ(GetNextDlgTabItem(Form2->Handle(), InReport("Button2"), FALSE), InReport("RadioButton1"));
 }
 
 } // namespace
