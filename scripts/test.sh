@@ -19,4 +19,14 @@ tests/packaging/test_debian_package.sh || status=1
 # A longer run: scripts/fuzz.sh SECONDS (see docs/reliability.md).
 scripts/fuzz.sh 30 || status=1
 
+# --- Windows: the Win32 program cross-built with mingw-w64; its window tests and its end-to-end test
+# run under Wine, each on a private X server. The release build is the .exe that pilots get.
+cmake --preset windows-debug -DPIMALORVESTA_BUILD_TESTS=ON
+cmake --build --preset windows-debug
+ctest --test-dir build/windows-debug --output-on-failure || status=1
+scripts/build-windows.sh || status=1
+tests/e2e/windows_file_a_report.sh build/windows-release/pimalorvesta.exe \
+    build/windows-debug/tests/win32/print_clipboard.exe || status=1
+# --- end of the Windows block
+
 exit $status

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace pimalorvesta::win32 {
+
+// A thin handle on one Win32 control. It owns nothing: the control lives as long as its window.
+class Control {
+public:
+    explicit Control(HWND handle = nullptr) : m_handle(handle) {}
+
+    HWND Handle() const { return m_handle; }
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+
+    void Enable(bool enabled);
+
+protected:
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+private:
+    HWND m_handle;
+};
+
+class ButtonCtrl : public Control {
+public:
+    using Control::Control;
+    bool IsChecked() const;
+};
+
+// Single-line fields and multi-line boxes.
+class EditCtrl : public Control {
+public:
+    using Control::Control;
+    void SetLimit(int characters);
+    // The lines as the box displays them, wrapped at its width, as the control itself reports them.
+    // A final empty line after the last line break does not count, so an empty box has no lines.
+    std::vector<std::string> DisplayedLines() const;
+};
+
+// An editable drop-down box; its text is the text of its edit part.
+class DropDownCtrl : public Control {
+public:
+    using Control::Control;
+    void SetItems(const std::vector<std::string>& items);
+    void SetLimit(int characters);
+};
+
+// A vertical scroll bar used as an arrow control.
+class ScrollBarCtrl : public Control {
+public:
+    using Control::Control;
+    void SetRange(int minimum, int maximum);
+    void SetPosition(int position);
+};
+
+// A picture that takes its bitmap's own size, shown from its top-left corner.
+class PictureCtrl : public Control {
+public:
+    using Control::Control;
+    // Takes ownership of bitmap and deletes the one shown before; the last one stays for the run.
+    void SetBitmap(HBITMAP bitmap);
+};
+
+} // namespace pimalorvesta::win32

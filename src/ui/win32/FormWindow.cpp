@@ -1,0 +1,365 @@
+#include "ui/win32/FormWindow.h"
+
+#include "common/Desktop.h"
+#include "ui/win32/ResourceIds.h"
+
+#include <cstring>
+#include <stdexcept>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+namespace pimalorvesta::win32 {
+namespace {
+
+constexpr int kFirstControlId = 1000;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// A drop-down box's height is that of its closed edit part plus its open list.
+constexpr int kDropDownListHeight = 200;
+
+// Windows' default GUI font at a pixel size of the forms.
+HFONT MakeFont(int pixels, bool bold) {
+    LOGFONTA font{};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+    font.lfHeight = -pixels;
+    font.lfWidth = 0;
+    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    return CreateFontIndirectA(&font);
+}
+
+// Group boxes and frames paint only their border and caption; ours show the face colour inside as
+// well, whatever lies behind them (the main window's picture).
+LRESULT CALLBACK FilledFrame(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                             DWORD_PTR /*data*/) {
+    if (message == WM_ERASEBKGND) {
+        RECT inside{};
+        GetClientRect(box, &inside);
+        FillRect(reinterpret_cast<HDC>(wParam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+// Labels grow to show their whole caption on one line, as the forms' labels size themselves to it.
+void WidenToText(HWND label, const ControlSpec& spec, HFONT font) {
+    const HDC canvas = GetDC(label);
+    const HGDIOBJ previous = SelectObject(canvas, font);
+    SIZE extent{};
+    const bool measured =
+        GetTextExtentPoint32A(canvas, spec.Text, static_cast<int>(std::strlen(spec.Text)), &extent) != FALSE;
+    SelectObject(canvas, previous);
+    ReleaseDC(label, canvas);
+    if (measured && extent.cx > spec.Place.Width)
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, spec.Place.Height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+struct ClassAndStyle {
+    const char* ClassName;
+    DWORD Style;
+    DWORD ExStyle;
+};
+
+ClassAndStyle ClassAndStyleOf(const ControlSpec& spec) {
+    switch (spec.Kind) {
+    case ControlKind::Label:
+        return {"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case ControlKind::Picture:
+        return {"STATIC", SS_BITMAP, 0};
+    case ControlKind::Button:
+        return {"BUTTON", BS_PUSHBUTTON, 0};
+    case ControlKind::RadioButton:
+        return {"BUTTON", BS_AUTORADIOBUTTON, 0};
+    case ControlKind::Edit:
+        return {"EDIT", static_cast<DWORD>(ES_AUTOHSCROLL | (spec.ReadOnly ? ES_READONLY : 0)),
+                WS_EX_CLIENTEDGE};
+    case ControlKind::Memo:
+        // Word wrap (no horizontal scrolling); the box scrolls down so that it takes more lines
+        // than it shows.
+        return {"EDIT",
+                static_cast<DWORD>(ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
+                                   (spec.VerticalScrollBar ? WS_VSCROLL : 0)),
+                WS_EX_CLIENTEDGE};
+    case ControlKind::ComboBox:
+        return {"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0};
+    case ControlKind::ScrollBar:
+        return {"SCROLLBAR", SBS_VERT, 0};
+    case ControlKind::GroupBox:
+        return {"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::Panel:
+        return {"STATIC", SS_ETCHEDFRAME, 0};
+    }
+    throw std::logic_error("unknown control kind");
+}
+
+} // namespace
+
+FormWindow::FormWindow(const WindowSpec& window, const ControlSpec* controls, std::size_t count,
+                       int backgroundColour, const char* className, Desktop& desktop)
+    : m_desktop(desktop), m_specs(controls), m_count(count) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    if (GetClassInfoExA(instance, className, &windowClass) == FALSE) {
+        windowClass = WNDCLASSEXA{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = &FormWindow::WindowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        windowClass.hbrBackground = GetSysColorBrush(backgroundColour);
+        windowClass.lpszClassName = className;
+        if (RegisterClassExA(&windowClass) == 0)
+            throw std::runtime_error(std::string("Cannot register the window class ") + className);
+    }
+
+    // The forms give the client area; the frame comes on top of it.
+    RECT outer{0, 0, window.ClientWidth, window.ClientHeight};
+    AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    m_window = CreateWindowExA(0, className, window.Caption, kWindowStyle, left, top, width, height, nullptr,
+                               nullptr, instance, this);
+    if (m_window == nullptr)
+        throw std::runtime_error(std::string("Cannot create the window ") + className);
+
+    m_normalFont = MakeFont(13, false);
+    m_boldFont = MakeFont(13, true);
+    m_smallBoldFont = MakeFont(9, true);
+    CreateControls();
+    AddHints();
+}
+
+FormWindow::~FormWindow() {
+    // The hints belong to the window and go with it.
+    if (m_window != nullptr) {
+        SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+        DestroyWindow(m_window);
+    }
+    for (HFONT font : {m_normalFont, m_boldFont, m_smallBoldFont})
+        DeleteObject(font);
+}
+
+void FormWindow::CreateControls() {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    m_controls.reserve(m_count);
+    for (std::size_t index = 0; index < m_count; ++index) {
+        const ControlSpec& spec = m_specs[index];
+        const ClassAndStyle kind = ClassAndStyleOf(spec);
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.Style;
+        if (spec.Visible)
+            style |= WS_VISIBLE;
+        if (spec.TabStop) {
+            style |= WS_TABSTOP;
+            // Radio buttons that follow each other in one frame form one group that the arrow keys walk.
+            const bool continuesRadioGroup = spec.Kind == ControlKind::RadioButton && index > 0 &&
+                                             m_specs[index - 1].Kind == ControlKind::RadioButton &&
+                                             m_specs[index - 1].Container != nullptr &&
+                                             spec.Container != nullptr &&
+                                             std::string(m_specs[index - 1].Container) == spec.Container;
+            if (!continuesRadioGroup)
+                style |= WS_GROUP;
+        }
+        const int height = spec.Place.Height + (spec.Kind == ControlKind::ComboBox ? kDropDownListHeight : 0);
+        const HWND control = CreateWindowExA(
+            kind.ExStyle, kind.ClassName, spec.Kind == ControlKind::Picture ? nullptr : spec.Text, style,
+            spec.Place.X, spec.Place.Y, spec.Place.Width, height, m_window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(index))),
+            instance, nullptr);
+        if (control == nullptr)
+            throw std::runtime_error(std::string("Cannot create the control ") + spec.Name);
+        m_controls.push_back(control);
+
+        const HFONT font = spec.Font == ControlFont::Bold        ? m_boldFont
+                           : spec.Font == ControlFont::SmallBold ? m_smallBoldFont
+                                                                 : m_normalFont;
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (spec.Limit > 0)
+            SendMessageA(control, spec.Kind == ControlKind::ComboBox ? CB_LIMITTEXT : EM_SETLIMITTEXT,
+                         static_cast<WPARAM>(spec.Limit), 0);
+        if (spec.Kind == ControlKind::GroupBox || spec.Kind == ControlKind::Panel)
+            SetWindowSubclass(control, &FilledFrame, 0, 0);
+        if (spec.Kind == ControlKind::Label)
+            WidenToText(control, spec, font);
+        if (spec.Kind == ControlKind::RadioButton && spec.Checked)
+            SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
+    }
+}
+
+void FormWindow::AddHints() {
+    m_hints = CreateWindowExA(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (m_hints == nullptr)
+        return; // hints are a help, not a reason to refuse the window
+    SendMessageA(m_hints, TTM_SETMAXTIPWIDTH, 0, 600);
+    for (std::size_t index = 0; index < m_count; ++index) {
+        if (m_specs[index].Hint[0] == '\0')
+            continue;
+        std::vector<HWND> areas{m_controls[index]};
+        // The edit part of a drop-down box takes the mouse over most of the box.
+        if (HWND editPart = GetWindow(m_controls[index], GW_CHILD))
+            areas.push_back(editPart);
+        for (HWND area : areas) {
+            TOOLINFOA tool{};
+            // The size that every version of the common controls accepts.
+            tool.cbSize = TTTOOLINFOA_V2_SIZE;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = m_window;
+            tool.uId = reinterpret_cast<UINT_PTR>(area);
+            tool.lpszText = const_cast<char*>(m_specs[index].Hint);
+            SendMessageA(m_hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+}
+
+HWND FormWindow::ControlHandle(const std::string& name) const {
+    for (std::size_t index = 0; index < m_count; ++index) {
+        if (name == m_specs[index].Name)
+            return m_controls[index];
+    }
+    throw std::logic_error("The window has no control " + name);
+}
+
+const ControlSpec* FormWindow::SpecOf(HWND control) const {
+    for (std::size_t index = 0; index < m_controls.size(); ++index) {
+        if (m_controls[index] == control)
+            return &m_specs[index];
+    }
+    return nullptr;
+}
+
+std::string FormWindow::Caption() const {
+    return Control(m_window).Text();
+}
+
+void FormWindow::SetCaption(const std::string& caption) {
+    Control(m_window).SetText(caption);
+}
+
+bool FormWindow::IsVisible() const {
+    return IsWindowVisible(m_window) != FALSE;
+}
+
+void FormWindow::Show() {
+    ShowWindow(m_window, SW_SHOW);
+    SetForegroundWindow(m_window);
+}
+
+void FormWindow::Hide() {
+    ShowWindow(m_window, SW_HIDE);
+}
+
+void FormWindow::FocusControl(const std::string& name) {
+    m_focus = ControlHandle(name);
+    if (GetActiveWindow() == m_window)
+        SetFocus(m_focus);
+}
+
+void FormWindow::ShowFrame(const std::string& frame, bool shown) {
+    for (std::size_t index = 0; index < m_count; ++index) {
+        const ControlSpec& spec = m_specs[index];
+        if (frame == spec.Name || (spec.Container != nullptr && frame == spec.Container))
+            ShowWindow(m_controls[index], shown ? SW_SHOW : SW_HIDE);
+    }
+}
+
+LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (form == nullptr || form->m_window != window)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return form->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        const ControlSpec* spec = SpecOf(reinterpret_cast<HWND>(lParam));
+        if (spec == nullptr)
+            break;
+        const std::string name = spec->Name;
+        const int code = HIWORD(wParam);
+        if (code == BN_CLICKED && spec->Kind == ControlKind::Button)
+            RunGuarded(m_desktop, [&] { Click(name); });
+        else if (code == EN_CHANGE)
+            RunGuarded(m_desktop, [&] { TextChange(name); });
+        return 0;
+    }
+    case WM_VSCROLL:
+        if (lParam != 0) {
+            ScrollNotification(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        // The focus belongs to the thread, not to a window: keep each window's own across switches.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(m_window, focus) != FALSE)
+                m_focus = focus;
+        } else if (m_focus != nullptr && IsWindowVisible(m_focus) != FALSE &&
+                   IsWindowEnabled(m_focus) != FALSE) {
+            SetFocus(m_focus);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        RunGuarded(m_desktop, [this] { CloseRequest(); });
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(m_window, message, wParam, lParam);
+}
+
+void FormWindow::ScrollNotification(HWND bar, int code) {
+    const ControlSpec* spec = SpecOf(bar);
+    if (spec == nullptr)
+        return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(bar, SB_CTL, &info);
+    int position = info.nPos;
+    switch (code) {
+    case SB_LINEUP:
+    case SB_PAGEUP:
+        position -= 1;
+        break;
+    case SB_LINEDOWN:
+    case SB_PAGEDOWN:
+        position += 1;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = info.nTrackPos;
+        break;
+    case SB_TOP:
+        position = info.nMin;
+        break;
+    case SB_BOTTOM:
+        position = info.nMax;
+        break;
+    default:
+        return;
+    }
+    if (position < info.nMin)
+        position = info.nMin;
+    if (position > info.nMax)
+        position = info.nMax;
+    if (position == info.nPos)
+        return;
+    const std::string name = spec->Name;
+    RunGuarded(m_desktop, [&] { ArrowChange(name, position); });
+}
+
+} // namespace pimalorvesta::win32

@@ -1,0 +1,163 @@
+#include "ui/win32/Win32Desktop.h"
+
+#include "common/Errors.h"
+#include "ui/win32/ResourceIds.h"
+
+#include <cstring>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+namespace pimalorvesta::win32 {
+namespace {
+
+constexpr int kClipboardAttempts = 20;
+constexpr DWORD kClipboardRetryMilliseconds = 50;
+
+BOOL CALLBACK FindShownWindow(HWND window, LPARAM found) {
+    if (IsWindowVisible(window) == FALSE)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Dialogs belong to the window the pilot works in, so that it waits for them.
+HWND DialogOwner() {
+    if (HWND active = GetActiveWindow())
+        return active;
+    HWND shown = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindShownWindow, reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+int MessageBox(const std::string& text, const char* title, UINT type) {
+    return MessageBoxA(DialogOwner(), text.c_str(), title, type | MB_TASKMODAL);
+}
+
+struct AskTextState {
+    const std::string* Title;
+    const std::string* Prompt;
+    const std::string* Initial;
+    std::string Answer;
+};
+
+INT_PTR CALLBACK AskTextProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        const auto* state = reinterpret_cast<const AskTextState*>(lParam);
+        SetWindowTextA(dialog, state->Title->c_str());
+        SetDlgItemTextA(dialog, kSaveReportPromptId, state->Prompt->c_str());
+        const HWND field = GetDlgItem(dialog, kSaveReportTextId);
+        SendMessageA(field, EM_SETLIMITTEXT, kAskTextLimit, 0);
+        SetWindowTextA(field, state->Initial->c_str());
+        // The proposed text is selected, so typing replaces it.
+        SetFocus(field);
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        return FALSE; // the focus is set
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            auto* state = reinterpret_cast<AskTextState*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            const HWND field = GetDlgItem(dialog, kSaveReportTextId);
+            const int length = GetWindowTextLengthA(field);
+            std::string answer(static_cast<std::size_t>(length) + 1, '\0');
+            const int copied = GetWindowTextA(field, answer.data(), length + 1);
+            answer.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+            state->Answer = answer;
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+// Holds the clipboard open for as long as it lives.
+class OpenedClipboard {
+public:
+    OpenedClipboard() {
+        for (int attempt = 0; attempt < kClipboardAttempts; ++attempt) {
+            if (OpenClipboard(DialogOwner()) != FALSE) {
+                m_open = true;
+                return;
+            }
+            Sleep(kClipboardRetryMilliseconds);
+        }
+    }
+    ~OpenedClipboard() {
+        if (m_open)
+            CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+
+    bool IsOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
+} // namespace
+
+void Win32Desktop::ShowMessage(const std::string& text) {
+    MessageBox(text, kApplicationTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+std::optional<std::string> Win32Desktop::AskText(const std::string& title, const std::string& prompt,
+                                                 const std::string& initialText) {
+    AskTextState state{&title, &prompt, &initialText, {}};
+    const INT_PTR result =
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kSaveReportDialogId), DialogOwner(),
+                        &AskTextProcedure, reinterpret_cast<LPARAM>(&state));
+    if (result == -1)
+        throw CoreError("The \"" + title + "\" dialog could not be shown.");
+    if (result != IDOK)
+        return std::nullopt;
+    return state.Answer;
+}
+
+bool Win32Desktop::AskYesNo(const std::string& title, const std::string& question) {
+    // No is the default, so a stray Enter never replaces anything.
+    return MessageBox(question, title.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void Win32Desktop::ShowError(const std::string& text) {
+    MessageBox(text, kApplicationTitle, MB_OK | MB_ICONERROR);
+}
+
+void Win32Desktop::SetClipboardText(const std::string& text) {
+    const OpenedClipboard clipboard;
+    if (!clipboard.IsOpen())
+        throw CoreError("The clipboard is held by another program, so the report could not be copied to it. "
+                        "Nothing is lost: a saved report stays saved. Try again in a moment.");
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (memory == nullptr)
+        throw CoreError("There is not enough memory to copy the report to the clipboard.");
+    void* bytes = GlobalLock(memory);
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    EmptyClipboard();
+    if (SetClipboardData(CF_TEXT, memory) == nullptr) {
+        GlobalFree(memory);
+        throw CoreError("The report could not be put on the clipboard.");
+    }
+}
+
+void Win32Desktop::OpenUrl(const std::string& url, const std::string& messageIfUnopened) {
+    const HINSTANCE result = ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // Values up to 32 are the shell's error codes.
+    if (reinterpret_cast<INT_PTR>(result) <= 32)
+        MessageBox(messageIfUnopened, kApplicationTitle, MB_OK | MB_ICONWARNING);
+}
+
+} // namespace pimalorvesta::win32

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/Desktop.h"
+
+namespace pimalorvesta::win32 {
+
+// The desktop of a Windows program: message boxes, the "Save Report" input dialog, the clipboard and
+// the shell. Texts pass through as bytes in the system code page.
+class Win32Desktop : public Desktop {
+public:
+    void ShowMessage(const std::string& text) override;
+    std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                       const std::string& initialText) override;
+    bool AskYesNo(const std::string& title, const std::string& question) override;
+    void ShowError(const std::string& text) override;
+    // Another program may hold the clipboard open for a moment; after a short while of retrying, the
+    // copy fails with a CoreError that says so.
+    void SetClipboardText(const std::string& text) override;
+    void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override;
+};
+
+// The title of the program's message boxes.
+inline constexpr const char* kApplicationTitle = "pimalorvesta";
+
+// The most characters the "Save Report" dialog accepts.
+inline constexpr int kAskTextLimit = 255;
+
+} // namespace pimalorvesta::win32

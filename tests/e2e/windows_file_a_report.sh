@@ -1,0 +1,209 @@
+#!/usr/bin/env bash
+# Files one report with the Windows program under Wine, as a pilot would: on a private X server,
+# typing and clicking with xdotool and answering the real dialogs, then checks pilot.dat, the report
+# file, the mail URL that a registered mail handler received and the Windows clipboard byte for byte.
+# Usage: windows_file_a_report.sh PIMALORVESTA.EXE PRINT_CLIPBOARD.EXE [SCREENSHOT_DIR]
+set -euo pipefail
+
+program="$(realpath "$1")"
+print_clipboard="$(realpath "$2")"
+screenshot_dir="${3:-}"
+[ -z "$screenshot_dir" ] || screenshot_dir="$(realpath "$screenshot_dir")"
+here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        import -window root "/tmp/pimalorvesta-windows-e2e-failure.png" 2>/dev/null &&
+            echo "screen at failure: /tmp/pimalorvesta-windows-e2e-failure.png" >&2
+    fi
+    exit 1
+}
+
+# --- a mail handler that writes down the URL it is given; Wine hands mailto URLs to xdg-open -------
+mail_dir="$(mktemp -d /tmp/pimalorvesta-windows-mail.XXXXXX)"
+export XDG_DATA_HOME="$mail_dir/xdg-data" XDG_CONFIG_HOME="$mail_dir/xdg-config" XDG_RUNTIME_DIR="$mail_dir/xdg-runtime"
+export XDG_DATA_DIRS="$XDG_DATA_HOME:/usr/share"
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+cat >"$mail_dir/mail-handler" <<HANDLER
+#!/bin/sh
+printf '%s' "\$1" >"$mail_dir/mail-url"
+HANDLER
+chmod +x "$mail_dir/mail-handler"
+cat >"$XDG_DATA_HOME/applications/e2e-mail.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=End-to-end mail handler
+Exec=$mail_dir/mail-handler %u
+MimeType=x-scheme-handler/mailto;
+NoDisplay=true
+DESKTOP
+xdg-mime default e2e-mail.desktop x-scheme-handler/mailto
+
+# --- a private X server and Wine prefix -----------------------------------------------------------
+# shellcheck source=tests/win32/wine_session.sh
+source "$here/../win32/wine_session.sh"
+trap 'end_wine_session; rm -rf "$mail_dir"' EXIT
+
+# --- helpers for driving the windows --------------------------------------------------------------
+visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort || true; }
+
+# Waits for a visible window whose title is exactly $1 and of client size $2 (WxH), prints its id.
+wait_for_window() {
+    local id size
+    for _ in $(seq 1 150); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+            size="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/ *Geometry: //p')"
+            if [ "$size" = "$2" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no window titled '$1' of $2 pixels appeared"
+}
+
+wait_for_new_window() {
+    local before="$1" now id
+    for _ in $(seq 1 150); do
+        now="$(visible_windows)"
+        id="$(comm -13 <(echo "$before") <(echo "$now") | head -n 1)"
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no dialog appeared ($2)"
+}
+
+click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click 1; sleep 0.1; }
+
+# Replaces the text of the field at client position x y of window $1 with $4.
+type_into() {
+    click "$1" "$2" "$3"
+    # Win32 edit controls know no Ctrl+A: select from the start to the end instead.
+    xdotool key --clearmodifiers ctrl+Home ctrl+shift+End BackSpace
+    [ -z "$4" ] || xdotool type --delay 5 -- "$4"
+}
+
+# Answers the next dialog with Return and prints its title.
+answer_next_dialog() {
+    local id
+    id="$(wait_for_new_window "$1" "$2")"
+    xdotool windowfocus --sync "$id"
+    sleep 0.3
+    xdotool getwindowname "$id"
+    xdotool key Return
+    for _ in $(seq 1 100); do
+        visible_windows | grep -qx "$id" || return 0
+        sleep 0.1
+    done
+    fail "dialog $id did not close"
+}
+
+shot() { [ -z "$screenshot_dir" ] || import -window "$1" "$screenshot_dir/$2"; }
+
+# --- the pilot's session --------------------------------------------------------------------------
+mkdir "$wine_work/pilot"
+cd "$wine_work/pilot"
+"$WINE" "$program" >"$wine_work/program.log" 2>&1 &
+program_pid=$!
+
+main="$(wait_for_window Pimalorvesta 799x600)"
+xdotool windowfocus --sync "$main"
+sleep 0.5
+shot "$main" windows-main-window.png
+
+# The New Pilot panel lies at 232,192 of the main window; its fields are 24 pixels high.
+type_into "$main" 330 236 "Ada Lovelace"       # NPEdit1 at 8,32
+type_into "$main" 300 276 "ADA1"               # NPEdit2 at 8,72
+type_into "$main" 268 316 "4711"               # NPEdit3 at 8,112
+type_into "$main" 300 356 "ada@pilots.example" # NPEdit4 at 8,152
+type_into "$main" 300 404 "reports+qva@kormira-airways.example" # NPEdit5 at 8,200
+click "$main" 492 224                          # Save at 216,16 in the panel
+[ -f pilot.dat ] || fail "pilot.dat was not written"
+cmp <(printf '%s\r\n' "Ada Lovelace" "ADA1" "4711" "ada@pilots.example" "reports+qva@kormira-airways.example") \
+    pilot.dat || fail "pilot.dat holds: $(od -c pilot.dat)"
+
+click "$main" 748 504                          # New Report
+report="$(wait_for_window Pimalorvesta 736x479)"
+xdotool windowfocus --sync "$report"
+sleep 0.3
+
+type_into "$report" 300 12 "Kormira Inland Post" # Airlinebox
+type_into "$report" 150 44 "0050"                # Edit1
+type_into "$report" 300 108 "Boeing 737-800"     # AircraftBox
+type_into "$report" 300 140 "Kormira Central"    # Edit3
+type_into "$report" 300 172 "Port Ilsa"          # Edit4
+type_into "$report" 250 220 "KMC DCT PIL"        # Memo1
+type_into "$report" 140 268 "450"                # Edit5
+type_into "$report" 140 292 "31000"              # Edit6
+type_into "$report" 140 316 "1200"               # Edit7
+type_into "$report" 250 400 "Smooth flight & no delays" # Memo2
+
+# The arrow controls: a click 4 pixels from the top of a 17 x 25 bar is its up arrow, 4 pixels from
+# the bottom its down arrow.
+for _ in $(seq 1 2); do click "$report" 152 68; done    # NO_Scrollbar up: 3 aboard
+for _ in $(seq 1 14); do click "$report" 584 132; done  # DThour_Scrollbar down: 10 (from 00 via 23)
+for _ in $(seq 1 30); do click "$report" 608 116; done  # DTmin_Scrollbar up: 30
+for _ in $(seq 1 12); do click "$report" 584 172; done  # AThour_ScrollBar up: 12
+for _ in $(seq 1 45); do click "$report" 608 172; done  # ATmin_ScrollBar up: 45
+click "$report" 584 228                                 # TZ_scrollbar up: +1
+shot "$report" windows-report-window.png
+
+before="$(visible_windows)"
+click "$report" 400 308                        # Send to
+save_title="$(answer_next_dialog "$before" "save dialog")"
+[ "$save_title" = "Save Report" ] || fail "expected the save dialog, saw '$save_title'"
+answer_next_dialog "$before" "saved message" >/dev/null
+answer_next_dialog "$before" "paste message" >/dev/null
+
+for _ in $(seq 1 150); do
+    [ -s "$mail_dir/mail-url" ] && break
+    sleep 0.1
+done
+[ -s "$mail_dir/mail-url" ] || fail "the mail handler was not called"
+
+report_file="$(ls REP*)"
+[[ "$report_file" =~ ^REP[0-9]{5}\.QVP$ ]] || fail "unexpected report file name '$report_file'"
+report="$(wait_for_window "${report_file//./\\.}" 736x479)"
+
+rule="$(printf -- '-%.0s' $(seq 1 66))"
+today="$(date +%Y/%-m/%-d)"
+body() { # $1 $2: lines 2 and 3, $3: member-number label
+    printf '%s\r\n' "$rule" "$1" "$2" "$rule" \
+        "Flight  : 0050" "Report #: $report_file" "Date    : $today" "Name    : Ada Lovelace" \
+        "Callsign: ADA1" "$3" "EMail   : ada@pilots.example" "# Aboard: 3" "VFR/IFR : IFR" \
+        "Aircraft: Boeing 737-800" "Depart. : Kormira Central" "Destin. : Port Ilsa" "Dep.time: 10:30" \
+        "Enroute : 01:15" "Fuel    : 1200" "Route1  : KMC DCT PIL" "Route2  : N.A." "Speed   : 450" \
+        "Altitude: 31000" "Remark 1: Smooth flight & no delays" "$rule"
+}
+body "Kormira Inland Post" "Virtual Airline Fligh Report" "Qva#      4711" >"$wine_work/expected-file"
+body "   Kormira Inland Post" "   Virtual Airline Flight Report" "QVA#    : 4711" >"$wine_work/expected-clipboard"
+
+cmp "$wine_work/expected-file" "$report_file" ||
+    fail "report file differs: $(diff <(cat -A "$wine_work/expected-file") <(cat -A "$report_file"))"
+"$WINE" "$print_clipboard" clipboard.txt || fail "the clipboard helper failed"
+cmp "$wine_work/expected-clipboard" clipboard.txt ||
+    fail "clipboard differs: $(diff <(cat -A "$wine_work/expected-clipboard") <(cat -A clipboard.txt))"
+
+expected_url="mailto:reports%2Bqva@kormira-airways.example?Subject=Flight%20Report%20$report_file&body="
+[ "$(cat "$mail_dir/mail-url")" = "$expected_url" ] || fail "mail URL: $(cat "$mail_dir/mail-url")"
+
+grep -qx 'Boeing 737-800' <(tr -d '\r' <planes.dat) || fail "planes.dat did not learn the aircraft"
+grep -qx 'Kormira Inland Post' <(tr -d '\r' <airline.dat) || fail "airline.dat did not learn the airline"
+
+click "$report" 548 452                        # Exit
+main_again="$(wait_for_window Pimalorvesta 799x600)"
+click "$main_again" 748 552                    # Quit
+for _ in $(seq 1 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program"
+wait "$program_pid" || fail "the program exited with status $?"
+
+echo "windows end-to-end: 1 passed, 0 failed"

@@ -1,0 +1,543 @@
+#include "Win32WindowTest.h"
+#include "ui/win32/TForm1.h"
+#include "ui/win32/TForm2.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+namespace pimalorvesta {
+namespace {
+
+using testing::JoinLines;
+using testing::Win32WindowTest;
+using Lines = std::vector<std::string>;
+
+const std::string kRule(66, '-');
+
+// The report the tests type in, as the file and the clipboard must hold it under a given name.
+Lines ExpectedReport(ReportLayout layout, const std::string& name, const std::string& fuel = "1200") {
+    const bool file = layout == ReportLayout::FileLayout;
+    return {kRule,
+            file ? "Kormira Inland Post" : "   Kormira Inland Post",
+            file ? "Virtual Airline Fligh Report" : "   Virtual Airline Flight Report",
+            kRule,
+            "Flight  : 0050",
+            "Report #: " + name,
+            "Date    : 2024/3/9",
+            "Name    : Jane Doe",
+            "Callsign: KMA042",
+            file ? "Qva#      4711" : "QVA#    : 4711",
+            "EMail   : jane@example.org",
+            "# Aboard: 3",
+            "VFR/IFR : VFR",
+            "Aircraft: Boeing 737",
+            "Depart. : Frankfurt EDDF",
+            "Destin. : Paris LFPG",
+            "Dep.time: 01:00",
+            "Enroute : 02:05",
+            "Fuel    : " + fuel,
+            "Route1  : EDDF DCT LFPG",
+            "Route2  : N.A.",
+            "Speed   : 450",
+            "Altitude: 35000",
+            "Remark 1: Smooth flight.",
+            "Remark 2: Landed on 27R.",
+            kRule};
+}
+
+const char* const kSavePrompt = "ask: Save Report |  | ";
+const char* const kSavedMessage = "message: Report saved as ";
+
+class ReportWindowTest : public Win32WindowTest {
+protected:
+    void FillReport() {
+        TypeOver(InReport("Airlinebox"), "Kormira Inland Post");
+        TypeOver(InReport("Edit1"), "0050");
+        ClickArrow(InReport("NO_Scrollbar"), Arrow::Up, 2);
+        TypeOver(InReport("AircraftBox"), "Boeing 737");
+        TypeOver(InReport("Edit3"), "Frankfurt EDDF");
+        TypeOver(InReport("Edit4"), "Paris LFPG");
+        TypeOver(InReport("Memo1"), "EDDF DCT LFPG");
+        TypeOver(InReport("Edit5"), "450");
+        TypeOver(InReport("Edit6"), "35000");
+        TypeOver(InReport("Edit7"), "1200");
+        Click(InReport("RadioButton1"));
+        TypeOver(InReport("Memo2"), "Smooth flight.\r\nLanded on 27R.");
+        ClickArrow(InReport("DThour_Scrollbar"), Arrow::Up);
+        ClickArrow(InReport("AThour_ScrollBar"), Arrow::Up, 3);
+        ClickArrow(InReport("ATmin_ScrollBar"), Arrow::Up, 5);
+        ASSERT_EQ(TextOf(InReport("Edit10")), "02");
+        ASSERT_EQ(TextOf(InReport("Edit11")), "05");
+    }
+
+    static std::string Caption() { return Form2->Caption(); }
+};
+
+TEST_F(ReportWindowTest, NewReportShowsAFreshReportWindowInsteadOfTheMainWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+
+    EXPECT_TRUE(Form2->IsVisible());
+    EXPECT_FALSE(Form1->IsVisible());
+    EXPECT_EQ(Caption(), "Pimalorvesta");
+    const SIZE client = ClientSize(Form2->Handle());
+    EXPECT_EQ(client.cx, 736);
+    EXPECT_EQ(client.cy, 479);
+    EXPECT_EQ(TextOf(InReport("Label3")), "Jane Doe");
+    EXPECT_EQ(TextOf(InReport("Label23")), "4711");
+    char date[64] = {};
+    SYSTEMTIME day{};
+    day.wYear = 2024;
+    day.wMonth = 3;
+    day.wDay = 9;
+    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &day, nullptr, date, sizeof(date));
+    EXPECT_EQ(TextOf(InReport("Label5")), date);
+    for (const char* name : {"Edit8", "Edit9", "Edit12", "Edit13", "Edit10", "Edit11"})
+        EXPECT_EQ(TextOf(InReport(name)), "00") << name;
+    EXPECT_EQ(TextOf(InReport("Edit14")), "0");
+    EXPECT_EQ(TextOf(InReport("Edit2")), "1");
+    EXPECT_EQ(SendMessageA(InReport("RadioButton2"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(InReport("RadioButton1"), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(TextOf(InReport("AircraftBox")), "Cessna");
+    EXPECT_EQ(TextOf(InReport("Airlinebox")), "KorMira Island Airways");
+    EXPECT_FALSE(IsShown(InReport("ClpInhalt")));
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ReportWindowTest, FieldsTakeNoMoreThanTheirLimits) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const struct {
+        const char* control;
+        UINT message;
+        LRESULT limit;
+    } cases[] = {
+        {"Edit1", EM_GETLIMITTEXT, 8},  {"Edit2", EM_GETLIMITTEXT, 3},   {"Edit3", EM_GETLIMITTEXT, 60},
+        {"Edit4", EM_GETLIMITTEXT, 60}, {"Edit5", EM_GETLIMITTEXT, 4},   {"Edit6", EM_GETLIMITTEXT, 5},
+        {"Edit7", EM_GETLIMITTEXT, 5},  {"Memo1", EM_GETLIMITTEXT, 127},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SendMessageA(InReport(c.control), c.message, 0, 0), c.limit) << c.control;
+    // The aircraft box's limit applies to what is typed into its edit part.
+    const HWND aircraftEdit = GetWindow(InReport("AircraftBox"), GW_CHILD);
+    ASSERT_NE(aircraftEdit, nullptr);
+    EXPECT_EQ(SendMessageA(aircraftEdit, EM_GETLIMITTEXT, 0, 0), 40);
+}
+
+TEST_F(ReportWindowTest, ArrowControlsStepAndWrapOrStopAtBothEnds) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    struct Step {
+        Arrow arrow;
+        int times;
+        const char* shown;
+        int position;
+    };
+    struct Case {
+        const char* control;
+        const char* field;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"DThour_Scrollbar",
+         "Edit8",
+         {{Arrow::Down, 1, "23", 0}, {Arrow::Up, 1, "00", 23}, {Arrow::Up, 1, "01", 22}}},
+        {"DTmin_Scrollbar",
+         "Edit9",
+         {{Arrow::Down, 1, "59", 0}, {Arrow::Up, 1, "00", 59}, {Arrow::Up, 1, "01", 58}}},
+        {"AThour_ScrollBar", "Edit12", {{Arrow::Down, 1, "23", 0}, {Arrow::Up, 1, "00", 23}}},
+        {"ATmin_ScrollBar", "Edit13", {{Arrow::Down, 1, "59", 0}, {Arrow::Up, 1, "00", 59}}},
+        {"TZ_scrollbar",
+         "Edit14",
+         {{Arrow::Up, 5, "5", -5},
+          {Arrow::Up, 1, "5", -5},
+          {Arrow::Down, 10, "-5", 5},
+          {Arrow::Down, 1, "-5", 5}}},
+        {"NO_Scrollbar", "Edit2", {{Arrow::Down, 1, "1", 500}, {Arrow::Up, 1, "2", 499}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        const HWND control = InReport(c.control);
+        for (const Step& step : c.steps) {
+            ClickArrow(control, step.arrow, step.times);
+            EXPECT_EQ(TextOf(InReport(c.field)), step.shown);
+            EXPECT_EQ(PositionOf(control), step.position);
+        }
+    }
+}
+
+TEST_F(ReportWindowTest, EnrouteTimeFollowsEveryTimeChange) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const HWND hours = InReport("Edit10");
+    const HWND minutes = InReport("Edit11");
+
+    // Departure 22:50, arrival 01:10.
+    ClickArrow(InReport("DThour_Scrollbar"), Arrow::Down, 2);
+    ClickArrow(InReport("DTmin_Scrollbar"), Arrow::Down, 10);
+    ClickArrow(InReport("AThour_ScrollBar"), Arrow::Up, 1);
+    ClickArrow(InReport("ATmin_ScrollBar"), Arrow::Up, 10);
+    EXPECT_EQ(TextOf(InReport("Edit8")), "22");
+    EXPECT_EQ(TextOf(InReport("Edit9")), "50");
+    EXPECT_EQ(TextOf(InReport("Edit12")), "01");
+    EXPECT_EQ(TextOf(InReport("Edit13")), "10");
+    EXPECT_EQ(TextOf(hours), "02");
+    EXPECT_EQ(TextOf(minutes), "20");
+
+    // Two hours ahead at the destination.
+    ClickArrow(InReport("TZ_scrollbar"), Arrow::Up, 2);
+    EXPECT_EQ(TextOf(hours), "00");
+    EXPECT_EQ(TextOf(minutes), "20");
+
+    // The minutes can be typed over; a single digit is padded, and the next change recalculates.
+    TypeOver(minutes, "7");
+    EXPECT_EQ(TextOf(minutes), "07");
+    TypeOver(minutes, "");
+    EXPECT_EQ(TextOf(minutes), "00");
+    ClickArrow(InReport("TZ_scrollbar"), Arrow::Down, 2);
+    EXPECT_EQ(TextOf(hours), "02");
+    EXPECT_EQ(TextOf(minutes), "20");
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(ReportWindowTest, TypedCountMovesTheAboardControl) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const HWND aboard = InReport("Edit2");
+    const HWND control = InReport("NO_Scrollbar");
+
+    TypeOver(aboard, "499");
+    EXPECT_EQ(TextOf(aboard), "499");
+    EXPECT_EQ(PositionOf(control), 2);
+    ClickArrow(control, Arrow::Up);
+    EXPECT_EQ(TextOf(aboard), "500");
+    ClickArrow(control, Arrow::Up);
+    EXPECT_EQ(TextOf(aboard), "500");
+    EXPECT_EQ(PositionOf(control), 1);
+
+    TypeOver(aboard, "012");
+    EXPECT_EQ(TextOf(aboard), "012");
+    EXPECT_EQ(PositionOf(control), 489);
+    // Text that is no count leaves the control where it is; the next step replaces it.
+    TypeOver(aboard, "x");
+    EXPECT_EQ(PositionOf(control), 489);
+    ClickArrow(control, Arrow::Down);
+    EXPECT_EQ(TextOf(aboard), "11");
+}
+
+TEST_F(ReportWindowTest, MemoLinesAreTheLinesTheEditControlDisplays) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    // Within the box's 127 characters, words too long to share a line wrap it over three lines; one
+    // hard line break in the remarks.
+    const std::string route =
+        "EDDFKERAXUN850BOMBIUL984RIDSUUZ29LUXEMDIK UN857PARISDCTLFPGLFPOLFPBLFPTTOUUN871GIP "
+        "NOUM976BANDCTLEBLLEGELERSLEMDLEMGLEZLGCXO";
+    TypeOver(InReport("Memo1"), route);
+    TypeOver(InReport("Memo2"), "First remark\r\n\r\nThird after an empty one\r\n");
+
+    const ReportEntries entries = Form2->Entries();
+    const HWND memo = InReport("Memo1");
+    const auto displayed = static_cast<std::size_t>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
+    ASSERT_GE(displayed, 3u) << "the route should wrap over three lines";
+    ASSERT_EQ(entries.RouteLines.size(), displayed);
+    std::string joined;
+    for (std::size_t i = 0; i < displayed; ++i) {
+        char line[256] = {};
+        *reinterpret_cast<WORD*>(line) = sizeof(line) - 1;
+        const auto length = SendMessageA(memo, EM_GETLINE, i, reinterpret_cast<LPARAM>(line));
+        EXPECT_EQ(entries.RouteLines[i], std::string(line, static_cast<std::size_t>(length))) << i;
+        joined += entries.RouteLines[i];
+    }
+    // Wrapping breaks the text into lines without losing or adding a character.
+    EXPECT_EQ(joined, route);
+    // A final line break adds no line; an empty line in between stays.
+    EXPECT_EQ(entries.RemarkLines, (Lines{"First remark", "", "Third after an empty one"}));
+
+    TypeOver(InReport("Memo2"), "");
+    EXPECT_TRUE(Form2->Entries().RemarkLines.empty());
+}
+
+TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Add(7);
+    Click(InReport("Button1"));
+
+    EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
+                               kSavedMessage + std::string("REP00007.QVP")}));
+    EXPECT_EQ(Caption(), "REP00007.QVP");
+    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\nBoeing 737\r\n");
+    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nKormira Inland Post\r\n");
+    EXPECT_FALSE(m_desktop.Clipboard().has_value());
+}
+
+TEST_F(ReportWindowTest, CancelledSaveKeepsTheDrawnNameForTheNextAttempt) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Add(7);
+    m_desktop.QueueAnswer(std::nullopt);
+    Click(InReport("Button1"));
+
+    EXPECT_EQ(Events(), Lines{kSavePrompt + std::string("REP00007.QVP")});
+    EXPECT_EQ(Caption(), "REP00007.QVP");
+    EXPECT_FALSE(std::filesystem::exists("REP00007.QVP"));
+
+    m_desktop.QueueAnswer("REP00007.QVP");
+    Click(InReport("Button1"));
+    EXPECT_EQ(m_numbers.Draws(), 1u);
+    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
+    EXPECT_TRUE(std::filesystem::exists("REP00007.QVP"));
+}
+
+TEST_F(ReportWindowTest, CopySavesANewReportFirstAndThenRebuildsFromTheFields) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Add(7);
+    Click(InReport("Button3"));
+
+    EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
+                               kSavedMessage + std::string("REP00007.QVP"), "clipboard"}));
+    ASSERT_TRUE(m_desktop.Clipboard().has_value());
+    EXPECT_EQ(*m_desktop.Clipboard(),
+              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+
+    // Already named: no dialog, and the clipboard shows the fields as they are now.
+    TypeOver(InReport("Edit7"), "1300");
+    Click(InReport("Button3"));
+    EXPECT_EQ(Events().size(), 4u);
+    EXPECT_EQ(Events().back(), "clipboard");
+    EXPECT_EQ(*m_desktop.Clipboard(),
+              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP", "1300")));
+}
+
+TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMail) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    WriteBytes("pilot.dat", "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\ndesk@kormira.example\r\n");
+    m_numbers.Add(7);
+    Click(InReport("Button4"));
+
+    EXPECT_EQ(Events(),
+              (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavedMessage + std::string("REP00007.QVP"),
+                     "clipboard", "message: Goto Body and press CTRL-V !",
+                     "open: mailto:desk@kormira.example?Subject=Flight%20Report%20REP00007.QVP&body="}));
+    EXPECT_EQ(*m_desktop.Clipboard(),
+              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+}
+
+TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Add(7);
+    m_desktop.QueueAnswer(std::nullopt);
+    Click(InReport("Button4"));
+
+    EXPECT_EQ(Events(),
+              (Lines{kSavePrompt + std::string("REP00007.QVP"), "clipboard",
+                     "message: Goto Body and press CTRL-V !",
+                     "open: mailto:office@example.org?Subject=Flight%20Report%20REP00007.QVP&body="}));
+    EXPECT_FALSE(std::filesystem::exists("REP00007.QVP"));
+}
+
+TEST_F(ReportWindowTest, FailedActionIsReportedAndTheWindowCarriesOn) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    std::filesystem::remove("planes.dat");
+    std::filesystem::create_directory("planes.dat");
+    Click(InReport("Button1"));
+
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
+    EXPECT_NE(Events()[0].find("planes.dat"), std::string::npos) << Events()[0];
+    EXPECT_EQ(Caption(), "Pimalorvesta");
+    EXPECT_TRUE(Form2->IsVisible());
+
+    std::filesystem::remove("planes.dat");
+    WriteBytes("planes.dat", "Cessna\r\n");
+    m_numbers.Add(7);
+    Click(InReport("Button1"));
+    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
+}
+
+TEST_F(ReportWindowTest, ExitAndTheCloseBoxHideTheWindowAndShowTheMainWindow) {
+    WriteBytes("pilot.dat", testing::kPilotFile);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::pair<const char*, void (*)()> ways[] = {
+        {"Exit", [] { Click(InReport("Button2")); }},
+        {"close box", [] { SendMessageA(Form2->Handle(), WM_CLOSE, 0, 0); }},
+    };
+    for (const auto& [way, closeWindow] : ways) {
+        SCOPED_TRACE(way);
+        Click(InMain("Button1"));
+        ASSERT_TRUE(Form2->IsVisible());
+        ASSERT_FALSE(Form1->IsVisible());
+        closeWindow();
+        EXPECT_TRUE(Form1->IsVisible());
+        EXPECT_FALSE(Form2->IsVisible());
+        EXPECT_TRUE(IsWindow(Form2->Handle()));
+        EXPECT_FALSE(TakeQuitMessage());
+    }
+}
+
+TEST_F(ReportWindowTest, SecondNewReportKeepsTheEntriesAndDrawsANewName) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    m_numbers.Add(7);
+    Click(InReport("Button1"));
+    ASSERT_EQ(Caption(), "REP00007.QVP");
+    Click(InReport("Button2"));
+    Click(InMain("Button1"));
+
+    EXPECT_EQ(Caption(), "Pimalorvesta");
+    EXPECT_EQ(TextOf(InReport("Edit1")), "0050");
+    EXPECT_EQ(TextOf(InReport("AircraftBox")), "Boeing 737");
+    EXPECT_EQ(TextOf(InReport("Memo2")), "Smooth flight.\r\nLanded on 27R.");
+    EXPECT_EQ(SendMessageA(InReport("RadioButton1"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(TextOf(InReport("Edit8")), "01");
+    EXPECT_EQ(TextOf(InReport("Edit2")), "3");
+
+    m_numbers.Add(7);
+    m_numbers.Add(9);
+    Click(InReport("Button1"));
+    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00009.QVP"));
+    EXPECT_EQ(ReadBytes("REP00009.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00009.QVP")));
+}
+
+TEST_F(ReportWindowTest, BoxesListTheEntriesInTheListsOrder) {
+    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const HWND aircraft = InReport("AircraftBox");
+    Lines items;
+    const auto count = SendMessageA(aircraft, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char item[64] = {};
+        SendMessageA(aircraft, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+        items.push_back(item);
+    }
+    EXPECT_EQ(items, (Lines{"Beech", "cessna", "Piper"}));
+    EXPECT_EQ(TextOf(aircraft), "Beech");
+
+    // Choosing an entry puts it into the box's text, which the report takes.
+    SendMessageA(aircraft, CB_SETCURSEL, 2, 0);
+    EXPECT_EQ(TextOf(aircraft), "Piper");
+    EXPECT_EQ(Form2->Entries().Aircraft, "Piper");
+}
+
+BOOL CALLBACK CollectHintWindow(HWND window, LPARAM found) {
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (std::string(className) == TOOLTIPS_CLASSA)
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// The hint the window's tooltip control shows over a control, or nothing.
+std::optional<std::string> HintOver(HWND window, HWND control) {
+    std::vector<HWND> tooltips;
+    EnumThreadWindows(GetCurrentThreadId(), &CollectHintWindow, reinterpret_cast<LPARAM>(&tooltips));
+    for (HWND tooltip : tooltips) {
+        // The ANSI getter stops at 80 characters; the wide one gives the whole hint.
+        wchar_t text[256] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = text;
+        if (SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE)
+            continue;
+        tool.lpszText = text;
+        SendMessageW(tooltip, TTM_GETTEXTW, sizeof(text) / sizeof(text[0]), reinterpret_cast<LPARAM>(&tool));
+        char hint[256] = {};
+        WideCharToMultiByte(CP_ACP, 0, text, -1, hint, sizeof(hint), nullptr, nullptr);
+        return std::string(hint);
+    }
+    return std::nullopt;
+}
+
+class ReportWindowLayoutTest : public testing::Win32WindowTest {};
+
+TEST_F(ReportWindowLayoutTest, HintsShowOverTheirControlsAsTheFormGivesThem) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const struct {
+        const char* control;
+        std::optional<std::string> hint;
+    } cases[] = {
+        {"Airlinebox", "Choose or edit your airline  "},
+        {"Edit2", "max. 500 Pass."},
+        {"Memo1",
+         "127 Character, for QVA Lines make shure, the correct dep. and arr. airport-ID's are in the field"},
+        {"DThour_Scrollbar", "hh:mm"},
+        {"TZ_scrollbar", "Set Timezone-Change"},
+        {"AThour_ScrollBar", std::nullopt},
+        {"Button1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HintOver(Form2->Handle(), InReport(c.control)), c.hint) << c.control;
+    // The edit part of a drop-down box, where the mouse rests, shows the box's hint too.
+    EXPECT_EQ(HintOver(Form2->Handle(), GetWindow(InReport("AircraftBox"), GW_CHILD)),
+              std::optional<std::string>("Choose or Edit Aircraft"));
+}
+
+TEST_F(ReportWindowLayoutTest, TabWalksTheControlsInTheFormsOrder) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    // The staging box of the clipboard is invisible and so never takes the focus; the VFR/IFR panel is
+    // one stop, at its chosen radio button.
+    const Lines expected{"Button1",
+                         "Button2",
+                         "RadioButton2",
+                         "Edit1",
+                         "NO_Scrollbar",
+                         "Edit2",
+                         "AircraftBox",
+                         "Edit3",
+                         "Edit4",
+                         "Memo1",
+                         "Edit5",
+                         "Edit6",
+                         "Edit7",
+                         "Memo2",
+                         "Edit8",
+                         "Edit9",
+                         "DThour_Scrollbar",
+                         "DTmin_Scrollbar",
+                         "Edit10",
+                         "Edit11",
+                         "TZ_scrollbar",
+                         "Button3",
+                         "Airlinebox",
+                         "Button4",
+                         "Edit12",
+                         "Edit13",
+                         "AThour_ScrollBar",
+                         "ATmin_ScrollBar",
+                         "Edit14"};
+    Lines walked;
+    HWND control = InReport("Button1");
+    for (std::size_t step = 0; step < expected.size(); ++step) {
+        std::string name = "<unknown>";
+        for (const char* candidate : {"RadioButton1", "RadioButton2"}) {
+            if (InReport(candidate) == control)
+                name = candidate;
+        }
+        for (const std::string& candidate : expected) {
+            if (InReport(candidate.c_str()) == control)
+                name = candidate;
+        }
+        walked.push_back(name);
+        control = GetNextDlgTabItem(Form2->Handle(), control, FALSE);
+    }
+    EXPECT_EQ(walked, expected);
+    // After the last control the walk starts over.
+    EXPECT_EQ(control, InReport("Button1"));
+
+    Click(InReport("RadioButton1"));
+    EXPECT_EQ(GetNextDlgTabItem(Form2->Handle(), InReport("Button2"), FALSE), InReport("RadioButton1"));
+}
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,0 +1,181 @@
+#include "ui/win32/Win32Desktop.h"
+
+#include "common/Errors.h"
+#include "ui/win32/ResourceIds.h"
+
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <windows.h>
+
+namespace pimalorvesta::win32 {
+namespace {
+
+std::string TextOf(HWND window) {
+    char text[1024] = {};
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+}
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (IsWindowVisible(window) == FALSE || std::string(className) != "#32770")
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Answers the next dialog of this thread from inside its modal loop: a thread timer fires there,
+// finds the dialog and hands it to answer, which must close it.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(HWND)> answer) {
+        s_answer = std::move(answer);
+        s_answered = false;
+        m_timer = SetTimer(nullptr, 0, 20, &DialogAnswerer::Tick);
+    }
+    ~DialogAnswerer() {
+        KillTimer(nullptr, m_timer);
+        s_answer = nullptr;
+    }
+    DialogAnswerer(const DialogAnswerer&) = delete;
+    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+    static bool Answered() { return s_answered; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (s_answered || !s_answer)
+            return;
+        HWND dialog = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (dialog == nullptr)
+            return;
+        s_answered = true;
+        s_answer(dialog);
+    }
+
+    UINT_PTR m_timer = 0;
+    static inline std::function<void(HWND)> s_answer;
+    static inline bool s_answered = false;
+};
+
+std::string ClipboardBytes() {
+    if (OpenClipboard(nullptr) == FALSE)
+        return "<clipboard not open>";
+    std::string bytes;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        bytes = static_cast<const char*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+TEST(Win32DesktopTest, ClipboardHoldsTheTextAsCfTextByteForByte) {
+    Win32Desktop desktop;
+    const std::string text = "Line one\r\nZ\xFCrich \xE9t\xE9\r\n\r\nlast\r\n";
+    desktop.SetClipboardText(text);
+    EXPECT_EQ(ClipboardBytes(), text);
+}
+
+TEST(Win32DesktopTest, BusyClipboardIsAnErrorThatSaysSo) {
+    Win32Desktop desktop;
+    desktop.SetClipboardText("before\r\n");
+    // Another program holds the clipboard open for longer than the retries wait.
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    std::thread other([&] {
+        const HWND owner =
+            CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        holding = OpenClipboard(owner) != FALSE;
+        while (!release)
+            Sleep(10);
+        if (holding)
+            CloseClipboard();
+        DestroyWindow(owner);
+    });
+    while (!holding)
+        Sleep(10);
+    try {
+        desktop.SetClipboardText("during\r\n");
+        ADD_FAILURE() << "no error for a busy clipboard";
+    } catch (const CoreError& error) {
+        EXPECT_NE(std::string(error.what()).find("clipboard is held by another program"), std::string::npos)
+            << error.what();
+    }
+    release = true;
+    other.join();
+    EXPECT_EQ(ClipboardBytes(), "before\r\n");
+    desktop.SetClipboardText("after\r\n");
+    EXPECT_EQ(ClipboardBytes(), "after\r\n");
+}
+
+TEST(Win32DesktopTest, SaveDialogProposesTheNameSelectedAndTakesWhatIsTyped) {
+    Win32Desktop desktop;
+    std::string title;
+    DWORD selectionStart = 1;
+    DWORD selectionEnd = 0;
+    LRESULT limit = 0;
+    const DialogAnswerer answerer([&](HWND dialog) {
+        title = TextOf(dialog);
+        const HWND field = GetDlgItem(dialog, kSaveReportTextId);
+        SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                     reinterpret_cast<LPARAM>(&selectionEnd));
+        limit = SendMessageA(field, EM_GETLIMITTEXT, 0, 0);
+        SetWindowTextA(field, "REP12345.QVA");
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const std::optional<std::string> answer = desktop.AskText("Save Report", "", "REP00007.TXT");
+
+    ASSERT_TRUE(DialogAnswerer::Answered());
+    EXPECT_EQ(title, "Save Report");
+    EXPECT_EQ(selectionStart, 0u);
+    EXPECT_EQ(selectionEnd, 12u);
+    EXPECT_EQ(limit, kAskTextLimit);
+    EXPECT_EQ(answer, std::optional<std::string>("REP12345.QVA"));
+}
+
+TEST(Win32DesktopTest, CancelledSaveDialogGivesNothing) {
+    Win32Desktop desktop;
+    const DialogAnswerer answerer(
+        [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+    EXPECT_EQ(desktop.AskText("Save Report", "", "REP00007.TXT"), std::nullopt);
+    EXPECT_TRUE(DialogAnswerer::Answered());
+}
+
+TEST(Win32DesktopTest, YesNoQuestionDefaultsToNo) {
+    Win32Desktop desktop;
+    bool noIsDefault = false;
+    bool yesIsDefault = true;
+    const DialogAnswerer answerer([&](HWND dialog) {
+        const auto isDefault = [dialog](int button) {
+            return (GetWindowLongPtrA(GetDlgItem(dialog, button), GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON;
+        };
+        noIsDefault = isDefault(IDNO);
+        yesIsDefault = isDefault(IDYES);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    });
+    EXPECT_TRUE(desktop.AskYesNo("Save Report", "Replace REP00007.TXT?"));
+    EXPECT_TRUE(noIsDefault);
+    EXPECT_FALSE(yesIsDefault);
+}
+
+TEST(Win32DesktopTest, UrlThatNothingOpensShowsTheMessage) {
+    Win32Desktop desktop;
+    std::string shown;
+    const DialogAnswerer answerer([&](HWND dialog) {
+        // The message box's text is its static control with the id 0xFFFF.
+        shown = TextOf(GetDlgItem(dialog, 0xFFFF));
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    desktop.OpenUrl("pimalorvesta-no-such-scheme:report", "No mail program opened.");
+    EXPECT_TRUE(DialogAnswerer::Answered());
+    EXPECT_EQ(shown, "No mail program opened.");
+}
+
+} // namespace
+} // namespace pimalorvesta::win32
