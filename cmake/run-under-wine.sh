@@ -21,4 +21,6 @@ if [ ! -e "$WINEPREFIX/.booted" ]; then
     flock -u 9
     exec 9>&-
 fi
+# Keep one wine server up between the tests instead of one per program; it leaves 30 s after the last.
+"$(dirname "$wine")/wineserver" -p30 >/dev/null 2>&1 || true
 exec "$wine" "$@"

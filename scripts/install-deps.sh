@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
     libgtest-dev
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
     xvfb x11-utils xclip xdotool xdg-utils
 )
 

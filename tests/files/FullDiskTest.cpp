@@ -31,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
+#ifndef _WIN32
 const std::string kPilotBefore =
     "Ana L\xf3pez\r\nQVA214\r\n214\r\nana.lopez@example.org\r\nreports@example.org\r\n";
 const std::string kPlanesBefore = "Cessna\r\n";
@@ -42,7 +43,6 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-#ifndef _WIN32
 // A tmpfs of its own, mounted over a fresh folder for as long as the object lives.
 class SmallTmpfs {
 public:
