@@ -10,17 +10,24 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer dialog while the prefix boots.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
+# One wine server, and the Windows services it starts, outlive each test program for a while, so they
+# must not hold on to the program's output: ctest would wait for them as long as they live. Started
+# here, away from that output, the server is shared by every test; it leaves 30 s after the last one.
+start_server() {
+    "$(dirname "$wine")/wineserver" -p30 </dev/null >/dev/null 2>&1 || true
+}
+
+mkdir -p "$WINEPREFIX"
 if [ ! -e "$WINEPREFIX/.booted" ]; then
-    mkdir -p "$WINEPREFIX"
     exec 9>"$WINEPREFIX.lock"
     flock 9
     if [ ! -e "$WINEPREFIX/.booted" ]; then
-        "$wine" wineboot -i >/dev/null 2>&1
+        start_server
+        "$wine" wineboot -i </dev/null >/dev/null 2>&1
         touch "$WINEPREFIX/.booted"
     fi
     flock -u 9
     exec 9>&-
 fi
-# Keep one wine server up between the tests instead of one per program; it leaves 30 s after the last.
-"$(dirname "$wine")/wineserver" -p30 >/dev/null 2>&1 || true
+start_server
 exec "$wine" "$@"

@@ -82,6 +82,13 @@ OsError Succeeded(BOOL result) {
     return result ? OsError{} : LastError();
 }
 
+// Windows refuses to write or replace a read-only file. Asking first keeps that promise where the file
+// system underneath would not, as on a Linux folder that Wine serves to root.
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 } // namespace
 
 OsError OsError::DeviceFailure() {
@@ -153,6 +160,10 @@ NativeFile NativeFile::Open(const std::string& path, Mode mode, OsError& error) 
     NativeFile file;
     if (const auto fault = InjectedFor(FileCall::Open, path)) {
         error = fault->error;
+        return file;
+    }
+    if (mode == Mode::Update && IsReadOnly(path)) {
+        error = OsError{ERROR_ACCESS_DENIED};
         return file;
     }
     const DWORD access = mode == Mode::Read ? GENERIC_READ : GENERIC_WRITE;
@@ -247,6 +258,8 @@ OsError NativeFile::Close() {
 OsError MoveReplacing(const std::string& from, const std::string& to) {
     if (const auto fault = InjectedFor(FileCall::Rename, to))
         return fault->error;
+    if (IsReadOnly(to))
+        return OsError{ERROR_ACCESS_DENIED};
     // The C library's rename refuses to replace an existing file here.
     return Succeeded(
         MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
