@@ -252,6 +252,8 @@ TEST_F(FaultInjectionTest, EveryWritingActionSurvivesAFailureAtEachFileCall) {
     int injected = 0;
     int nothingLost = 0;
     for (const ActionRow& row : ActionRows()) {
+        const int injectedBefore = injected;
+        const int nothingLostBefore = nothingLost;
         // A run without faults gives the calls to fail and the state a successful action leaves.
         Reset(row.before);
         std::vector<CallRecord> calls;
@@ -344,6 +346,8 @@ TEST_F(FaultInjectionTest, EveryWritingActionSurvivesAFailureAtEachFileCall) {
                     ++nothingLost;
             }
         }
+        std::printf("  %s: %d faults injected, %d ended with nothing lost\n", row.name,
+                    injected - injectedBefore, nothingLost - nothingLostBefore);
     }
     std::printf("Fault injection: %d faults injected, %d ended with nothing lost\n", injected, nothingLost);
     RecordProperty("faults_injected", injected);
