@@ -1,7 +1,9 @@
 # Each subsystem of the core is a library of its own that names the subsystems it builds on. The
-# include lines of its sources are checked against that list when the build is configured, so an
-# include that reaches up a layer, or sideways into a subsystem that was not declared, stops the build
-# before it can creep in unnoticed.
+# include lines of its sources are checked against that list before they are compiled, so an include
+# that reaches up a layer, or sideways into a subsystem that was not declared, stops the build before it
+# can creep in unnoticed.
+
+set(PIMALORVESTA_LAYER_CHECK "${CMAKE_CURRENT_LIST_DIR}/CheckLayer.cmake")
 
 # pimalorvesta_add_layer(<subsystem> SOURCES <files>... [DEPENDS <subsystem>...])
 function(pimalorvesta_add_layer subsystem)
@@ -23,14 +25,17 @@ function(pimalorvesta_add_layer subsystem)
     list(REMOVE_DUPLICATES reachable)
     set_target_properties(${target} PROPERTIES PIMALORVESTA_REACHABLE "${reachable}")
 
-    foreach(source IN LISTS LAYER_SOURCES)
-        file(STRINGS "${CMAKE_CURRENT_SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^/\"]+/")
-        foreach(line IN LISTS includes)
-            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^/\"]+)/.*$" "\\1" included "${line}")
-            if(NOT included IN_LIST reachable)
-                message(FATAL_ERROR "${subsystem}/${source} includes a header of ${included}, but ${subsystem} "
-                                    "builds only on: ${reachable}")
-            endif()
-        endforeach()
-    endforeach()
+    # Checked on every build that touches a source, not only when the build is configured.
+    set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}.layering")
+    list(TRANSFORM LAYER_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/" OUTPUT_VARIABLE source_paths)
+    list(JOIN reachable "|" reachable_argument)
+    list(JOIN LAYER_SOURCES "|" sources_argument)
+    add_custom_command(OUTPUT "${stamp}"
+        COMMAND "${CMAKE_COMMAND}" -DSUBSYSTEM=${subsystem} "-DREACHABLE=${reachable_argument}"
+                "-DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}" "-DSOURCES=${sources_argument}" "-DSTAMP=${stamp}"
+                -P "${PIMALORVESTA_LAYER_CHECK}"
+        DEPENDS ${source_paths} "${PIMALORVESTA_LAYER_CHECK}"
+        COMMENT "Checking the includes of ${subsystem} against its layer"
+        VERBATIM)
+    target_sources(${target} PRIVATE "${stamp}")
 endfunction()
