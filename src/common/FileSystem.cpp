@@ -1,5 +1,6 @@
 #include "common/FileSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
