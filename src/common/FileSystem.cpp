@@ -502,8 +502,11 @@ OsError MoveIfAbsent(const std::string& from, const std::string& to) {
 }
 
 OsError FlushFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (const auto fault = InjectedFor(FileCall::Flush, folder))
+        return fault->error;
     errno = 0;
-    const int descriptor = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return LastError();
     errno = 0;

@@ -192,6 +192,39 @@ TEST_F(TextFileTest, ReplaceOverAnExistingFileIsOneStep) {
     EXPECT_EQ(DirectoryNames(), Lines{"REP00001.TXT"});
 }
 
+// Notes every call of the file layer and lets it through.
+class CallLog : public FileFaultPlan {
+public:
+    std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        m_calls.push_back(std::string(FileCallName(call)) + " " + path);
+        return std::nullopt;
+    }
+    const Lines& Calls() const { return m_calls; }
+
+private:
+    Lines m_calls;
+};
+
+TEST_F(TextFileTest, ReplaceWritesASiblingToDiskBeforeTheRenameAndTheFolderAfterIt) {
+    WriteBytes("pilot.dat", "old\r\n");
+    CallLog log;
+    {
+        ScopedFileFaults scope(log);
+        ReplaceTextFile("pilot.dat", {"new"});
+    }
+    ASSERT_FALSE(log.Calls().empty());
+    const std::string temporary = log.Calls()[0].substr(std::string("open ").size());
+    EXPECT_EQ(temporary.rfind(".pilot.dat.", 0), 0u) << temporary;
+    Lines expected{"open " + temporary, "write " + temporary, "flush " + temporary, "close " + temporary,
+                   "rename pilot.dat"};
+#ifndef _WIN32
+    // The rename lives in the folder: flushing the folder makes the new name survive a power cut. On
+    // Windows, MoveFileExA with MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
+    expected.push_back("flush .");
+#endif
+    EXPECT_EQ(log.Calls(), expected);
+}
+
 TEST_F(TextFileTest, ReplaceKeepsTheFilesPermissionsAndOwner) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows files take their permissions from the folder; see the attribute test";
