@@ -2,102 +2,111 @@
 
 #include "common/Errors.h"
 #include "common/FileKind.h"
+#include "common/FileSystem.h"
 #include "common/StaleTemporaries.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <random>
-#include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace pimalorvesta {
-namespace fs = std::filesystem;
 
 namespace {
 
-// Closes on every path, including when an exception leaves the scope.
-class FileHandle {
-public:
-    FileHandle(const std::string& name, const char* mode) : m_file(std::fopen(name.c_str(), mode)) {}
-    ~FileHandle() {
-        if (m_file != nullptr)
-            std::fclose(m_file);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    std::FILE* Get() const { return m_file; }
-    explicit operator bool() const { return m_file != nullptr; }
-
-    // Returns 0 or the errno of the failed close; the handle is released either way.
-    int Close() {
-        std::FILE* file = m_file;
-        m_file = nullptr;
-        errno = 0;
-        return std::fclose(file) == 0 ? 0 : (errno != 0 ? errno : EIO);
-    }
-
-private:
-    std::FILE* m_file;
-};
-
-bool IsDirectory(const std::string& name) {
-    std::error_code ec;
-    return fs::is_directory(fs::path(name), ec);
-}
-
 std::string ReadWholeFile(const std::string& name) {
-    if (IsDirectory(name))
-        ThrowFileError(name, "read", EISDIR);
+    if (ExamineName(FollowLinks(name)) == NameState::Folder)
+        ThrowFileError(name, "read", OsError::IsAFolder());
     RequireRegularFile(name);
-    errno = 0;
-    FileHandle file(name, "rb");
-    if (!file)
-        ThrowFileError(name, "open");
+    OsError error;
+    NativeFile file = NativeFile::Open(name, NativeFile::Mode::Read, error);
+    if (error)
+        ThrowFileError(name, "open", error);
     std::string content;
-    char buffer[8192];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.Get())) > 0)
-        content.append(buffer, count);
-    if (std::ferror(file.Get()))
-        ThrowFileError(name, "read");
+    if (const OsError readError = file.ReadAll(content))
+        ThrowFileError(name, "read", readError);
+    // Nothing was written, so how the handle closes cannot matter: the destructor releases it.
     return content;
 }
 
-void WriteAll(std::FILE* file, const std::string& data, const std::string& name) {
-    errno = 0;
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file) != data.size())
-        ThrowFileError(name, "write", errno != 0 ? errno : EIO);
-}
-
-int FlushToDisk(std::FILE* file) {
-    errno = 0;
-    if (std::fflush(file) != 0)
-        return errno != 0 ? errno : EIO;
+// The folder part of path, ending in a separator, or the empty text for a bare name.
+std::string FolderPrefix(const std::string& path) {
+    const std::string::size_type separator = path.find_last_of(
 #ifdef _WIN32
-    if (_commit(_fileno(file)) != 0)
-        return errno != 0 ? errno : EIO;
+        "/\\:"
 #else
-    if (fsync(fileno(file)) != 0)
-        return errno != 0 ? errno : EIO;
+        "/"
 #endif
-    return 0;
+    );
+    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
-fs::path TemporarySibling(const fs::path& target) {
+std::string FilePart(const std::string& path) {
+    return path.substr(FolderPrefix(path).size());
+}
+
+// A name beside target that no one else uses, so that a failed write never touches target itself.
+std::string TemporarySibling(const std::string& target) {
     static std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<unsigned> digits(0, 0xFFFFFF);
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%06x.tmp", digits(generator));
-    fs::path name = target;
-    name.replace_filename("." + target.filename().string() + suffix);
-    return name;
+    return FolderPrefix(target) + "." + FilePart(target) + suffix;
+}
+
+// Removes the temporary file on every way out but the one that renamed it into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : m_path(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!m_kept)
+            RemoveFile(m_path);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    void Keep() { m_kept = true; }
+
+private:
+    std::string m_path;
+    bool m_kept = false;
+};
+
+// Writes content to a new temporary file beside target, on the disk and closed. accessFrom, when not
+// empty, names the file whose permissions and owner the new one takes over.
+void WriteTemporary(const std::string& name, TemporaryFile& temporary, const std::string& content,
+                    const std::string& accessFrom) {
+    OsError error;
+    NativeFile file = NativeFile::Open(temporary.Path(), NativeFile::Mode::CreateNew, error);
+    if (error)
+        ThrowFileError(name, "create", error);
+    file.MarkInUse();
+    if (!accessFrom.empty()) {
+        if (const OsError accessError = file.TakeAccessFrom(accessFrom))
+            ThrowFileError(name, "keep the permissions of", accessError);
+    }
+    if (const OsError writeError = file.Write(content))
+        ThrowFileError(name, "write", writeError);
+    if (const OsError flushError = file.Flush())
+        ThrowFileError(name, "write", flushError);
+    if (const OsError closeError = file.Close())
+        ThrowFileError(name, "write", closeError);
+}
+
+void ThrowUnlessWritableName(const std::string& name, const std::string& target) {
+    if (FilePart(target).empty() || ExamineName(target) == NameState::Folder)
+        ThrowFileError(name, "write", OsError::IsAFolder());
+}
+
+// Puts back what an append changed: the file's length and the bytes from where the text ended.
+void UndoAppend(const std::string& name, const std::string& content, std::size_t textLength) {
+    OsError error;
+    NativeFile file = NativeFile::Open(name, NativeFile::Mode::Update, error);
+    if (error)
+        return;
+    if (file.Truncate(content.size()) || file.Seek(textLength) || file.Write(content.substr(textLength)) ||
+        file.Flush())
+        return;
+    file.Close();
 }
 
 } // namespace
@@ -106,16 +115,14 @@ bool FileIsPresent(const std::string& name) {
     // Opening a named pipe would wait for a writer, so only a regular file is tried.
     if (name.empty() || !IsRegularFile(name))
         return false;
-    FileHandle file(name, "rb");
-    return static_cast<bool>(file);
+    OsError error;
+    const NativeFile file = NativeFile::Open(name, NativeFile::Mode::Read, error);
+    return file.IsOpen();
 }
 
 bool NameIsTaken(const std::string& name) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(fs::path(name), ec);
-    if (ec)
-        return ec != std::errc::no_such_file_or_directory;
-    return fs::exists(status);
+    // Hidden and read-only files, folders, devices and dangling links all hold their name.
+    return ExamineName(name) != NameState::Absent;
 }
 
 std::vector<std::string> SplitTextLines(const std::string& content) {
@@ -156,87 +163,64 @@ std::string LineOrEmpty(const std::vector<std::string>& lines, std::size_t index
 }
 
 void ReplaceTextFile(const std::string& name, const std::vector<std::string>& lines) {
-    const fs::path target = fs::path(name);
-    if (target.filename().empty())
-        ThrowFileError(name, "write", EISDIR);
-    const fs::path temporary = TemporarySibling(target);
-    const std::string temporaryName = temporary.string();
-
-    errno = 0;
-    FileHandle file(temporaryName, "wbx");
-    if (!file)
-        ThrowFileError(name, "create");
-    MarkTemporaryInUse(file.Get());
-    try {
-        WriteAll(file.Get(), JoinTextLines(lines), name);
-        if (const int error = FlushToDisk(file.Get()))
-            ThrowFileError(name, "write", error);
-        if (const int error = file.Close())
-            ThrowFileError(name, "write", error);
-        std::error_code ec;
-        fs::rename(temporary, target, ec);
-        if (ec)
-            throw FileError(name, "replace", ec.message());
-    } catch (...) {
-        if (file)
-            file.Close();
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw;
-    }
-    RemoveStaleTemporaries(name);
+    // A symbolic link stays a link: its target is what gets replaced.
+    const std::string target = FollowLinks(name);
+    ThrowUnlessWritableName(name, target);
+    TemporaryFile temporary(TemporarySibling(target));
+    WriteTemporary(name, temporary, JoinTextLines(lines), target);
+    if (const OsError error = MoveReplacing(temporary.Path(), target))
+        ThrowFileError(name, "replace", error);
+    temporary.Keep();
+    if (const OsError error = FlushFolderOf(target))
+        ThrowFileError(name, "flush the folder of", error);
+    RemoveStaleTemporaries(target);
 }
 
 bool CreateTextFileIfAbsent(const std::string& name, const std::vector<std::string>& lines) {
     if (NameIsTaken(name))
         return false;
-    errno = 0;
-    FileHandle file(name, "wbx");
-    if (!file) {
-        if (errno == EEXIST)
+    ThrowUnlessWritableName(name, name);
+    // Written in full beside the name and then moved in only where the name is still free, so the file
+    // appears whole or not at all, and never over one that appeared in the meantime.
+    TemporaryFile temporary(TemporarySibling(name));
+    WriteTemporary(name, temporary, JoinTextLines(lines), std::string());
+    if (const OsError error = MoveIfAbsent(temporary.Path(), name)) {
+        if (error.IsAlreadyExists())
             return false;
-        ThrowFileError(name, "create");
+        ThrowFileError(name, "create", error);
     }
-    try {
-        WriteAll(file.Get(), JoinTextLines(lines), name);
-        if (const int error = file.Close())
-            ThrowFileError(name, "write", error);
-    } catch (...) {
-        // A half-written new file would pass for a valid one later; leave nothing behind instead.
-        if (file)
-            file.Close();
-        std::error_code ignored;
-        fs::remove(fs::path(name), ignored);
-        throw;
-    }
+    temporary.Keep();
+    if (const OsError error = FlushFolderOf(name))
+        ThrowFileError(name, "flush the folder of", error);
     return true;
 }
 
 void AppendTextLine(const std::string& name, const std::string& line) {
     const std::string content = ReadWholeFile(name);
-    std::size_t textLength = content.size();
+    // Whatever follows an end-of-text mark is not text; the new line takes the mark's place.
     const std::size_t endMark = content.find(kEndOfText);
-    if (endMark != std::string::npos) {
-        // Whatever follows the mark is not text; the new line takes the mark's place.
-        textLength = endMark;
-        std::error_code ec;
-        fs::resize_file(fs::path(name), textLength, ec);
-        if (ec)
-            throw FileError(name, "write", ec.message());
-    }
+    const std::size_t textLength = endMark == std::string::npos ? content.size() : endMark;
     std::string addition;
     if (textLength > 0 && content[textLength - 1] != '\n')
         addition = kLineBreak;
     addition += line;
     addition += kLineBreak;
 
-    errno = 0;
-    FileHandle file(name, "ab");
-    if (!file)
-        ThrowFileError(name, "open");
-    WriteAll(file.Get(), addition, name);
-    if (const int error = file.Close())
-        ThrowFileError(name, "write", error);
+    // The file itself is written, never a copy renamed over it: a list the pilot cannot write stays
+    // unwritten.
+    OsError error;
+    NativeFile file = NativeFile::Open(name, NativeFile::Mode::Update, error);
+    if (error)
+        ThrowFileError(name, "open", error);
+    const std::uint64_t newSize = textLength + addition.size();
+    if (!(error = file.Seek(textLength)) && !(error = file.Write(addition)) &&
+        !(newSize < content.size() && (error = file.Truncate(newSize))) && !(error = file.Flush()) &&
+        !(error = file.Close()))
+        return;
+    // A line is added whole or not at all: the old bytes go back before the error is reported.
+    file = NativeFile();
+    UndoAppend(name, content, textLength);
+    ThrowFileError(name, "write", error);
 }
 
 } // namespace pimalorvesta

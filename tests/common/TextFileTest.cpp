@@ -2,17 +2,67 @@
 
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace pimalorvesta {
 namespace {
 
+namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 using testing::TempWorkingDirTest;
+
+// The operating system's own text for "no such file", the reason the messages must carry.
+std::string FileNotFoundText() {
+#ifdef _WIN32
+    return DescribeOsError(OsError{ERROR_FILE_NOT_FOUND});
+#else
+    return "No such file or directory";
+#endif
+}
+
+std::string PathNotFoundText() {
+#ifdef _WIN32
+    return DescribeOsError(OsError{ERROR_PATH_NOT_FOUND});
+#else
+    return "No such file or directory";
+#endif
+}
+
+// name with the working folder in front, in the platform's own spelling.
+std::string InWorkingFolder(const std::string& name) {
+    return (fs::current_path() / fs::path(name)).make_preferred().string();
+}
+
+// Fails one call of the given kind, the first unless told otherwise, and lets every other call through.
+class FailOne : public FileFaultPlan {
+public:
+    FailOne(FileCall call, InjectedFault fault, int occurrence = 1)
+        : m_call(call), m_fault(fault), m_occurrence(occurrence) {}
+    std::optional<InjectedFault> Before(FileCall call, const std::string&) override {
+        if (call != m_call || ++m_seen != m_occurrence)
+            return std::nullopt;
+        return m_fault;
+    }
+
+private:
+    FileCall m_call;
+    InjectedFault m_fault;
+    int m_occurrence;
+    int m_seen = 0;
+};
 
 TEST(SplitTextLinesTest, FollowsTheLineRules) {
     struct Case {
@@ -67,9 +117,8 @@ TEST_F(TextFileTest, ReplaceIntoAMissingFolderFailsNamingTheFile) {
         FAIL() << "no error";
     } catch (const FileError& error) {
         EXPECT_EQ(error.FileName(), "nowhere/out.txt");
-        EXPECT_NE(std::string(error.what()).find("nowhere/out.txt"), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
-            << error.what();
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create \"" + InWorkingFolder("nowhere/out.txt") + "\": " + PathNotFoundText());
     }
     EXPECT_TRUE(DirectoryNames().empty());
 }
@@ -87,7 +136,8 @@ TEST_F(TextFileTest, ReadingAMissingFileReportsIt) {
         ReadTextLines("absent.dat");
         FAIL() << "no error";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(), "Cannot open \"absent.dat\": No such file or directory");
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open \"" + InWorkingFolder("absent.dat") + "\": " + FileNotFoundText());
     }
 }
 
@@ -102,9 +152,155 @@ TEST_F(TextFileTest, PresenceAndTakenNames) {
     EXPECT_TRUE(NameIsTaken("file.dat"));
     EXPECT_TRUE(NameIsTaken("folder"));
     EXPECT_FALSE(NameIsTaken("absent.dat"));
-    std::filesystem::create_symlink("absent.dat", "dangling");
+    EXPECT_FALSE(NameIsTaken("folder/absent.dat"));
+}
+
+TEST_F(TextFileTest, ADanglingLinkTakesItsName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows data folders hold no symbolic links; making one needs a privilege";
+#else
+    fs::create_symlink("absent.dat", "dangling");
     EXPECT_TRUE(NameIsTaken("dangling"));
     EXPECT_FALSE(FileIsPresent("dangling"));
+#endif
+}
+
+TEST_F(TextFileTest, HiddenAndReadOnlyFilesTakeTheirNames) {
+#ifndef _WIN32
+    GTEST_SKIP() << "hidden and read-only are Windows file attributes";
+#else
+    WriteBytes("hidden.dat", "h");
+    WriteBytes("readonly.dat", "r");
+    ASSERT_TRUE(SetFileAttributesA("hidden.dat", FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesA("readonly.dat", FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(NameIsTaken("hidden.dat"));
+    EXPECT_TRUE(NameIsTaken("readonly.dat"));
+    EXPECT_FALSE(CreateTextFileIfAbsent("hidden.dat", {"x"}));
+    EXPECT_FALSE(CreateTextFileIfAbsent("readonly.dat", {"x"}));
+    EXPECT_EQ(ReadBytes("hidden.dat"), "h");
+    EXPECT_EQ(ReadBytes("readonly.dat"), "r");
+    SetFileAttributesA("readonly.dat", FILE_ATTRIBUTE_NORMAL);
+#endif
+}
+
+TEST_F(TextFileTest, ReplaceOverAnExistingFileIsOneStep) {
+    // The C library's rename refuses to replace on Windows; a save over a report must still work.
+    WriteBytes("REP00001.TXT", "old\r\n");
+    ReplaceTextFile("REP00001.TXT", {"new"});
+    ReplaceTextFile("REP00001.TXT", {"newer"});
+    EXPECT_EQ(ReadBytes("REP00001.TXT"), "newer\r\n");
+    EXPECT_EQ(DirectoryNames(), Lines{"REP00001.TXT"});
+}
+
+// Notes every call of the file layer and lets it through.
+class CallLog : public FileFaultPlan {
+public:
+    std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        m_calls.push_back(std::string(FileCallName(call)) + " " + path);
+        return std::nullopt;
+    }
+    const Lines& Calls() const { return m_calls; }
+
+private:
+    Lines m_calls;
+};
+
+TEST_F(TextFileTest, ReplaceWritesASiblingToDiskBeforeTheRenameAndTheFolderAfterIt) {
+    WriteBytes("pilot.dat", "old\r\n");
+    CallLog log;
+    {
+        ScopedFileFaults scope(log);
+        ReplaceTextFile("pilot.dat", {"new"});
+    }
+    ASSERT_FALSE(log.Calls().empty());
+    const std::string temporary = log.Calls()[0].substr(std::string("open ").size());
+    EXPECT_EQ(temporary.rfind(".pilot.dat.", 0), 0u) << temporary;
+    Lines expected{"open " + temporary, "write " + temporary, "flush " + temporary, "close " + temporary,
+                   "rename pilot.dat"};
+#ifndef _WIN32
+    // The rename lives in the folder: flushing the folder makes the new name survive a power cut. On
+    // Windows, MoveFileExA with MOVEFILE_WRITE_THROUGH returns only once the rename is on the disk.
+    expected.push_back("flush .");
+#endif
+    EXPECT_EQ(log.Calls(), expected);
+}
+
+TEST_F(TextFileTest, ReplaceKeepsTheFilesPermissionsAndOwner) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files take their permissions from the folder; see the attribute test";
+#else
+    WriteBytes("pilot.dat", "old\r\n");
+    fs::permissions("pilot.dat", fs::perms::owner_read | fs::perms::owner_write);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown("pilot.dat", 4242, 4343), 0);
+    }
+    ReplaceTextFile("pilot.dat", {"new"});
+    struct stat status;
+    ASSERT_EQ(stat("pilot.dat", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 4242u);
+        EXPECT_EQ(status.st_gid, 4343u);
+    }
+    EXPECT_EQ(ReadBytes("pilot.dat"), "new\r\n");
+#endif
+}
+
+TEST_F(TextFileTest, ReplaceKeepsHiddenAndRefusesReadOnly) {
+#ifndef _WIN32
+    GTEST_SKIP() << "hidden and read-only are Windows file attributes";
+#else
+    WriteBytes("pilot.dat", "old\r\n");
+    ASSERT_TRUE(SetFileAttributesA("pilot.dat", FILE_ATTRIBUTE_HIDDEN));
+    ReplaceTextFile("pilot.dat", {"new"});
+    EXPECT_EQ(ReadBytes("pilot.dat"), "new\r\n");
+    EXPECT_NE(GetFileAttributesA("pilot.dat") & FILE_ATTRIBUTE_HIDDEN, 0u);
+
+    WriteBytes("REP00001.TXT", "old\r\n");
+    ASSERT_TRUE(SetFileAttributesA("REP00001.TXT", FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(ReplaceTextFile("REP00001.TXT", {"new"}), FileError);
+    EXPECT_EQ(ReadBytes("REP00001.TXT"), "old\r\n");
+    EXPECT_EQ(DirectoryNames(), (Lines{"REP00001.TXT", "pilot.dat"}));
+    SetFileAttributesA("REP00001.TXT", FILE_ATTRIBUTE_NORMAL);
+#endif
+}
+
+TEST_F(TextFileTest, ReplaceThroughALinkReplacesItsTargetAndKeepsTheLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows data folders hold no symbolic links; making one needs a privilege";
+#else
+    fs::create_directory("store");
+    WriteBytes("store/pilot.dat", "old\r\n");
+    fs::permissions("store/pilot.dat", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("store/pilot.dat", "pilot.dat");
+    fs::create_symlink("pilot.dat", "second-link.dat"); // a chain of links
+    ReplaceTextFile("pilot.dat", {"new"});
+    ReplaceTextFile("second-link.dat", {"newer"});
+    EXPECT_TRUE(fs::is_symlink("pilot.dat"));
+    EXPECT_TRUE(fs::is_symlink("second-link.dat"));
+    EXPECT_EQ(fs::read_symlink("pilot.dat"), "store/pilot.dat");
+    EXPECT_EQ(ReadBytes("store/pilot.dat"), "newer\r\n");
+    EXPECT_EQ(fs::status("store/pilot.dat").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(DirectoryNames(), (Lines{"pilot.dat", "second-link.dat", "store"}));
+    Lines stored;
+    for (const auto& entry : fs::directory_iterator("store"))
+        stored.push_back(entry.path().filename().string());
+    EXPECT_EQ(stored, Lines{"pilot.dat"});
+#endif
+}
+
+TEST_F(TextFileTest, ReplaceThroughADanglingLinkCreatesTheTarget) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows data folders hold no symbolic links; making one needs a privilege";
+#else
+    fs::create_directory("store");
+    fs::create_symlink("store/REP00001.TXT", "REP00001.TXT");
+    ReplaceTextFile("REP00001.TXT", {"report"});
+    EXPECT_TRUE(fs::is_symlink("REP00001.TXT"));
+    EXPECT_EQ(ReadBytes("store/REP00001.TXT"), "report\r\n");
+#endif
 }
 
 TEST_F(TextFileTest, CreateIfAbsentNeverTouchesWhatExists) {
@@ -137,6 +333,63 @@ TEST_F(TextFileTest, AppendKeepsEveryEntryOnALineOfItsOwn) {
         EXPECT_EQ(ReadBytes("list.dat"), c.after) << "before: [" << c.before << "]";
         EXPECT_EQ(ReadTextLines("list.dat").back(), "new");
     }
+}
+
+TEST_F(TextFileTest, AFailedAppendLeavesNotEvenPartOfALine) {
+    const std::string befores[] = {"Cessna\r\n", "Cessna", "Cessna\r\n\x1a", "Cessna\x1a\r\nhidden tail\r\n",
+                                   ""};
+    struct Fault {
+        FileCall call;
+        InjectedFault fault;
+    };
+    const Fault faults[] = {
+        {FileCall::Open, {OsError::DeviceFailure(), 0}},  {FileCall::Write, {OsError::NoSpace(), 0}},
+        {FileCall::Write, {OsError::NoSpace(), 3}}, // a short write
+        {FileCall::Flush, {OsError::DeviceFailure(), 0}}, {FileCall::Close, {OsError::DeviceFailure(), 0}},
+    };
+    for (const std::string& before : befores) {
+        for (const Fault& fault : faults) {
+            WriteBytes("list.dat", before);
+            FailOne plan(fault.call, fault.fault);
+            {
+                ScopedFileFaults scope(plan);
+                EXPECT_THROW(AppendTextLine("list.dat", "Dash 8-300"), FileError);
+            }
+            EXPECT_EQ(ReadBytes("list.dat"), before)
+                << FileCallName(fault.call) << " failing after " << fault.fault.bytesWrittenFirst << " bytes";
+            AppendTextLine("list.dat", "Dash 8-300");
+            EXPECT_EQ(ReadTextLines("list.dat").back(), "Dash 8-300");
+        }
+    }
+    EXPECT_EQ(DirectoryNames(), Lines{"list.dat"});
+}
+
+TEST_F(TextFileTest, AListThatCannotBeOpenedForWritingIsNotReplacedByACopy) {
+    WriteBytes("planes.dat", "Cessna\r\n");
+#ifdef _WIN32
+    ASSERT_TRUE(SetFileAttributesA("planes.dat", FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(AppendTextLine("planes.dat", "Beech"), FileError);
+    EXPECT_NE(GetFileAttributesA("planes.dat") & FILE_ATTRIBUTE_READONLY, 0u);
+    SetFileAttributesA("planes.dat", FILE_ATTRIBUTE_NORMAL);
+#else
+    struct stat before;
+    ASSERT_EQ(stat("planes.dat", &before), 0);
+    if (geteuid() == 0) {
+        // Root writes any file whatever its permission bits: the refusal of the write comes from the
+        // seam, after the read has gone through.
+        FailOne plan(FileCall::Open, {OsError{EACCES}, 0}, 2);
+        ScopedFileFaults scope(plan);
+        EXPECT_THROW(AppendTextLine("planes.dat", "Beech"), FileError);
+    } else {
+        fs::permissions("planes.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_THROW(AppendTextLine("planes.dat", "Beech"), FileError);
+        fs::permissions("planes.dat", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    struct stat after;
+    ASSERT_EQ(stat("planes.dat", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the list was replaced by a new file";
+#endif
+    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\n");
 }
 
 TEST_F(TextFileTest, AppendToAMissingFileIsAnError) {

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace pimalorvesta {
 namespace {
 
@@ -39,7 +43,14 @@ TEST_F(LookupListTest, SeedingNeverTouchesWhatExistsUnderTheName) {
     WriteBytes("locked.dat", "Piper\r\n");
     fs::permissions("locked.dat", fs::perms::none);
     fs::create_directory("folder.dat");
+#ifdef _WIN32
+    // Windows data folders hold no symbolic links (making one needs a privilege); a hidden file is
+    // Windows' own way for a name to be taken unseen.
+    WriteBytes("dangling.dat", "Piper\r\n");
+    ASSERT_TRUE(SetFileAttributesA("dangling.dat", FILE_ATTRIBUTE_HIDDEN));
+#else
     fs::create_symlink("elsewhere.dat", "dangling.dat"); // cannot be opened for reading
+#endif
 
     for (const char* file : {"kept.dat", "empty.dat", "locked.dat", "folder.dat", "dangling.dat"})
         EXPECT_NO_THROW(SeedLookupList(file, "Cessna")) << file;
@@ -49,12 +60,16 @@ TEST_F(LookupListTest, SeedingNeverTouchesWhatExistsUnderTheName) {
     fs::permissions("locked.dat", fs::perms::owner_read);
     EXPECT_EQ(ReadBytes("locked.dat"), "Piper\r\n");
     EXPECT_TRUE(fs::is_empty("folder.dat"));
+    EXPECT_THROW(LoadLookupList("folder.dat"), FileError);
+#ifdef _WIN32
+    EXPECT_EQ(ReadBytes("dangling.dat"), "Piper\r\n");
+#else
     EXPECT_TRUE(fs::is_symlink("dangling.dat"));
     EXPECT_FALSE(fs::exists(fs::symlink_status("elsewhere.dat"))) << "written through the link";
 
     // What cannot be read shows up once the list is loaded.
-    EXPECT_THROW(LoadLookupList("folder.dat"), FileError);
     EXPECT_THROW(LoadLookupList("dangling.dat"), FileError);
+#endif
 }
 
 TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace pimalorvesta {
 namespace {
 
@@ -71,7 +75,14 @@ class GenerateReportNameTest : public testing::TempWorkingDirTest {};
 TEST_F(GenerateReportNameTest, NeverProposesANameThatAnythingUses) {
     WriteBytes("REP00001.TXT", "a report");
     fs::create_directory("REP00002.TXT");
+#ifdef _WIN32
+    // Windows data folders hold no symbolic links (making one needs a privilege); a hidden file is
+    // Windows' own way for a name to be in use unseen.
+    WriteBytes("REP00003.TXT", "hidden");
+    ASSERT_TRUE(SetFileAttributesA("REP00003.TXT", FILE_ATTRIBUTE_HIDDEN));
+#else
     fs::create_symlink("gone.txt", "REP00003.TXT"); // cannot be opened, yet the name is in use
+#endif
     WriteBytes("REP00004.TXT", "");
     fs::permissions("REP00004.TXT", fs::perms::none);
     WriteBytes("REP00005.QVA", "another airline's report");
@@ -86,7 +97,9 @@ TEST_F(GenerateReportNameTest, NeverProposesANameThatAnythingUses) {
               (Names{"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT", "REP00005.TXT"}));
     EXPECT_EQ(holder.ReportName(), "REP00005.TXT");
     EXPECT_EQ(DirectoryNames(), before);
+#ifndef _WIN32
     EXPECT_FALSE(fs::exists(fs::symlink_status("gone.txt")));
+#endif
 
     numbers.Add(5);
     numbers.Add(6);

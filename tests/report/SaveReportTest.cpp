@@ -341,6 +341,10 @@ TEST_F(SaveReportTest, BothListsFailingMakeOneErrorNamingBoth) {
 }
 
 TEST_F(SaveReportTest, EveryNameTakenIsAnErrorThatWritesNothingAndRestoresTheName) {
+    if (testing::RunningUnderWine())
+        GTEST_SKIP()
+            << "Wine looks every new name up across the whole folder, letter case ignored: 65535 files "
+               "take it hours";
     // A real file under every name. Hard links to a few empty files are made twice as fast as new files;
     // a few, because a file system may cap the links to one file below 65535.
     std::string first;

@@ -7,6 +7,9 @@
 
 namespace pimalorvesta::testing {
 
+// True when a Windows test program runs under Wine rather than on Windows itself.
+bool RunningUnderWine();
+
 // Runs each test in a fresh empty working directory, since the program keeps its files there.
 class TempWorkingDirTest : public ::testing::Test {
 protected:

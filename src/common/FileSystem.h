@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pimalorvesta {
+
+// The operating system's file calls, POSIX and Win32 side by side in FileSystem.cpp; nothing else of
+// the program calls the system directly. Files are always binary: bytes go to disk as given.
+
+// What a failed call left behind: errno on POSIX, GetLastError() on Windows; 0 means success.
+struct OsError {
+    unsigned long code = 0;
+
+    explicit operator bool() const { return code != 0; }
+
+    // The code of a failing device, for callers that must invent a failure of their own.
+    static OsError DeviceFailure();
+    static OsError NoSpace();
+    static OsError IsAFolder();
+
+    // Something exists under the name that a new file or a refusing move was meant to take.
+    bool IsAlreadyExists() const;
+};
+
+// The operating system's own text for error, without a trailing line break.
+std::string DescribeOsError(OsError error);
+
+// name with its folder, so a message tells where to look.
+std::string AbsoluteName(const std::string& name);
+
+enum class NameState { Absent, File, Folder, Other, Unknown };
+
+// What exists under name itself; a symbolic link is not followed. Unknown when it cannot be examined.
+NameState ExamineName(const std::string& name);
+
+// The file that name finally designates once every symbolic link on the way is followed, so that
+// replacing it replaces the link's target instead of turning the link into a plain file.
+std::string FollowLinks(const std::string& name);
+
+// One open file, closed at the latest when the object goes.
+class NativeFile {
+public:
+    enum class Mode {
+        Read,      // an existing file, for reading
+        CreateNew, // a new file; fails when anything exists under the name
+        Update,    // an existing file, for writing, content kept
+    };
+
+    NativeFile() = default;
+    ~NativeFile();
+    NativeFile(NativeFile&& other) noexcept;
+    NativeFile& operator=(NativeFile&& other) noexcept;
+    NativeFile(const NativeFile&) = delete;
+    NativeFile& operator=(const NativeFile&) = delete;
+
+    static NativeFile Open(const std::string& path, Mode mode, OsError& error);
+
+    bool IsOpen() const;
+
+    OsError ReadAll(std::string& content);
+    // Writes all of data at the current position; on failure some of it may have reached the file.
+    OsError Write(const std::string& data);
+    OsError Seek(std::uint64_t offset);
+    OsError Truncate(std::uint64_t size);
+    // Flushes the file's data to the disk itself (fsync, FlushFileBuffers).
+    OsError Flush();
+    // Gives this new file the permission bits and owner of original (the Windows attributes hidden
+    // and system), where original exists.
+    OsError TakeAccessFrom(const std::string& original);
+    // Marks a temporary file as being written for as long as it stays open, so that a save cleaning
+    // up the leftovers of killed saves passes it by. Best effort: without it a clean-up may only make
+    // this save fail, never lose a file.
+    void MarkInUse();
+    // Releases the handle whatever the outcome.
+    OsError Close();
+
+private:
+#ifdef _WIN32
+    void* m_handle = nullptr;
+#else
+    int m_descriptor = -1;
+#endif
+    std::string m_path;
+};
+
+// Moves from over to, replacing whatever file to holds, as one step that leaves to whole.
+OsError MoveReplacing(const std::string& from, const std::string& to);
+
+// Moves from to to only when nothing exists under to; the check and the move are one step.
+OsError MoveIfAbsent(const std::string& from, const std::string& to);
+
+// Makes a rename in path's folder survive a power cut.
+OsError FlushFolderOf(const std::string& path);
+
+OsError RemoveFile(const std::string& path);
+
+// Removes the temporary file at path when no save is writing it any more (see NativeFile::MarkInUse).
+// Failures are ignored: a leftover is untidy, not harmful.
+void RemoveIfAbandoned(const std::string& path);
+
+// A seam for the tests: a plan set here is asked before every open, write, flush, rename and close of
+// the file layer and can make that call fail. Programs never set one.
+enum class FileCall { Open, Write, Flush, Rename, Close };
+
+const char* FileCallName(FileCall call);
+
+struct InjectedFault {
+    OsError error;
+    std::size_t bytesWrittenFirst = 0; // a failing Write lets this many bytes through first
+};
+
+class FileFaultPlan {
+public:
+    virtual ~FileFaultPlan() = default;
+    virtual std::optional<InjectedFault> Before(FileCall call, const std::string& path) = 0;
+};
+
+// Routes the file layer's calls through plan for as long as it lives.
+class ScopedFileFaults {
+public:
+    explicit ScopedFileFaults(FileFaultPlan& plan);
+    ~ScopedFileFaults();
+    ScopedFileFaults(const ScopedFileFaults&) = delete;
+    ScopedFileFaults& operator=(const ScopedFileFaults&) = delete;
+
+private:
+    FileFaultPlan* m_previous;
+};
+
+} // namespace pimalorvesta
