@@ -8,6 +8,7 @@ packages=(
     libgtest-dev
     xvfb x11-utils xclip xdotool xdg-utils
     librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
+    nsis zip
 )
 
 missing=()
