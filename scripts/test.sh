@@ -27,6 +27,7 @@ ctest --test-dir build/windows-debug --output-on-failure || status=1
 scripts/build-windows.sh || status=1
 tests/e2e/windows_file_a_report.sh build/windows-release/pimalorvesta.exe \
     build/windows-debug/tests/win32/print_clipboard.exe || status=1
+tests/packaging/test_windows_installer.sh || status=1
 # --- end of the Windows block
 
 exit $status
