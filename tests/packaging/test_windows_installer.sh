@@ -2,8 +2,8 @@
 # Checks the Windows packages as a pilot meets them, under Wine in a fresh prefix and a fresh home
 # folder on a private X server: the zip holds pimalorvesta.exe and nothing else; the installer,
 # run silently, puts the program under Program Files and a shortcut into the Start menu; the
-# shortcut starts the program in "Flight Reports" of the user's Documents, made on first use; the
-# silent uninstaller takes the program, its shortcut and its registry entry away and leaves the
+# shortcut starts the program in "Flight Reports" of the user's Documents, made on first use;
+# installing again replaces the installation; the silent uninstaller takes the program, its shortcut and its registry entry away and leaves the
 # pilot's files as they were.
 # Usage: test_windows_installer.sh [INSTALLER.exe ZIP]; without them scripts/package-windows.sh
 # builds both.
@@ -125,6 +125,15 @@ start_from_menu
 stop_program
 (cd "$reports" && sha256sum ./*) >"$wine_work/pilot-files.sha256"
 
+# --- installing again over it, as an update does --------------------------------------------------------
+# The installer removes the installation it finds first, silently too.
+"$WINE" "$installer" /S || fail "installing again: the installer exited with status $?"
+"$WINESERVER" -w
+cmp "$wine_work/zip/pimalorvesta.exe" "$installed/pimalorvesta.exe" || fail "installing again: the program differs"
+mapfile -t shortcuts_again < <(find "$drive_c" -path '*/Start Menu/Programs/*' -name 'Pimalorvesta.lnk')
+[ "${shortcuts_again[*]}" = "$shortcut" ] || fail "installing again: the shortcuts are ${shortcuts_again[*]:-none}"
+(cd "$reports" && sha256sum --quiet -c "$wine_work/pilot-files.sha256") || fail "installing again changed the pilot's files"
+
 # --- removing it ---------------------------------------------------------------------------------------
 # The uninstaller copies itself to the temporary folder and works from there, so its end is seen in
 # the files it removes.
@@ -138,4 +147,4 @@ timeout 60 bash -c "while [ -e '$installed' ]; do sleep 0.2; done" ||
 [ "$(find "$reports" -mindepth 1 | wc -l)" -eq "$(wc -l <"$wine_work/pilot-files.sha256")" ] ||
     fail "the pilot's folder holds other files now: $(ls -A "$reports")"
 
-echo "windows installer: zip checked, installed, started from the Start menu twice, uninstalled; the pilot's files stay"
+echo "windows installer: zip checked, installed, started from the Start menu twice, installed again, uninstalled; the pilot's files stay"
