@@ -1,7 +1,8 @@
 // The Start-menu shortcut starts this small program instead of Pimalorvesta itself. Pimalorvesta keeps
 // the pilot's files in the folder it starts in, and a shortcut's "Start in" folder would have to exist
-// already (Windows refuses to start a shortcut whose folder is missing) and would be the same for
-// every user of an installation for all users. This one finds the user's own Documents folder, makes
+// already (Windows refuses to start a shortcut whose folder is missing; Wine quietly starts it in
+// whatever folder the caller is in) and would be the same for every user of an installation for all
+// users. This one finds the user's own Documents folder, makes
 // "Flight Reports" in it on first use and starts the program there, beside which it is installed.
 #include <string>
 
