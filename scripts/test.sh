@@ -37,6 +37,7 @@ ctest --preset windows-debug --output-on-failure || status=1
 scripts/build-windows.sh || status=1
 tests/e2e/windows_file_a_report.sh build/windows-release/pimalorvesta.exe \
     build/windows-debug/tests/win32/print_clipboard.exe || status=1
+tests/packaging/test_windows_installer.sh || status=1
 echo "The Windows builds and their tests under Wine took $(($(date +%s) - windows_start)) s."
 
 exit $status
