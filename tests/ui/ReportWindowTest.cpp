@@ -1,3 +1,4 @@
+#include "TypedReport.h"
 #include "WindowFixture.h"
 #include "common/TextFile.h"
 #include "ui/qt/MemoLines.h"
@@ -21,67 +22,34 @@
 namespace pimalorvesta {
 namespace {
 
-using testing::JoinLines;
+using testing::ExpectedTypedReport;
+using testing::kSavedMessage;
+using testing::kSavePrompt;
 using testing::WindowTest;
 using Lines = std::vector<std::string>;
-
-const std::string kRule(66, '-');
-
-// The report the tests type in, as the file and the clipboard must hold it under a given name.
-Lines ExpectedReport(ReportLayout layout, const std::string& name, const std::string& fuel = "1200") {
-    const bool file = layout == ReportLayout::FileLayout;
-    return {kRule,
-            file ? "Kormira Inland Post" : "   Kormira Inland Post",
-            file ? "Virtual Airline Fligh Report" : "   Virtual Airline Flight Report",
-            kRule,
-            "Flight  : 0050",
-            "Report #: " + name,
-            "Date    : 2024/3/9",
-            "Name    : Jane Doe",
-            "Callsign: KMA042",
-            file ? "Qva#      4711" : "QVA#    : 4711",
-            "EMail   : jane@example.org",
-            "# Aboard: 3",
-            "VFR/IFR : VFR",
-            "Aircraft: Boeing 737",
-            "Depart. : Frankfurt EDDF",
-            "Destin. : Paris LFPG",
-            "Dep.time: 01:00",
-            "Enroute : 02:05",
-            "Fuel    : " + fuel,
-            "Route1  : EDDF DCT LFPG",
-            "Route2  : N.A.",
-            "Speed   : 450",
-            "Altitude: 35000",
-            "Remark 1: Smooth flight.",
-            "Remark 2: Landed on 27R.",
-            kRule};
-}
-
-const char* const kSavePrompt = "ask: Save Report |  | ";
-const char* const kSavedMessage = "message: Report saved as ";
 
 class ReportWindowTest : public WindowTest {
 protected:
     // Fills every entry with the pointer and the keyboard, as a pilot would.
     void FillReport() {
-        TypeOver(InReport<QComboBox>("Airlinebox"), "Kormira Inland Post");
-        TypeOver(InReport<QLineEdit>("Edit1"), "0050");
-        ClickArrow(InReport<QScrollBar>("NO_Scrollbar"), Arrow::Up, 2);
-        TypeOver(InReport<QComboBox>("AircraftBox"), "Boeing 737");
-        TypeOver(InReport<QLineEdit>("Edit3"), "Frankfurt EDDF");
-        TypeOver(InReport<QLineEdit>("Edit4"), "Paris LFPG");
-        TypeOver(InReport<QPlainTextEdit>("Memo1"), "EDDF DCT LFPG");
-        TypeOver(InReport<QLineEdit>("Edit5"), "450");
-        TypeOver(InReport<QLineEdit>("Edit6"), "35000");
-        TypeOver(InReport<QLineEdit>("Edit7"), "1200");
-        Click(InReport<QRadioButton>("RadioButton1"));
-        TypeOver(InReport<QPlainTextEdit>("Memo2"), "Smooth flight.\nLanded on 27R.");
-        ClickArrow(InReport<QScrollBar>("DThour_Scrollbar"), Arrow::Up);
-        ClickArrow(InReport<QScrollBar>("AThour_ScrollBar"), Arrow::Up, 3);
-        ClickArrow(InReport<QScrollBar>("ATmin_ScrollBar"), Arrow::Up, 5);
-        ASSERT_EQ(InReport<QLineEdit>("Edit10")->text(), "02");
-        ASSERT_EQ(InReport<QLineEdit>("Edit11")->text(), "05");
+        for (const testing::TypedText& typed : testing::TypedReportTexts()) {
+            QWidget* control = InReport<QWidget>(typed.control);
+            QString text;
+            for (const std::string& line : typed.lines)
+                text += (text.isEmpty() ? "" : "\n") + QString::fromStdString(line);
+            if (auto* field = qobject_cast<QLineEdit*>(control))
+                TypeOver(field, text);
+            else if (auto* box = qobject_cast<QComboBox*>(control))
+                TypeOver(box, text);
+            else
+                TypeOver(qobject_cast<QPlainTextEdit*>(control), text);
+        }
+        for (const testing::ArrowClicks& arrows : testing::TypedReportArrows())
+            ClickArrow(InReport<QScrollBar>(arrows.control), arrows.up ? Arrow::Up : Arrow::Down,
+                       arrows.times);
+        Click(InReport<QRadioButton>(testing::kTypedReportRulesButton));
+        ASSERT_EQ(InReport<QLineEdit>("Edit10")->text(), testing::kTypedReportEnrouteHours);
+        ASSERT_EQ(InReport<QLineEdit>("Edit11")->text(), testing::kTypedReportEnrouteMinutes);
     }
 
     static std::string Caption() { return Form2->windowTitle().toStdString(); }
@@ -220,7 +188,8 @@ TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
     EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
                                kSavedMessage + std::string("REP00007.QVP")}));
     EXPECT_EQ(Caption(), "REP00007.QVP");
-    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"),
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
     EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\nBoeing 737\r\n");
     EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nKormira Inland Post\r\n");
     EXPECT_FALSE(m_desktop.Clipboard().has_value());
@@ -259,7 +228,7 @@ TEST_F(ReportWindowTest, CopySavesANewReportFirstAndThenRebuildsFromTheFields) {
                                kSavedMessage + std::string("REP00007.QVP"), "clipboard"}));
     ASSERT_TRUE(m_desktop.Clipboard().has_value());
     EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
 
     // Already named: no dialog, and the clipboard shows the fields as they are now.
     TypeOver(InReport<QLineEdit>("Edit7"), "1300");
@@ -267,8 +236,9 @@ TEST_F(ReportWindowTest, CopySavesANewReportFirstAndThenRebuildsFromTheFields) {
     EXPECT_EQ(Events().size(), 4u);
     EXPECT_EQ(Events().back(), "clipboard");
     EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP", "1300")));
-    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP", "1300")));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"),
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
 }
 
 TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMailToTheOfficeInTheFile) {
@@ -284,7 +254,7 @@ TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMailToTheOfficeI
                      "clipboard", "message: Goto Body and press CTRL-V !",
                      "open: mailto:desk@kormira.example?Subject=Flight%20Report%20REP00007.QVP&body="}));
     EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
 }
 
 TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
@@ -300,7 +270,7 @@ TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
                      "open: mailto:office@example.org?Subject=Flight%20Report%20REP00007.QVP&body="}));
     EXPECT_FALSE(std::filesystem::exists("REP00007.QVP"));
     EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
 }
 
 // The events that are error boxes.
@@ -352,9 +322,9 @@ TEST_F(ReportWindowTest, ListThatCannotLearnIsReportedOncePerActionAndTheReportI
         EXPECT_NE(events.front().find("airline.dat"), std::string::npos) << events.front();
         EXPECT_EQ(Lines(events.begin() + 1, events.end()), action.after);
         EXPECT_EQ(ReadBytes("REP00007.QVP"),
-                  JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+                  JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
         EXPECT_EQ(*m_desktop.Clipboard(),
-                  JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+                  JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
     }
     EXPECT_TRUE(std::filesystem::is_directory("planes.dat"));
     EXPECT_EQ(Caption(), "REP00007.QVP");
@@ -376,7 +346,8 @@ TEST_F(ReportWindowTest, ReportFileThatCannotBeWrittenIsReportedAndTheWindowCarr
 
     Click(InReport<QPushButton>("Button1"));
     EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
-    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"),
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
 }
 
 TEST_F(ReportWindowTest, SaveAsksBeforeReplacingAFileThisReportDidNotWrite) {
@@ -406,7 +377,8 @@ TEST_F(ReportWindowTest, SaveAsksBeforeReplacingAFileThisReportDidNotWrite) {
     m_desktop.QueueYesNo(true);
     Click(InReport<QPushButton>("Button1"));
     EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
-    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"),
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
     const std::size_t before = Events().size();
     TypeOver(InReport<QLineEdit>("Edit7"), "1300");
     Click(InReport<QPushButton>("Button1"));
@@ -414,7 +386,7 @@ TEST_F(ReportWindowTest, SaveAsksBeforeReplacingAFileThisReportDidNotWrite) {
         Lines(Events().begin() + static_cast<std::ptrdiff_t>(before), Events().end()),
         (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavedMessage + std::string("REP00007.QVP")}));
     EXPECT_EQ(ReadBytes("REP00007.QVP"),
-              JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP", "1300")));
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP", "1300")));
 }
 
 TEST_F(ReportWindowTest, RouteWrappedOverThreeLinesKeepsEveryCharacterInTwoReportLines) {
@@ -431,7 +403,7 @@ TEST_F(ReportWindowTest, RouteWrappedOverThreeLinesKeepsEveryCharacterInTwoRepor
     m_numbers.Add(7);
     Click(InReport<QPushButton>("Button1"));
     const Lines file = ReadTextLines("REP00007.QVP");
-    ASSERT_EQ(file.size(), ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP").size());
+    ASSERT_EQ(file.size(), ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP").size());
     EXPECT_EQ(file[19], "Route1  : " + displayed[0].toStdString());
     ASSERT_EQ(file[20].rfind("Route2  : ", 0), 0u);
     // Together the two lines hold the route, word for word.
@@ -538,7 +510,8 @@ TEST_F(ReportWindowTest, SecondNewReportKeepsTheEntriesAndDrawsANewName) {
     Click(InReport<QPushButton>("Button1"));
     EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00009.QVP"));
     EXPECT_EQ(Caption(), "REP00009.QVP");
-    EXPECT_EQ(ReadBytes("REP00009.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00009.QVP")));
+    EXPECT_EQ(ReadBytes("REP00009.QVP"),
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00009.QVP")));
 }
 
 TEST_F(ReportWindowTest, BoxesListSortedEntriesKeepTypedTextAndAddNothingOnEnter) {

@@ -13,13 +13,6 @@ CalendarDate FixedToday() {
     return {2024, 3, 9};
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 void WindowTest::TearDown() {
     delete Form2;
     Form2 = nullptr;

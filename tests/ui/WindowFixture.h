@@ -28,8 +28,6 @@ inline constexpr const char* kPilotFile =
 // The report windows always render this day, so report files can be compared byte for byte.
 CalendarDate FixedToday();
 
-std::string JoinLines(const std::vector<std::string>& lines);
-
 // Each test gets a fresh working directory and its own pair of windows, created as the program entry
 // creates them, driven with real mouse and key events, and destroyed afterwards.
 class WindowTest : public TempWorkingDirTest {

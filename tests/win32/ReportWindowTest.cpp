@@ -1,4 +1,6 @@
+#include "TypedReport.h"
 #include "Win32WindowTest.h"
+#include "common/TextFile.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
@@ -17,66 +19,26 @@
 namespace pimalorvesta {
 namespace {
 
-using testing::JoinLines;
+using testing::ExpectedTypedReport;
+using testing::kSavedMessage;
+using testing::kSavePrompt;
 using testing::Win32WindowTest;
 using Lines = std::vector<std::string>;
-
-const std::string kRule(66, '-');
-
-// The report the tests type in, as the file and the clipboard must hold it under a given name.
-Lines ExpectedReport(ReportLayout layout, const std::string& name, const std::string& fuel = "1200") {
-    const bool file = layout == ReportLayout::FileLayout;
-    return {kRule,
-            file ? "Kormira Inland Post" : "   Kormira Inland Post",
-            file ? "Virtual Airline Fligh Report" : "   Virtual Airline Flight Report",
-            kRule,
-            "Flight  : 0050",
-            "Report #: " + name,
-            "Date    : 2024/3/9",
-            "Name    : Jane Doe",
-            "Callsign: KMA042",
-            file ? "Qva#      4711" : "QVA#    : 4711",
-            "EMail   : jane@example.org",
-            "# Aboard: 3",
-            "VFR/IFR : VFR",
-            "Aircraft: Boeing 737",
-            "Depart. : Frankfurt EDDF",
-            "Destin. : Paris LFPG",
-            "Dep.time: 01:00",
-            "Enroute : 02:05",
-            "Fuel    : " + fuel,
-            "Route1  : EDDF DCT LFPG",
-            "Route2  : N.A.",
-            "Speed   : 450",
-            "Altitude: 35000",
-            "Remark 1: Smooth flight.",
-            "Remark 2: Landed on 27R.",
-            kRule};
-}
-
-const char* const kSavePrompt = "ask: Save Report |  | ";
-const char* const kSavedMessage = "message: Report saved as ";
 
 class ReportWindowTest : public Win32WindowTest {
 protected:
     void FillReport() {
-        TypeOver(InReport("Airlinebox"), "Kormira Inland Post");
-        TypeOver(InReport("Edit1"), "0050");
-        ClickArrow(InReport("NO_Scrollbar"), Arrow::Up, 2);
-        TypeOver(InReport("AircraftBox"), "Boeing 737");
-        TypeOver(InReport("Edit3"), "Frankfurt EDDF");
-        TypeOver(InReport("Edit4"), "Paris LFPG");
-        TypeOver(InReport("Memo1"), "EDDF DCT LFPG");
-        TypeOver(InReport("Edit5"), "450");
-        TypeOver(InReport("Edit6"), "35000");
-        TypeOver(InReport("Edit7"), "1200");
-        Click(InReport("RadioButton1"));
-        TypeOver(InReport("Memo2"), "Smooth flight.\r\nLanded on 27R.");
-        ClickArrow(InReport("DThour_Scrollbar"), Arrow::Up);
-        ClickArrow(InReport("AThour_ScrollBar"), Arrow::Up, 3);
-        ClickArrow(InReport("ATmin_ScrollBar"), Arrow::Up, 5);
-        ASSERT_EQ(TextOf(InReport("Edit10")), "02");
-        ASSERT_EQ(TextOf(InReport("Edit11")), "05");
+        for (const testing::TypedText& typed : testing::TypedReportTexts()) {
+            std::string text;
+            for (const std::string& line : typed.lines)
+                text += (text.empty() ? "" : "\r\n") + line;
+            TypeOver(InReport(typed.control), text);
+        }
+        for (const testing::ArrowClicks& arrows : testing::TypedReportArrows())
+            ClickArrow(InReport(arrows.control), arrows.up ? Arrow::Up : Arrow::Down, arrows.times);
+        Click(InReport(testing::kTypedReportRulesButton));
+        ASSERT_EQ(TextOf(InReport("Edit10")), testing::kTypedReportEnrouteHours);
+        ASSERT_EQ(TextOf(InReport("Edit11")), testing::kTypedReportEnrouteMinutes);
     }
 
     static std::string Caption() { return Form2->Caption(); }
@@ -270,7 +232,8 @@ TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
     EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
                                kSavedMessage + std::string("REP00007.QVP")}));
     EXPECT_EQ(Caption(), "REP00007.QVP");
-    EXPECT_EQ(ReadBytes("REP00007.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00007.QVP")));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"),
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
     EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\nBoeing 737\r\n");
     EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nKormira Inland Post\r\n");
     EXPECT_FALSE(m_desktop.Clipboard().has_value());
@@ -304,7 +267,7 @@ TEST_F(ReportWindowTest, CopySavesANewReportFirstAndThenRebuildsFromTheFields) {
                                kSavedMessage + std::string("REP00007.QVP"), "clipboard"}));
     ASSERT_TRUE(m_desktop.Clipboard().has_value());
     EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
 
     // Already named: no dialog, and the clipboard shows the fields as they are now.
     TypeOver(InReport("Edit7"), "1300");
@@ -312,7 +275,7 @@ TEST_F(ReportWindowTest, CopySavesANewReportFirstAndThenRebuildsFromTheFields) {
     EXPECT_EQ(Events().size(), 4u);
     EXPECT_EQ(Events().back(), "clipboard");
     EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP", "1300")));
+              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP", "1300")));
 }
 
 TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMail) {
@@ -327,7 +290,7 @@ TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMail) {
                      "clipboard", "message: Goto Body and press CTRL-V !",
                      "open: mailto:desk@kormira.example?Subject=Flight%20Report%20REP00007.QVP&body="}));
     EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinLines(ExpectedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
+              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
 }
 
 TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
@@ -405,7 +368,8 @@ TEST_F(ReportWindowTest, SecondNewReportKeepsTheEntriesAndDrawsANewName) {
     m_numbers.Add(9);
     Click(InReport("Button1"));
     EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00009.QVP"));
-    EXPECT_EQ(ReadBytes("REP00009.QVP"), JoinLines(ExpectedReport(ReportLayout::FileLayout, "REP00009.QVP")));
+    EXPECT_EQ(ReadBytes("REP00009.QVP"),
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00009.QVP")));
 }
 
 TEST_F(ReportWindowTest, BoxesListTheEntriesInTheListsOrder) {

@@ -11,13 +11,6 @@ CalendarDate FixedToday() {
     return {2024, 3, 9};
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 void Win32WindowTest::StartProgram() {
     Form1 = new TForm1(m_profile, m_desktop);
     Form2 = new TForm2(m_profile, m_desktop, m_numbers, FixedToday);

@@ -19,8 +19,6 @@ inline constexpr const char* kPilotFile =
 // The report windows always render this day, so report files can be compared byte for byte.
 CalendarDate FixedToday();
 
-std::string JoinLines(const std::vector<std::string>& lines);
-
 // Each test gets a fresh working directory and its own pair of real Win32 windows, created as the
 // program entry creates them and driven in-process through the controls' own messages; the scripted
 // desktop answers the dialogs.
