@@ -20,7 +20,6 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr const char* kBackgroundFile = "background.bmp";
-constexpr QSize kDefaultBackgroundSize(800, 600);
 
 } // namespace
 
@@ -63,7 +62,7 @@ void TForm1::LoadBackground() {
         m_desktop.ShowError(std::string("Cannot load the picture \"") + kBackgroundFile +
                             "\": it is not a picture this program can read.");
     if (picture.isNull())
-        picture = RenderSvg(QStringLiteral(":/images/background.svg"), kDefaultBackgroundSize);
+        picture = DefaultBackground();
     // Shown unscaled from the top-left corner; the window cuts off whatever is larger than itself.
     m_ui->Image1->setPixmap(picture);
     m_ui->Image1->setGeometry(QRect(QPoint(0, 0), picture.size()));

@@ -1,8 +1,7 @@
 #include "ui/qt/UiResources.h"
 
-#include <QPainter>
-#include <QRectF>
-#include <QSvgRenderer>
+#include <QSize>
+#include <QString>
 
 // Q_INIT_RESOURCE names a function in the global namespace, so it cannot be used inside ours.
 static void RegisterImages() {
@@ -11,32 +10,24 @@ static void RegisterImages() {
 
 namespace pimalorvesta {
 
+// The pictures are drawn from the SVG artwork at build time, each at the size it is shown at.
+
 void RegisterUiResources() {
     RegisterImages();
 }
 
-QPixmap RenderSvg(const QString& resource, const QSize& size) {
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid())
-        return picture;
-    QSizeF drawn = renderer.viewBoxF().size();
-    if (drawn.isEmpty())
-        drawn = QSizeF(size);
-    drawn.scale(QSizeF(size), Qt::KeepAspectRatio);
-    const QRectF target((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2,
-                        drawn.width(), drawn.height());
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, target);
-    return picture;
+QPixmap DefaultBackground() {
+    return QPixmap(QStringLiteral(":/images/background.png"));
+}
+
+QPixmap ReportLogo() {
+    return QPixmap(QStringLiteral(":/images/logo.png"));
 }
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(RenderSvg(QStringLiteral(":/images/icon.svg"), QSize(side, side)));
+    for (const int side : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/images/icon-%1.png").arg(side), QSize(side, side));
     return icon;
 }
 
