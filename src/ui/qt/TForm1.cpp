@@ -25,8 +25,10 @@ constexpr const char* kBackgroundFile = "background.bmp";
 
 TForm1::TForm1(PilotProfile& profile, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_profile(profile), m_desktop(desktop) {
-    m_ui->setupUi(this);
+    // The window's font is set before its controls exist, so they take it as they are created
+    // instead of each being told of the change afterwards.
     SetUpFixedWindow(*this, QSize(799, 600));
+    m_ui->setupUi(this);
 
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

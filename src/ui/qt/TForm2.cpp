@@ -154,9 +154,11 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()),
       m_dialogs(std::make_unique<CaptionFirstDesktop>(desktop, *this)), m_profile(profile),
       m_desktop(*m_dialogs), m_numbers(numbers), m_today(std::move(today)) {
+    // The window's font is set before its controls exist, so they take it as they are created
+    // instead of each being told of the change afterwards.
+    SetUpFixedWindow(*this, QSize(736, 479));
     m_ui->setupUi(this);
     m_reportName = FromQt(windowTitle());
-    SetUpFixedWindow(*this, QSize(736, 479));
     // This window keeps the quit-on-close default: while it is the only one shown, closing a message
     // box over it must not count as closing the program's last window. Its own close shows the main
     // window before hiding, so it never ends the program either.
