@@ -24,8 +24,8 @@ class Desktop;
 struct PilotProfile;
 
 // The report window: the entries of one flight, the arrow controls of the times, and Save, Copy to
-// clipboard, Send to and Exit. Created once and hidden; closing it only hides it again. Its caption is
-// the report's naming state.
+// clipboard, Send to and Exit. Created once and hidden; closing it only hides it again. Its caption
+// shows the report's naming state.
 class TForm2 : public QWidget, public ReportNameHolder {
     Q_OBJECT
 
