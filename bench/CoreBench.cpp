@@ -77,9 +77,10 @@ void BM_LearnLookupEntry_New(benchmark::State& state) {
 }
 BENCHMARK(BM_LearnLookupEntry_New)->Apply(ListSizes);
 
-// Reading a list is mostly splitting it into lines. The file layer's splitter, against a sketch that
-// finds the line ends with memchr and copies each line at once, with the same rules (LF ends a line,
-// every CR is dropped, Ctrl-Z ends the text): how much a faster splitter would take off a start.
+// Reading a list is mostly splitting it into lines. The file layer's splitter, against the first sketch
+// of a faster one that finds the line ends with memchr and copies each line at once, with the same
+// rules (LF ends a line, every CR is dropped, Ctrl-Z ends the text). The splitter now works that way
+// and also reserves its vector; the sketch stays as the yardstick it was measured against.
 std::vector<std::string> SplitByMemchr(const std::string& content) {
     std::vector<std::string> lines;
     const char* next = content.data();

@@ -34,7 +34,9 @@ public:
     }
     void ShowError(const std::string&) override {}
     void SetClipboardText(const std::string&) override {}
-    void OpenUrl(const std::string&) override {}
+    // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    void OpenUrl(const std::string&, const std::string&) override {}
 };
 
 ReportEntries Report() {

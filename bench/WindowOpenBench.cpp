@@ -27,7 +27,9 @@ public:
     }
     void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
     void SetClipboardText(const std::string&) override {}
-    void OpenUrl(const std::string&) override {}
+    // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    void OpenUrl(const std::string&, const std::string&) override {}
 };
 
 double Milliseconds(const QElapsedTimer& timer) {

@@ -1,7 +1,8 @@
 // "Save" pressed in the real report window on the X server of $DISPLAY, in a folder where 65,000 of
 // the 65,535 report names are taken against an empty folder, alternated round by round; then how long
-// the window takes to report that no name is left in a full folder. The window shows every drawn
-// candidate in its caption, so this includes what the caption updates cost.
+// the window takes to report that no name is left in a full folder. The window keeps every drawn
+// candidate as its naming state and shows the state in its caption once the action returns to the
+// event loop, so this includes what the caption update costs.
 //
 // Usage: pimalorvesta_window_save_bench [ROUNDS]
 #include "BenchFolder.h"
@@ -37,7 +38,9 @@ public:
     }
     void ShowError(const std::string& text) override { LastError = text; }
     void SetClipboardText(const std::string&) override {}
-    void OpenUrl(const std::string&) override {}
+    // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    void OpenUrl(const std::string&, const std::string&) override {}
 
     std::string LastError;
 };
@@ -142,8 +145,9 @@ int main(int argc, char* argv[]) {
                 crowdedMedian, rounds);
     std::printf("crowded folder / empty folder: %.2f x\n", crowdedMedian / emptyMedian);
 
-    // Where the crowded save's time goes: the same draws shown in the caption and kept in a plain
-    // holder. Each draw's name is free again afterwards, so both sides draw in the same folder.
+    // Where the crowded save's time goes: the same draws kept by the window (its caption updated once
+    // the event loop runs) and kept in a plain holder. Each draw's name is free again afterwards, so both
+    // sides draw in the same folder.
     std::vector<double> captionTimes;
     std::vector<double> plainTimes;
     crowded.Enter();

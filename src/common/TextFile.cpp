@@ -125,23 +125,49 @@ bool NameIsTaken(const std::string& name) {
     return ExamineName(name) != NameState::Absent;
 }
 
+namespace {
+
+// Adds the bytes [begin, end) as one line with every CR left out. The files end their lines with CR LF,
+// so the CRs at the line's end are cut before the copy; only a line with a CR inside it pays for a
+// second pass.
+void AppendLineWithoutCarriageReturns(std::vector<std::string>& lines, const char* begin, const char* end) {
+    while (end != begin && end[-1] == '\r')
+        --end;
+    std::string& line = lines.emplace_back(begin, end);
+    if (std::char_traits<char>::find(line.data(), line.size(), '\r') == nullptr)
+        return;
+    std::size_t kept = 0;
+    for (const char c : line) {
+        if (c != '\r')
+            line[kept++] = c;
+    }
+    line.resize(kept);
+}
+
+} // namespace
+
 std::vector<std::string> SplitTextLines(const std::string& content) {
     std::vector<std::string> lines;
     const std::size_t end = content.find(kEndOfText);
     const std::size_t length = end == std::string::npos ? content.size() : end;
-    std::string line;
-    for (std::size_t i = 0; i < length; ++i) {
-        const char c = content[i];
-        if (c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
+    const char* const text = content.data();
+    const char* const stop = text + length;
+    // Counted first so the vector is allocated once: growing it by doubling touches fresh memory at
+    // every step, which a long list pays for in page faults at every start.
+    std::size_t lineCount = 0;
+    for (const char* next = text; next < stop; ++lineCount) {
+        const char* const lineFeed =
+            std::char_traits<char>::find(next, static_cast<std::size_t>(stop - next), '\n');
+        next = lineFeed == nullptr ? stop : lineFeed + 1;
     }
+    lines.reserve(lineCount);
     // A text that does not end with a line break still has a last line, even one made only of CRs.
-    if (length > 0 && content[length - 1] != '\n')
-        lines.push_back(std::move(line));
+    for (const char* next = text; next < stop;) {
+        const char* const lineFeed =
+            std::char_traits<char>::find(next, static_cast<std::size_t>(stop - next), '\n');
+        AppendLineWithoutCarriageReturns(lines, next, lineFeed == nullptr ? stop : lineFeed);
+        next = lineFeed == nullptr ? stop : lineFeed + 1;
+    }
     return lines;
 }
 

@@ -195,6 +195,22 @@ TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
     EXPECT_FALSE(m_desktop.Clipboard().has_value());
 }
 
+TEST_F(ReportWindowTest, CaptionShowsTheDrawnNameWhileTheSaveDialogIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    WriteBytes("REP00007.QVP", "taken");
+    m_numbers.Add(7);
+    m_numbers.Add(9);
+    std::string captionWhileAsked;
+    m_desktop.WhileNextDialogIsOpen([&] { captionWhileAsked = Caption(); });
+    m_desktop.QueueAnswer(std::nullopt);
+    Click(InReport<QPushButton>("Button1"));
+
+    EXPECT_EQ(Events(), Lines{kSavePrompt + std::string("REP00009.QVP")});
+    EXPECT_EQ(captionWhileAsked, "REP00009.QVP");
+    EXPECT_EQ(Caption(), "REP00009.QVP");
+}
+
 TEST_F(ReportWindowTest, CancelledSaveKeepsTheDrawnNameForTheNextAttempt) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());

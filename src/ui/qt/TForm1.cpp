@@ -20,14 +20,15 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr const char* kBackgroundFile = "background.bmp";
-constexpr QSize kDefaultBackgroundSize(800, 600);
 
 } // namespace
 
 TForm1::TForm1(PilotProfile& profile, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_profile(profile), m_desktop(desktop) {
-    m_ui->setupUi(this);
+    // The window's font is set before its controls exist, so they take it as they are created
+    // instead of each being told of the change afterwards.
     SetUpFixedWindow(*this, QSize(799, 600));
+    m_ui->setupUi(this);
 
     connect(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -63,7 +64,7 @@ void TForm1::LoadBackground() {
         m_desktop.ShowError(std::string("Cannot load the picture \"") + kBackgroundFile +
                             "\": it is not a picture this program can read.");
     if (picture.isNull())
-        picture = RenderSvg(QStringLiteral(":/images/background.svg"), kDefaultBackgroundSize);
+        picture = DefaultBackground();
     // Shown unscaled from the top-left corner; the window cuts off whatever is larger than itself.
     m_ui->Image1->setPixmap(picture);
     m_ui->Image1->setGeometry(QRect(QPoint(0, 0), picture.size()));

@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QListView>
 #include <QLocale>
+#include <QMetaObject>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -115,12 +116,49 @@ void SetTextIfDifferent(QLineEdit* field, const QString& text) {
 
 } // namespace
 
+// The window's dialogs, each opened only after the caption shows the current naming state.
+class TForm2::CaptionFirstDesktop : public Desktop {
+public:
+    CaptionFirstDesktop(Desktop& desktop, TForm2& window) : m_desktop(desktop), m_window(window) {}
+
+    void ShowMessage(const std::string& text) override {
+        m_window.ShowReportNameInCaption();
+        m_desktop.ShowMessage(text);
+    }
+    std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
+                                       const std::string& initialText) override {
+        m_window.ShowReportNameInCaption();
+        return m_desktop.AskText(title, prompt, initialText);
+    }
+    bool AskYesNo(const std::string& title, const std::string& question) override {
+        m_window.ShowReportNameInCaption();
+        return m_desktop.AskYesNo(title, question);
+    }
+    void ShowError(const std::string& text) override {
+        m_window.ShowReportNameInCaption();
+        m_desktop.ShowError(text);
+    }
+    void SetClipboardText(const std::string& text) override { m_desktop.SetClipboardText(text); }
+    void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override {
+        m_window.ShowReportNameInCaption();
+        m_desktop.OpenUrl(url, messageIfUnopened);
+    }
+
+private:
+    Desktop& m_desktop;
+    TForm2& m_window;
+};
+
 TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers, TodayFunction today,
                QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()), m_profile(profile), m_desktop(desktop),
-      m_numbers(numbers), m_today(std::move(today)) {
-    m_ui->setupUi(this);
+    : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()),
+      m_dialogs(std::make_unique<CaptionFirstDesktop>(desktop, *this)), m_profile(profile),
+      m_desktop(*m_dialogs), m_numbers(numbers), m_today(std::move(today)) {
+    // The window's font is set before its controls exist, so they take it as they are created
+    // instead of each being told of the change afterwards.
     SetUpFixedWindow(*this, QSize(736, 479));
+    m_ui->setupUi(this);
+    m_reportName = FromQt(windowTitle());
     // This window keeps the quit-on-close default: while it is the only one shown, closing a message
     // box over it must not count as closing the program's last window. Its own close shows the main
     // window before hiding, so it never ends the program either.
@@ -128,7 +166,6 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     for (QLabel* label : {m_ui->PilotCaption, m_ui->MemberCaption, m_ui->DateCaption, m_ui->Label3,
                           m_ui->Label23, m_ui->Label5})
         MakeSmallBold(label);
-    m_ui->Image1->setPixmap(RenderSvg(QStringLiteral(":/images/logo.svg"), m_ui->Image1->size()));
 
     // The boxes keep what the pilot types exactly as typed: no completion that could change its case.
     for (QComboBox* box : {m_ui->Airlinebox, m_ui->AircraftBox})
@@ -192,6 +229,7 @@ void TForm2::FormCreate() {
 
 void TForm2::StartNewReport() {
     SetReportName(kNewReportMarker);
+    ShowReportNameInCaption();
     show();
     activateWindow();
     ShowFileText(m_ui->Label3, m_profile.Name);
@@ -234,17 +272,35 @@ void TForm2::Calculate_Enroutetime() {
 }
 
 std::string TForm2::ReportName() const {
-    return FromQt(windowTitle());
+    return m_reportName;
 }
 
 void TForm2::SetReportName(const std::string& name) {
-    setWindowTitle(ToQt(name));
+    m_reportName = name;
+    if (m_captionBehind)
+        return;
+    m_captionBehind = true;
+    // The actions show the caption as they end; this is for any change made outside them.
+    QMetaObject::invokeMethod(this, &TForm2::ShowReportNameInCaption, Qt::QueuedConnection);
+}
+
+void TForm2::ShowReportNameInCaption() {
+    if (!m_captionBehind)
+        return;
+    m_captionBehind = false;
+    setWindowTitle(ToQt(m_reportName));
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
     if (Form1 != nullptr)
         Form1->show();
     event->accept();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (m_ui->Image1->pixmap().isNull())
+        m_ui->Image1->setPixmap(ReportLogo());
+    QWidget::showEvent(event);
 }
 
 void TForm2::ConnectArrowControl(QScrollBar* control, const ArrowControlSpec& kind, QLineEdit* field) {
@@ -314,6 +370,7 @@ void TForm2::Button1Click() {
         ReportContext context{m_desktop, *this, m_numbers, m_today};
         SaveReport(Entries(), m_profile, context);
     });
+    ShowReportNameInCaption();
 }
 
 // "Exit"
@@ -327,6 +384,7 @@ void TForm2::Button3Click() {
         ReportContext context{m_desktop, *this, m_numbers, m_today};
         CopyReportToClipboard(Entries(), m_profile, context);
     });
+    ShowReportNameInCaption();
 }
 
 // "Send to"
@@ -335,6 +393,7 @@ void TForm2::Button4Click() {
         ReportContext context{m_desktop, *this, m_numbers, m_today};
         SendReport(Entries(), m_profile, context);
     });
+    ShowReportNameInCaption();
 }
 
 } // namespace pimalorvesta

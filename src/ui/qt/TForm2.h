@@ -12,6 +12,7 @@
 class QCloseEvent;
 class QLineEdit;
 class QScrollBar;
+class QShowEvent;
 
 namespace Ui {
 class TForm2;
@@ -23,8 +24,8 @@ class Desktop;
 struct PilotProfile;
 
 // The report window: the entries of one flight, the arrow controls of the times, and Save, Copy to
-// clipboard, Send to and Exit. Created once and hidden; closing it only hides it again. Its caption is
-// the report's naming state.
+// clipboard, Send to and Exit. Created once and hidden; closing it only hides it again. Its caption
+// shows the report's naming state.
 class TForm2 : public QWidget, public ReportNameHolder {
     Q_OBJECT
 
@@ -47,15 +48,22 @@ public:
     // Works out the time en route from the departure, arrival and time-zone fields.
     void Calculate_Enroutetime();
 
-    // The naming state, kept in the window caption.
+    // The naming state, shown in the window caption. Drawing a free name sets it once per candidate;
+    // the caption takes the latest state when the action returns to the event loop and before any
+    // dialog opens, so the pilot sees what every step shows without an X round trip per candidate.
     std::string ReportName() const override;
     void SetReportName(const std::string& name) override;
 
 protected:
     // Closing (Exit or the title bar) hands back to the main window and hides this one.
     void closeEvent(QCloseEvent* event) override;
+    // The logo is loaded when the window is first shown: until then it costs the start nothing.
+    void showEvent(QShowEvent* event) override;
 
 private:
+    class CaptionFirstDesktop;
+
+    void ShowReportNameInCaption();
     void FormCreate();
     void ConnectArrowControl(QScrollBar* control, const ArrowControlSpec& kind, QLineEdit* field);
     void ArrowControlChange(QScrollBar* control, const ArrowControlSpec& kind, QLineEdit* field,
@@ -69,10 +77,14 @@ private:
     void Button4Click();
 
     std::unique_ptr<Ui::TForm2> m_ui;
+    // Every dialog of this window goes through it; declared before m_desktop, which refers to it.
+    std::unique_ptr<CaptionFirstDesktop> m_dialogs;
     PilotProfile& m_profile;
     Desktop& m_desktop;
     ReportNumberSource& m_numbers;
     TodayFunction m_today;
+    std::string m_reportName;
+    bool m_captionBehind = false;
     int m_routeEditEnd = 0;
     bool m_limitingRoute = false;
 };

@@ -1,8 +1,11 @@
 #include "ui/qt/UiResources.h"
 
-#include <QPainter>
-#include <QRectF>
-#include <QSvgRenderer>
+#include <QImage>
+#include <QResource>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <cstring>
 
 // Q_INIT_RESOURCE names a function in the global namespace, so it cannot be used inside ours.
 static void RegisterImages() {
@@ -11,32 +14,51 @@ static void RegisterImages() {
 
 namespace pimalorvesta {
 
+namespace {
+
+// A picture drawn at build time (see src/ui/images/PictureBaker.cpp): width, height and format as
+// three 32-bit numbers, then rows of 32-bit pixels. The pixmap shares the pixels where the program's
+// binary holds them, so showing the picture costs neither decoding nor a copy.
+QPixmap BakedPicture(const QString& resource) {
+    const QResource file(resource);
+    constexpr qint64 kHeaderBytes = 3 * sizeof(std::uint32_t);
+    if (!file.isValid() || file.compressionAlgorithm() != QResource::NoCompression ||
+        file.size() < kHeaderBytes)
+        return QPixmap();
+    std::uint32_t header[3];
+    std::memcpy(header, file.data(), sizeof header);
+    const int width = static_cast<int>(header[0]);
+    const int height = static_cast<int>(header[1]);
+    const auto format = static_cast<QImage::Format>(header[2]);
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) || width <= 0 ||
+        height <= 0 || file.size() != kHeaderBytes + qint64(width) * height * 4)
+        return QPixmap();
+    const uchar* pixels = file.data() + kHeaderBytes;
+    QImage picture(pixels, width, height, width * 4, format);
+    // The resource compiler gives no alignment promise; a picture it left unaligned is copied.
+    if (reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) != 0)
+        picture = picture.copy();
+    return QPixmap::fromImage(std::move(picture), Qt::NoFormatConversion);
+}
+
+} // namespace
+
 void RegisterUiResources() {
     RegisterImages();
 }
 
-QPixmap RenderSvg(const QString& resource, const QSize& size) {
-    QPixmap picture(size);
-    picture.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    if (!renderer.isValid())
-        return picture;
-    QSizeF drawn = renderer.viewBoxF().size();
-    if (drawn.isEmpty())
-        drawn = QSizeF(size);
-    drawn.scale(QSizeF(size), Qt::KeepAspectRatio);
-    const QRectF target((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2,
-                        drawn.width(), drawn.height());
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, target);
-    return picture;
+QPixmap DefaultBackground() {
+    return BakedPicture(QStringLiteral(":/images/background.pixels"));
+}
+
+QPixmap ReportLogo() {
+    return BakedPicture(QStringLiteral(":/images/logo.pixels"));
 }
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(RenderSvg(QStringLiteral(":/images/icon.svg"), QSize(side, side)));
+    for (const int side : {16, 24, 32, 48, 64})
+        icon.addPixmap(BakedPicture(QStringLiteral(":/images/icon-%1.pixels").arg(side)));
     return icon;
 }
 

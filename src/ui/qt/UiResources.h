@@ -2,8 +2,6 @@
 
 #include <QIcon>
 #include <QPixmap>
-#include <QSize>
-#include <QString>
 
 namespace pimalorvesta {
 
@@ -11,10 +9,13 @@ namespace pimalorvesta {
 // registered by hand before first use. Call once, after the application object exists.
 void RegisterUiResources();
 
-// An SVG resource drawn into a transparent picture of size, keeping its proportions and centred.
-QPixmap RenderSvg(const QString& resource, const QSize& size);
+// The main window's picture when there is no background.bmp: 800 x 600, the picture control's size.
+QPixmap DefaultBackground();
 
-// The program's icon in the sizes desktops ask for, drawn from the SVG artwork.
+// The organisation's logo of the report window, 129 x 129 like its picture control.
+QPixmap ReportLogo();
+
+// The program's icon in the sizes a window manager shows.
 QIcon ProgramIcon();
 
 } // namespace pimalorvesta

@@ -1,0 +1,57 @@
+# The artwork is drawn from its SVGs at build time into pictures of exactly the sizes the windows show,
+# stored as raw pixels: drawing the SVGs at every start (the background's text layout above all) cost
+# the program a large share of its start, and decoding a PNG of the background cost even more. The
+# resources are not compressed, so the program's pixmaps share the pixels where the binary holds them.
+#
+# pimalorvesta_prerendered_images(<sources variable>) adds the rules and returns the generated
+# resource source to compile into the windows' library. The resource is registered as "images".
+find_package(Qt6 REQUIRED COMPONENTS Gui Svg)
+
+add_executable(pimalorvesta_picture_baker "${CMAKE_CURRENT_LIST_DIR}/PictureBaker.cpp")
+target_link_libraries(pimalorvesta_picture_baker PRIVATE Qt6::Gui Qt6::Svg pimalorvesta_config)
+
+function(pimalorvesta_prerendered_images sources_variable)
+    set(source_dir "${PROJECT_SOURCE_DIR}/src/ui/images")
+    set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/images")
+    file(MAKE_DIRECTORY "${output_dir}")
+    # name:source:width:height. The sizes are the controls' sizes: the main window's picture control
+    # without background.bmp and the report window's logo. The icon keeps the sizes a window manager
+    # shows in title bars, task bars and switchers; menus take their large icons from the installed
+    # icon theme.
+    set(pictures
+        "background.pixels:background.svg:800:600"
+        "logo.pixels:logo.svg:129:129"
+        "icon-16.pixels:icon.svg:16:16"
+        "icon-24.pixels:icon.svg:24:24"
+        "icon-32.pixels:icon.svg:32:32"
+        "icon-48.pixels:icon.svg:48:48"
+        "icon-64.pixels:icon.svg:64:64")
+    set(entries "")
+    set(outputs "")
+    foreach(entry IN LISTS pictures)
+        string(REPLACE ":" ";" picture "${entry}")
+        list(GET picture 0 name)
+        list(GET picture 1 source)
+        list(GET picture 2 width)
+        list(GET picture 3 height)
+        add_custom_command(OUTPUT "${output_dir}/${name}"
+            COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen
+                "$<TARGET_FILE:pimalorvesta_picture_baker>" "${source_dir}/${source}" ${width} ${height}
+                "${output_dir}/${name}"
+            DEPENDS "${source_dir}/${source}" pimalorvesta_picture_baker
+            COMMENT "Drawing ${name} from ${source}"
+            VERBATIM)
+        string(APPEND entries "        <file>${name}</file>\n")
+        list(APPEND outputs "${output_dir}/${name}")
+    endforeach()
+    set(qrc "${output_dir}/images.qrc")
+    file(CONFIGURE OUTPUT "${qrc}" CONTENT
+"<!DOCTYPE RCC>
+<RCC version=\"1.0\">
+    <qresource prefix=\"/images\">
+@entries@    </qresource>
+</RCC>
+" @ONLY)
+    qt6_add_resources(resource_sources "${qrc}" OPTIONS --no-compress)
+    set(${sources_variable} ${resource_sources} PARENT_SCOPE)
+endfunction()
