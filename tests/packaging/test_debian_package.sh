@@ -53,7 +53,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Maintainer)" =~ ^.+\ \<.+@.+\>$ ]] || fail "maintainer: $(field Maintainer)"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no long description: $(field Description)"
 # Found by dpkg-shlibdeps from the program's libraries, not written by hand.
-for library in libqt6widgets6 libqt6svg6 libstdc++6 libc6; do
+for library in libqt6widgets6 libqt6gui6 libstdc++6 libc6; do
     [[ ", $(field Depends)" == *", $library "* ]] || fail "Depends lacks $library: $(field Depends)"
 done
 
