@@ -1,6 +1,7 @@
 // List loading and learning on arbitrary list files: loading shows every line, learning adds exactly
 // one new line once, and the text the file held is never changed.
 #include "FuzzSupport.h"
+#include "common/TextEncoding.h"
 #include "common/TextFile.h"
 #include "profile/LookupList.h"
 
@@ -43,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     LearnLookupEntry(file, entry);
     const std::string learned = fuzzing::ReadFile(file);
+    // A line that shows the same text, in whichever encoding it was written, is the entry already.
     std::vector<std::string> expected = lines;
-    if (std::find(lines.begin(), lines.end(), entry) == lines.end())
+    if (std::none_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return ShowSameText(line, entry); }))
         expected.push_back(entry);
     else
         Require(learned == content, "learning a known entry writes nothing");

@@ -1,6 +1,7 @@
 // Profile loading on arbitrary pilot.dat files, and a saved profile reading back field for field.
 #include "FuzzSupport.h"
 #include "common/Desktop.h"
+#include "common/Errors.h"
 #include "common/Integer.h"
 #include "common/TextFile.h"
 #include "profile/PilotProfile.h"
@@ -22,9 +23,13 @@ public:
         Require(false, "loading a profile asks nothing");
         return std::nullopt;
     }
+    bool AskYesNo(const std::string&, const std::string&) override {
+        Require(false, "loading a profile asks nothing");
+        return false;
+    }
     void ShowError(const std::string&) override { Require(false, "loading a profile shows no error box"); }
     void SetClipboardText(const std::string&) override { Require(false, "loading touches no clipboard"); }
-    void OpenUrl(const std::string&) override { Require(false, "loading opens no URL"); }
+    void OpenUrl(const std::string&, const std::string&) override { Require(false, "loading opens no URL"); }
 
     int Messages = 0;
 };
@@ -59,6 +64,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(fuzzing::ReadFile(kPilotFileName) == content, "loading writes nothing");
 
     PilotProfile saved;
+    if (!usable) {
+        // A profile the next start would throw away is refused before anything is written.
+        bool refused = false;
+        try {
+            SavePilotProfile(saved, profile);
+        } catch (const CoreError&) {
+            refused = true;
+        }
+        Require(refused, "an unusable profile is refused");
+        Require(SameProfile(saved, PilotProfile{}), "a refused profile leaves the one in memory alone");
+        Require(fuzzing::ReadFile(kPilotFileName) == content, "a refused profile writes nothing");
+        return 0;
+    }
     SavePilotProfile(saved, profile);
     Require(SameProfile(saved, profile), "saving sets the profile");
     PilotProfile reloaded;

@@ -255,9 +255,8 @@ TEST_F(ClipboardMailTest, ListThatCannotLearnIsReportedOncePerActionAndTheReport
         SCOPED_TRACE(c.what);
         StartOver();
         std::filesystem::remove(c.spoiled);
-        // Read-only even for root: a file of the kernel's.
         if (std::string(c.what).find("read-only") != std::string::npos)
-            std::filesystem::create_symlink("/proc/version", c.spoiled);
+            MakeUnwritableFile(c.spoiled);
         ScriptedDesktop desktop;
         PlainReportNameHolder naming;
         naming.SetReportName(c.name);

@@ -117,7 +117,8 @@ TEST_F(SaveReportTest, SecondSaveProposesTheSameNameAndReplacesTheFile) {
 
 // The question must name the file; the rest of its wording is free.
 bool AsksAbout(const std::string& event, const std::string& name) {
-    return event.rfind("question: Save Report | ", 0) == 0 && event.find(name) != std::string::npos &&
+    const std::string shown = fs::path(name).make_preferred().string();
+    return event.rfind("question: Save Report | ", 0) == 0 && event.find(shown) != std::string::npos &&
            event.find("Replace") != std::string::npos;
 }
 
@@ -288,11 +289,10 @@ TEST_F(SaveReportTest, ListThatCannotLearnIsReportedOnceAndTheReportIsSavedAllTh
              fs::remove(kAirlineListFileName);
              fs::create_directory(kAirlineListFileName);
          }},
-        // Read-only even for root: a file of the kernel's.
         {"planes.dat read-only", kAircraftListFileName,
          [] {
              fs::remove(kAircraftListFileName);
-             fs::create_symlink("/proc/version", kAircraftListFileName);
+             MakeUnwritableFile(kAircraftListFileName);
          }},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,22 @@ void TempWorkingDirTest::SetUp() {
 void TempWorkingDirTest::TearDown() {
     fs::current_path(m_previous);
     std::error_code ignored;
+#ifdef _WIN32
+    // Windows removes no read-only file.
+    for (fs::recursive_directory_iterator entry(m_dir, ignored), end; !ignored && entry != end;
+         entry.increment(ignored))
+        SetFileAttributesA(entry->path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
     fs::remove_all(m_dir, ignored);
+}
+
+void TempWorkingDirTest::MakeUnwritableFile(const std::string& name) {
+#ifdef _WIN32
+    WriteBytes(name, "a file nobody may write\r\n");
+    ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY)) << name;
+#else
+    fs::create_symlink("/proc/version", name);
+#endif
 }
 
 void TempWorkingDirTest::WriteBytes(const std::string& name, const std::string& bytes) {

@@ -20,6 +20,9 @@ protected:
 
     static void WriteBytes(const std::string& name, const std::string& bytes);
     static std::string ReadBytes(const std::string& name);
+    // A file that the program cannot write, even when the tests run as root: on Linux a link to a file
+    // of the kernel's, on Windows a file with the read-only attribute.
+    static void MakeUnwritableFile(const std::string& name);
     // The names in the working directory, sorted; shows leftovers such as temporary files.
     static std::vector<std::string> DirectoryNames();
 

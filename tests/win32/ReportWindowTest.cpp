@@ -307,24 +307,24 @@ TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
     EXPECT_FALSE(std::filesystem::exists("REP00007.QVP"));
 }
 
-TEST_F(ReportWindowTest, FailedActionIsReportedAndTheWindowCarriesOn) {
+TEST_F(ReportWindowTest, ReportFileThatCannotBeWrittenIsReportedAndTheWindowCarriesOn) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());
-    std::filesystem::remove("planes.dat");
-    std::filesystem::create_directory("planes.dat");
-    Click(InReport("Button1"));
+    m_numbers.Add(7);
+    m_desktop.QueueAnswer("missing/REP00007.QVP");
+    Click(InReport("Button4"));
 
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
-    EXPECT_NE(Events()[0].find("planes.dat"), std::string::npos) << Events()[0];
-    EXPECT_EQ(Caption(), "Pimalorvesta");
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[0], kSavePrompt + std::string("REP00007.QVP"));
+    EXPECT_EQ(Events()[1].rfind("error: ", 0), 0u) << Events()[1];
+    EXPECT_NE(Events()[1].find("REP00007.QVP"), std::string::npos) << Events()[1];
+    EXPECT_FALSE(m_desktop.Clipboard().has_value());
     EXPECT_TRUE(Form2->IsVisible());
 
-    std::filesystem::remove("planes.dat");
-    WriteBytes("planes.dat", "Cessna\r\n");
-    m_numbers.Add(7);
     Click(InReport("Button1"));
     EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
+    EXPECT_EQ(ReadBytes("REP00007.QVP"),
+              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
 }
 
 TEST_F(ReportWindowTest, ExitAndTheCloseBoxHideTheWindowAndShowTheMainWindow) {
