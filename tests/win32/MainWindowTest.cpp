@@ -100,6 +100,27 @@ TEST_F(MainWindowTest, FailedPanelSaveKeepsThePanelAndThePreviousProfile) {
     EXPECT_TRUE(std::filesystem::is_directory("pilot.dat"));
 }
 
+TEST_F(MainWindowTest, UnusableMemberNumberIsRefusedAndThePanelKeepsTheEntries) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    for (const char* number : {"", "0", "42 ", "QVA"}) {
+        SCOPED_TRACE(std::string("member number \"") + number + "\"");
+        TypeProfile();
+        TypeOver(InMain("NPEdit3"), number);
+        const std::size_t before = Events().size();
+        Click(InMain("Button3"));
+
+        ASSERT_EQ(Events().size(), before + 1);
+        EXPECT_EQ(Events().back().rfind("error: ", 0), 0u) << Events().back();
+        EXPECT_NE(Events().back().find("whole number other than 0"), std::string::npos) << Events().back();
+        EXPECT_FALSE(std::filesystem::exists("pilot.dat"));
+        EXPECT_TRUE(IsShown(InMain("NewPilotBox")));
+        EXPECT_FALSE(IsWindowEnabled(InMain("Button1")));
+        EXPECT_EQ(TextOf(InMain("NPEdit1")), "Jane Doe");
+        EXPECT_EQ(TextOf(InMain("NPEdit3")), number);
+        EXPECT_EQ(GetFocus(), InMain("NPEdit3"));
+    }
+}
+
 TEST_F(MainWindowTest, OlderProfileIsAnnouncedAndAskedForAgainWithAnEmptyPanel) {
     WriteBytes("pilot.dat", "Old Pilot\r\nOLD1\r\n0\r\nold@example.org\r\nold-office@example.org\r\n");
     ASSERT_NO_FATAL_FAILURE(StartProgram());

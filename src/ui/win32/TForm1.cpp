@@ -104,6 +104,13 @@ void TForm1::Click(const std::string& control) {
 void TForm1::Button3Click() {
     const PilotProfile entered{Find("NPEdit1").Text(), Find("NPEdit2").Text(), Find("NPEdit3").Text(),
                                Find("NPEdit4").Text(), Find("NPEdit5").Text()};
+    // A profile the next start would throw away is not saved: the pilot puts the number right in the
+    // panel, which keeps everything typed.
+    if (const std::string reason = UnusableProfileReason(entered); !reason.empty()) {
+        TheDesktop().ShowError(reason);
+        FocusControl("NPEdit3");
+        return;
+    }
     // A failed write throws here, so the panel, the buttons and the label stay as they were.
     SavePilotProfile(m_profile, entered);
     if (Form2 != nullptr)
