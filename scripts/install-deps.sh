@@ -11,7 +11,7 @@ packages=(
     libbenchmark-dev libxcb1-dev
     xvfb x11-utils xclip xdotool xdg-utils
     librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
-    nsis zip
+    nsis zip unzip
 )
 
 missing=()
