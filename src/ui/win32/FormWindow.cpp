@@ -44,16 +44,17 @@ LRESULT CALLBACK FilledFrame(HWND box, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // Labels grow to show their whole caption on one line, as the forms' labels size themselves to it.
-void WidenToText(HWND label, const ControlSpec& spec, HFONT font) {
+void WidenToText(HWND label, const ControlDefinition& definition, HFONT font) {
     const HDC canvas = GetDC(label);
     const HGDIOBJ previous = SelectObject(canvas, font);
     SIZE extent{};
     const bool measured =
-        GetTextExtentPoint32A(canvas, spec.Text, static_cast<int>(std::strlen(spec.Text)), &extent) != FALSE;
+        GetTextExtentPoint32A(canvas, definition.Text, static_cast<int>(std::strlen(definition.Text)),
+                              &extent) != FALSE;
     SelectObject(canvas, previous);
     ReleaseDC(label, canvas);
-    if (measured && extent.cx > spec.Place.Width)
-        SetWindowPos(label, nullptr, 0, 0, extent.cx, spec.Place.Height,
+    if (measured && extent.cx > definition.Place.Width)
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, definition.Place.Height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -63,8 +64,8 @@ struct ClassAndStyle {
     DWORD ExStyle;
 };
 
-ClassAndStyle ClassAndStyleOf(const ControlSpec& spec) {
-    switch (spec.Kind) {
+ClassAndStyle ClassAndStyleOf(const ControlDefinition& definition) {
+    switch (definition.Kind) {
     case ControlKind::Label:
         return {"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
     case ControlKind::Picture:
@@ -74,14 +75,14 @@ ClassAndStyle ClassAndStyleOf(const ControlSpec& spec) {
     case ControlKind::RadioButton:
         return {"BUTTON", BS_AUTORADIOBUTTON, 0};
     case ControlKind::Edit:
-        return {"EDIT", static_cast<DWORD>(ES_AUTOHSCROLL | (spec.ReadOnly ? ES_READONLY : 0)),
+        return {"EDIT", static_cast<DWORD>(ES_AUTOHSCROLL | (definition.ReadOnly ? ES_READONLY : 0)),
                 WS_EX_CLIENTEDGE};
     case ControlKind::Memo:
         // Word wrap (no horizontal scrolling); the box scrolls down so that it takes more lines
         // than it shows.
         return {"EDIT",
                 static_cast<DWORD>(ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
-                                   (spec.VerticalScrollBar ? WS_VSCROLL : 0)),
+                                   (definition.VerticalScrollBar ? WS_VSCROLL : 0)),
                 WS_EX_CLIENTEDGE};
     case ControlKind::ComboBox:
         return {"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0};
@@ -97,9 +98,9 @@ ClassAndStyle ClassAndStyleOf(const ControlSpec& spec) {
 
 } // namespace
 
-FormWindow::FormWindow(const WindowSpec& window, const ControlSpec* controls, std::size_t count,
+FormWindow::FormWindow(const WindowDefinition& window, const ControlDefinition* controls, std::size_t count,
                        int backgroundColour, const char* className, Desktop& desktop)
-    : m_desktop(desktop), m_specs(controls), m_count(count) {
+    : m_desktop(desktop), m_definitions(controls), m_count(count) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -149,44 +150,45 @@ void FormWindow::CreateControls() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     m_controls.reserve(m_count);
     for (std::size_t index = 0; index < m_count; ++index) {
-        const ControlSpec& spec = m_specs[index];
-        const ClassAndStyle kind = ClassAndStyleOf(spec);
+        const ControlDefinition& definition = m_definitions[index];
+        const ClassAndStyle kind = ClassAndStyleOf(definition);
         DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.Style;
-        if (spec.Visible)
+        if (definition.Visible)
             style |= WS_VISIBLE;
-        if (spec.TabStop) {
+        if (definition.TabStop) {
             style |= WS_TABSTOP;
             // Radio buttons that follow each other in one frame form one group that the arrow keys walk.
-            const bool continuesRadioGroup = spec.Kind == ControlKind::RadioButton && index > 0 &&
-                                             m_specs[index - 1].Kind == ControlKind::RadioButton &&
-                                             m_specs[index - 1].Container != nullptr &&
-                                             spec.Container != nullptr &&
-                                             std::string(m_specs[index - 1].Container) == spec.Container;
+            const bool continuesRadioGroup =
+                definition.Kind == ControlKind::RadioButton && index > 0 &&
+                m_definitions[index - 1].Kind == ControlKind::RadioButton &&
+                m_definitions[index - 1].Container != nullptr && definition.Container != nullptr &&
+                std::string(m_definitions[index - 1].Container) == definition.Container;
             if (!continuesRadioGroup)
                 style |= WS_GROUP;
         }
-        const int height = spec.Place.Height + (spec.Kind == ControlKind::ComboBox ? kDropDownListHeight : 0);
+        const int height =
+            definition.Place.Height + (definition.Kind == ControlKind::ComboBox ? kDropDownListHeight : 0);
         const HWND control = CreateWindowExA(
-            kind.ExStyle, kind.ClassName, spec.Kind == ControlKind::Picture ? nullptr : spec.Text, style,
-            spec.Place.X, spec.Place.Y, spec.Place.Width, height, m_window,
+            kind.ExStyle, kind.ClassName, definition.Kind == ControlKind::Picture ? nullptr : definition.Text,
+            style, definition.Place.X, definition.Place.Y, definition.Place.Width, height, m_window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(index))),
             instance, nullptr);
         if (control == nullptr)
-            throw std::runtime_error(std::string("Cannot create the control ") + spec.Name);
+            throw std::runtime_error(std::string("Cannot create the control ") + definition.Name);
         m_controls.push_back(control);
 
-        const HFONT font = spec.Font == ControlFont::Bold        ? m_boldFont
-                           : spec.Font == ControlFont::SmallBold ? m_smallBoldFont
-                                                                 : m_normalFont;
+        const HFONT font = definition.Font == ControlFont::Bold        ? m_boldFont
+                           : definition.Font == ControlFont::SmallBold ? m_smallBoldFont
+                                                                       : m_normalFont;
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (spec.Limit > 0)
-            SendMessageA(control, spec.Kind == ControlKind::ComboBox ? CB_LIMITTEXT : EM_SETLIMITTEXT,
-                         static_cast<WPARAM>(spec.Limit), 0);
-        if (spec.Kind == ControlKind::GroupBox || spec.Kind == ControlKind::Panel)
+        if (definition.Limit > 0)
+            SendMessageA(control, definition.Kind == ControlKind::ComboBox ? CB_LIMITTEXT : EM_SETLIMITTEXT,
+                         static_cast<WPARAM>(definition.Limit), 0);
+        if (definition.Kind == ControlKind::GroupBox || definition.Kind == ControlKind::Panel)
             SetWindowSubclass(control, &FilledFrame, 0, 0);
-        if (spec.Kind == ControlKind::Label)
-            WidenToText(control, spec, font);
-        if (spec.Kind == ControlKind::RadioButton && spec.Checked)
+        if (definition.Kind == ControlKind::Label)
+            WidenToText(control, definition, font);
+        if (definition.Kind == ControlKind::RadioButton && definition.Checked)
             SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
     }
 }
@@ -199,7 +201,7 @@ void FormWindow::AddHints() {
         return; // hints are a help, not a reason to refuse the window
     SendMessageA(m_hints, TTM_SETMAXTIPWIDTH, 0, 600);
     for (std::size_t index = 0; index < m_count; ++index) {
-        if (m_specs[index].Hint[0] == '\0')
+        if (m_definitions[index].Hint[0] == '\0')
             continue;
         std::vector<HWND> areas{m_controls[index]};
         // The edit part of a drop-down box takes the mouse over most of the box.
@@ -212,7 +214,7 @@ void FormWindow::AddHints() {
             tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
             tool.hwnd = m_window;
             tool.uId = reinterpret_cast<UINT_PTR>(area);
-            tool.lpszText = const_cast<char*>(m_specs[index].Hint);
+            tool.lpszText = const_cast<char*>(m_definitions[index].Hint);
             SendMessageA(m_hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
@@ -220,16 +222,16 @@ void FormWindow::AddHints() {
 
 HWND FormWindow::ControlHandle(const std::string& name) const {
     for (std::size_t index = 0; index < m_count; ++index) {
-        if (name == m_specs[index].Name)
+        if (name == m_definitions[index].Name)
             return m_controls[index];
     }
     throw std::logic_error("The window has no control " + name);
 }
 
-const ControlSpec* FormWindow::SpecOf(HWND control) const {
+const ControlDefinition* FormWindow::DefinitionOf(HWND control) const {
     for (std::size_t index = 0; index < m_controls.size(); ++index) {
         if (m_controls[index] == control)
-            return &m_specs[index];
+            return &m_definitions[index];
     }
     return nullptr;
 }
@@ -263,8 +265,8 @@ void FormWindow::FocusControl(const std::string& name) {
 
 void FormWindow::ShowFrame(const std::string& frame, bool shown) {
     for (std::size_t index = 0; index < m_count; ++index) {
-        const ControlSpec& spec = m_specs[index];
-        if (frame == spec.Name || (spec.Container != nullptr && frame == spec.Container))
+        const ControlDefinition& definition = m_definitions[index];
+        if (frame == definition.Name || (definition.Container != nullptr && frame == definition.Container))
             ShowWindow(m_controls[index], shown ? SW_SHOW : SW_HIDE);
     }
 }
@@ -283,12 +285,12 @@ LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM w
 LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
-        const ControlSpec* spec = SpecOf(reinterpret_cast<HWND>(lParam));
-        if (spec == nullptr)
+        const ControlDefinition* definition = DefinitionOf(reinterpret_cast<HWND>(lParam));
+        if (definition == nullptr)
             break;
-        const std::string name = spec->Name;
+        const std::string name = definition->Name;
         const int code = HIWORD(wParam);
-        if (code == BN_CLICKED && spec->Kind == ControlKind::Button)
+        if (code == BN_CLICKED && definition->Kind == ControlKind::Button)
             RunGuarded(m_desktop, [&] { Click(name); });
         else if (code == EN_CHANGE)
             RunGuarded(m_desktop, [&] { TextChange(name); });
@@ -322,8 +324,8 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void FormWindow::ScrollNotification(HWND bar, int code) {
-    const ControlSpec* spec = SpecOf(bar);
-    if (spec == nullptr)
+    const ControlDefinition* definition = DefinitionOf(bar);
+    if (definition == nullptr)
         return;
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
@@ -358,7 +360,7 @@ void FormWindow::ScrollNotification(HWND bar, int code) {
         position = info.nMax;
     if (position == info.nPos)
         return;
-    const std::string name = spec->Name;
+    const std::string name = definition->Name;
     RunGuarded(m_desktop, [&] { ArrowChange(name, position); });
 }
 

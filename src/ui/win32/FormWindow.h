@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/win32/ControlSpec.h"
+#include "ui/win32/ControlDefinition.h"
 #include "ui/win32/Controls.h"
 
 #include <cstddef>
@@ -36,8 +36,8 @@ public:
 
 protected:
     template <std::size_t Count>
-    FormWindow(const WindowSpec& window, const ControlSpec (&controls)[Count], int backgroundColour,
-               const char* className, Desktop& desktop)
+    FormWindow(const WindowDefinition& window, const ControlDefinition (&controls)[Count],
+               int backgroundColour, const char* className, Desktop& desktop)
         : FormWindow(window, controls, Count, backgroundColour, className, desktop) {}
 
     Control Find(const std::string& name) const { return Control(ControlHandle(name)); }
@@ -60,18 +60,18 @@ protected:
     virtual void CloseRequest() = 0;
 
 private:
-    FormWindow(const WindowSpec& window, const ControlSpec* controls, std::size_t count, int backgroundColour,
-               const char* className, Desktop& desktop);
+    FormWindow(const WindowDefinition& window, const ControlDefinition* controls, std::size_t count,
+               int backgroundColour, const char* className, Desktop& desktop);
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void AddHints();
-    const ControlSpec* SpecOf(HWND control) const;
+    const ControlDefinition* DefinitionOf(HWND control) const;
     void ScrollNotification(HWND bar, int code);
 
     Desktop& m_desktop;
-    const ControlSpec* m_specs;
+    const ControlDefinition* m_definitions;
     std::size_t m_count;
     HWND m_window = nullptr;
     HWND m_hints = nullptr;

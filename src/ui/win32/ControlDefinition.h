@@ -28,7 +28,7 @@ struct ControlRect {
 
 // One control of a window as the Designer form lays it out. Places are in the window's client area,
 // also for controls inside a frame, so a frame's controls are siblings of the frame.
-struct ControlSpec {
+struct ControlDefinition {
     const char* Name;
     ControlKind Kind;
     const char* Container; // the frame that shows and hides it with itself, or nullptr
@@ -44,7 +44,7 @@ struct ControlSpec {
     bool VerticalScrollBar;
 };
 
-struct WindowSpec {
+struct WindowDefinition {
     const char* Caption;
     int ClientWidth;
     int ClientHeight;
