@@ -1,3 +1,4 @@
+#include "ArrowControlCases.h"
 #include "TypedReport.h"
 #include "WindowFixture.h"
 #include "common/TextFile.h"
@@ -79,40 +80,11 @@ TEST_F(ReportWindowTest, NewReportShowsAFreshReportWindowInsteadOfTheMainWindow)
 
 TEST_F(ReportWindowTest, ArrowControlsStepAndWrapOrStopAtBothEnds) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    struct Step {
-        Arrow arrow;
-        int times;
-        const char* shown;
-        int position;
-    };
-    struct Case {
-        const char* control;
-        const char* field;
-        std::vector<Step> steps;
-    };
-    const Case cases[] = {
-        {"DThour_Scrollbar",
-         "Edit8",
-         {{Arrow::Down, 1, "23", 0}, {Arrow::Up, 1, "00", 23}, {Arrow::Up, 1, "01", 22}}},
-        {"DTmin_Scrollbar",
-         "Edit9",
-         {{Arrow::Down, 1, "59", 0}, {Arrow::Up, 1, "00", 59}, {Arrow::Up, 1, "01", 58}}},
-        {"AThour_ScrollBar", "Edit12", {{Arrow::Down, 1, "23", 0}, {Arrow::Up, 1, "00", 23}}},
-        {"ATmin_ScrollBar", "Edit13", {{Arrow::Down, 1, "59", 0}, {Arrow::Up, 1, "00", 59}}},
-        {"TZ_scrollbar",
-         "Edit14",
-         {{Arrow::Up, 5, "5", -5},
-          {Arrow::Up, 1, "5", -5},
-          {Arrow::Down, 10, "-5", 5},
-          {Arrow::Down, 1, "-5", 5}}},
-        // The aboard control's lower end (1 person) by its down arrow; the upper end is reached by typing.
-        {"NO_Scrollbar", "Edit2", {{Arrow::Down, 1, "1", 500}, {Arrow::Up, 1, "2", 499}}},
-    };
-    for (const Case& c : cases) {
+    for (const testing::ArrowControlCase& c : testing::ArrowControlCases()) {
         SCOPED_TRACE(c.control);
         QScrollBar* control = InReport<QScrollBar>(c.control);
-        for (const Step& step : c.steps) {
-            ClickArrow(control, step.arrow, step.times);
+        for (const testing::ArrowStep& step : c.steps) {
+            ClickArrow(control, step.up ? Arrow::Up : Arrow::Down, step.times);
             EXPECT_EQ(InReport<QLineEdit>(c.field)->text(), step.shown);
             EXPECT_EQ(control->value(), step.position);
         }
