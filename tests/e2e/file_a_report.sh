@@ -109,6 +109,24 @@ type_into() {
     [ -z "$4" ] || xdotool type --delay 5 -- "$4"
 }
 
+# Exit brings back the main window, whose Quit must end the program with status 0. $1: the report
+# window, $2: what the session did, for the failure message.
+exit_and_quit() {
+    click "$1" 548 452                            # Exit
+    local main_again
+    main_again="$(wait_for_window Pimalorvesta)"
+    click "$main_again" 748 552                   # Quit
+    for _ in $(seq 1 50); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program $2"
+    local status=0
+    wait "$program_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the program exited with status $status $2"
+    program_pid=""
+}
+
 # Answers the next dialog with Return and prints its title.
 answer_next_dialog() {
     local id
@@ -213,16 +231,7 @@ expected_url="mailto:reports%2Bqva@kormira-airways.example?Subject=Flight%20Repo
 grep -qx 'Boeing 737-800' <(tr -d '\r' <planes.dat) || fail "planes.dat did not learn the aircraft"
 grep -qx 'Kormira Inland Post' <(tr -d '\r' <airline.dat) || fail "airline.dat did not learn the airline"
 
-click "$report" 548 452                           # Exit
-main_again="$(wait_for_window Pimalorvesta)"
-click "$main_again" 748 552                       # Quit
-for _ in $(seq 1 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program"
-wait "$program_pid" || fail "the program exited with status $?"
-program_pid=""
+exit_and_quit "$report" "after filing the report"
 
 # --- a desktop where no program takes mailto URLs -------------------------------------------------
 # xdg-open then ends with status 3; the pilot must be told, and the report is still saved and copied.
@@ -258,15 +267,6 @@ xclip -o -selection clipboard | tr -d '\r' | grep -qx "Report #: $report_file" |
     fail "the clipboard does not hold the report"
 
 report="$(wait_for_window "${report_file//./\\.}")"
-click "$report" 548 452                           # Exit
-main_again="$(wait_for_window Pimalorvesta)"
-click "$main_again" 748 552                       # Quit
-for _ in $(seq 1 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program after the failed hand-off"
-wait "$program_pid" || fail "the program exited with status $? after the failed hand-off"
-program_pid=""
+exit_and_quit "$report" "after the failed hand-off"
 
 echo "end-to-end: 2 passed, 0 failed"
