@@ -48,28 +48,11 @@ done
 [ -n "$xvfb_pid" ] || fail "no X server could be started"
 
 # --- a mail handler that writes down the URL it is given ------------------------------------------
-export XDG_DATA_HOME="$work/xdg-data" XDG_CONFIG_HOME="$work/xdg-config" XDG_RUNTIME_DIR="$work/xdg-runtime"
-export XDG_DATA_DIRS="$XDG_DATA_HOME:/usr/share"
-mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-cat >"$work/mail-handler" <<HANDLER
-#!/bin/sh
-printf '%s' "\$1" >"$work/mail-url"
-HANDLER
-chmod +x "$work/mail-handler"
-cat >"$XDG_DATA_HOME/applications/e2e-mail.desktop" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=End-to-end mail handler
-Exec=$work/mail-handler %u
-MimeType=x-scheme-handler/mailto;
-NoDisplay=true
-DESKTOP
-xdg-mime default e2e-mail.desktop x-scheme-handler/mailto
+# shellcheck source=tests/e2e/desktop_helpers.sh
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/desktop_helpers.sh"
+register_mail_handler "$work"
 
 # --- helpers for driving the windows --------------------------------------------------------------
-visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort || true; }
-
 # Waits for a visible window whose title is exactly $1 and prints its id.
 wait_for_window() {
     local id
@@ -83,24 +66,6 @@ wait_for_window() {
     done
     fail "no window titled '$1' appeared"
 }
-
-# Waits for a visible window that is not in the list $1 and prints its id.
-wait_for_new_window() {
-    local before="$1" now id
-    for _ in $(seq 1 100); do
-        now="$(visible_windows)"
-        id="$(comm -13 <(echo "$before") <(echo "$now") | head -n 1)"
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no dialog appeared ($2)"
-}
-
-# Without --sync: xdotool waits forever for a motion event when the pointer already stands there.
-click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click 1; sleep 0.1; }
 
 # Replaces the text of the field at client position x y of window $1 with $4.
 type_into() {
@@ -125,21 +90,6 @@ exit_and_quit() {
     wait "$program_pid" || status=$?
     [ "$status" -eq 0 ] || fail "the program exited with status $status $2"
     program_pid=""
-}
-
-# Answers the next dialog with Return and prints its title.
-answer_next_dialog() {
-    local id
-    id="$(wait_for_new_window "$1" "$2")"
-    xdotool windowfocus --sync "$id"
-    sleep 0.2
-    xdotool getwindowname "$id"
-    xdotool key Return
-    for _ in $(seq 1 50); do
-        xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$id" || return 0
-        sleep 0.1
-    done
-    fail "dialog $id did not close"
 }
 
 shot() { [ -z "$screenshot_dir" ] || import -window "$1" "$screenshot_dir/$2"; }

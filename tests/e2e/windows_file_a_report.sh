@@ -21,25 +21,10 @@ fail() {
 }
 
 # --- a mail handler that writes down the URL it is given; Wine hands mailto URLs to xdg-open -------
+# shellcheck source=tests/e2e/desktop_helpers.sh
+source "$here/desktop_helpers.sh"
 mail_dir="$(mktemp -d /tmp/pimalorvesta-windows-mail.XXXXXX)"
-export XDG_DATA_HOME="$mail_dir/xdg-data" XDG_CONFIG_HOME="$mail_dir/xdg-config" XDG_RUNTIME_DIR="$mail_dir/xdg-runtime"
-export XDG_DATA_DIRS="$XDG_DATA_HOME:/usr/share"
-mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-cat >"$mail_dir/mail-handler" <<HANDLER
-#!/bin/sh
-printf '%s' "\$1" >"$mail_dir/mail-url"
-HANDLER
-chmod +x "$mail_dir/mail-handler"
-cat >"$XDG_DATA_HOME/applications/e2e-mail.desktop" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=End-to-end mail handler
-Exec=$mail_dir/mail-handler %u
-MimeType=x-scheme-handler/mailto;
-NoDisplay=true
-DESKTOP
-xdg-mime default e2e-mail.desktop x-scheme-handler/mailto
+register_mail_handler "$mail_dir"
 
 # --- a private X server and Wine prefix -----------------------------------------------------------
 # shellcheck source=tests/win32/wine_session.sh
@@ -47,8 +32,6 @@ source "$here/../win32/wine_session.sh"
 trap 'end_wine_session; rm -rf "$mail_dir"' EXIT
 
 # --- helpers for driving the windows --------------------------------------------------------------
-visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort || true; }
-
 # Waits for a visible window whose title is exactly $1 and of client size $2 (WxH), prints its id.
 wait_for_window() {
     local id size
@@ -65,43 +48,12 @@ wait_for_window() {
     fail "no window titled '$1' of $2 pixels appeared"
 }
 
-wait_for_new_window() {
-    local before="$1" now id
-    for _ in $(seq 1 150); do
-        now="$(visible_windows)"
-        id="$(comm -13 <(echo "$before") <(echo "$now") | head -n 1)"
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no dialog appeared ($2)"
-}
-
-click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click 1; sleep 0.1; }
-
 # Replaces the text of the field at client position x y of window $1 with $4.
 type_into() {
     click "$1" "$2" "$3"
     # Win32 edit controls know no Ctrl+A: select from the start to the end instead.
     xdotool key --clearmodifiers ctrl+Home ctrl+shift+End BackSpace
     [ -z "$4" ] || xdotool type --delay 5 -- "$4"
-}
-
-# Answers the next dialog with Return and prints its title.
-answer_next_dialog() {
-    local id
-    id="$(wait_for_new_window "$1" "$2")"
-    xdotool windowfocus --sync "$id"
-    sleep 0.3
-    xdotool getwindowname "$id"
-    xdotool key Return
-    for _ in $(seq 1 100); do
-        visible_windows | grep -qx "$id" || return 0
-        sleep 0.1
-    done
-    fail "dialog $id did not close"
 }
 
 shot() { [ -z "$screenshot_dir" ] || import -window "$1" "$screenshot_dir/$2"; }
