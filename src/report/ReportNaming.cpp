@@ -1,11 +1,11 @@
 #include "report/ReportNaming.h"
 
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
+#include <iterator>
 #include <unordered_set>
 
 namespace pimalorvesta {
@@ -44,11 +44,10 @@ std::mt19937::result_type ClockSeed() {
 // ask the file system about each name in turn. What the listing holds is certainly taken; whatever it
 // lacks is still asked about, so a listing that fails part way only makes the walk slower.
 std::unordered_set<std::string> NamesInWorkingDirectory() {
-    std::unordered_set<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator entry(".", ec), end; !ec && entry != end; entry.increment(ec))
-        names.insert(entry->path().filename().string());
-    return names;
+    OsError ignored;
+    std::vector<std::string> listed = ListFolder(".", ignored);
+    return std::unordered_set<std::string>(std::make_move_iterator(listed.begin()),
+                                           std::make_move_iterator(listed.end()));
 }
 
 } // namespace
