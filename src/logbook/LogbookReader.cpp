@@ -199,13 +199,16 @@ void LogbookReader::Read() {
             if (read.Result == FileReadResult::Read)
                 known[item.Name] = std::move(found);
         }
-        // After a cancel, what was read so far stays known; names that went are forgotten.
+        // A cancelled reading keeps what it read for the next one and reports no end; a finished one
+        // forgets the names that went.
         if (m_cancel) {
             for (auto& [name, kept] : known)
                 m_known[name] = std::move(kept);
-        } else {
-            m_known = std::move(known);
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_reading = false;
+            return;
         }
+        m_known = std::move(known);
         Finish(std::move(notReports), otherFiles, std::string());
     } catch (const std::exception& error) {
         Finish(std::move(notReports), otherFiles, error.what());

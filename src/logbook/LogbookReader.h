@@ -49,7 +49,8 @@ public:
 
     // Starts reading the folder, stopping a reading that is still under way first.
     void Start();
-    // Stops the reading after the file it reads now; returns once it has stopped.
+    // Stops the reading after the file it reads now; returns once it has stopped. A cancelled reading
+    // never reports Finished; what it read is kept for the next one.
     void Cancel();
     bool Reading() const;
     LogbookProgress Take();

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "logbook/LogbookEntry.h"
+#include "logbook/LogbookReader.h"
 #include "logbook/ReportParser.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportEntries.h"
 #include "report/ReportLayout.h"
 
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pimalorvesta::testing {
@@ -96,6 +100,54 @@ inline void ExpectSameReport(const ParsedReport& actual, const ParsedReport& exp
     EXPECT_EQ(actual.Profile.MemberNumber, expected.Profile.MemberNumber);
     EXPECT_EQ(actual.Profile.EMail, expected.Profile.EMail);
     EXPECT_EQ(actual.Complete, expected.Complete);
+}
+
+// Everything one reading of the folder brought, batch by batch.
+struct ReadingResult {
+    std::vector<LogbookEntryPointer> Rows;
+    std::vector<NotAReport> NotReports;
+    std::size_t OtherFiles = 0;
+    std::string Error;
+    std::size_t Batches = 0;
+    bool Restarted = false;
+};
+
+// Starts a reading and takes its progress as a window would, until it has finished. A reading that
+// never finishes fails the test after a minute instead of hanging it.
+inline ReadingResult ReadToTheEnd(LogbookReader& reader) {
+    reader.Start();
+    ReadingResult result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        LogbookProgress progress = reader.Take();
+        if (progress.Restarted) {
+            result.Restarted = true;
+            result.Rows.clear();
+        }
+        if (!progress.Rows.empty())
+            ++result.Batches;
+        result.Rows.insert(result.Rows.end(), progress.Rows.begin(), progress.Rows.end());
+        if (progress.Finished) {
+            result.NotReports = progress.NotReports;
+            result.OtherFiles = progress.OtherFiles;
+            result.Error = progress.Error;
+            return result;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the reading did not finish within a minute";
+            reader.Cancel();
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+inline std::vector<std::string> FileNames(const std::vector<LogbookEntryPointer>& rows) {
+    std::vector<std::string> names;
+    for (const auto& row : rows)
+        names.push_back(row->FileName());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace pimalorvesta::testing
