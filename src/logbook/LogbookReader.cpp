@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/TextEncoding.h"
+#include "common/TextFile.h"
 #include "logbook/StoredReport.h"
 
 #include <algorithm>
@@ -181,6 +182,9 @@ void LogbookReader::Read() {
             FolderFileRead read =
                 ReadFolderFile(PathInFolder(m_folder, item.Name), kLargestReport, m_whileOpen);
             if (read.Result == FileReadResult::Vanished) {
+                // Gone since the listing, or a link that never led anywhere: only the link is worth a word.
+                if (item.Kind == FolderItemKind::Unknown && NameIsTaken(PathInFolder(m_folder, item.Name)))
+                    holdsNone(item.Name, "it leads nowhere");
                 Publish(nullptr);
                 continue;
             }
