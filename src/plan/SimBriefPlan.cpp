@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <pugixml.hpp>
+#include <vector>
 
 namespace pimalorvesta {
 
@@ -19,8 +21,67 @@ std::optional<std::string> ItemText(const pugi::xml_node& item) {
     return PlanText(text);
 }
 
-std::optional<std::string> Item(const pugi::xml_node& root, const char* section, const char* name) {
-    return ItemText(root.child(section).child(name));
+// Where each item of the plan stands: the section, then the item's element in it.
+struct ItemPlace {
+    const char* Section;
+    const char* Name;
+    std::optional<std::string> FlightPlanFacts::*Item;
+};
+
+constexpr ItemPlace kItemPlaces[] = {
+    {"general", "icao_airline", &FlightPlanFacts::AirlineCode},
+    {"general", "flight_number", &FlightPlanFacts::FlightNumber},
+    {"general", "route", &FlightPlanFacts::Route},
+    {"general", "initial_altitude", &FlightPlanFacts::CruiseAltitude},
+    {"general", "cruise_tas", &FlightPlanFacts::CruiseSpeed},
+    {"aircraft", "name", &FlightPlanFacts::AircraftName},
+    {"aircraft", "icaocode", &FlightPlanFacts::AircraftType},
+    {"origin", "icao_code", &FlightPlanFacts::DepartureCode},
+    {"origin", "name", &FlightPlanFacts::DepartureName},
+    {"destination", "icao_code", &FlightPlanFacts::DestinationCode},
+    {"destination", "name", &FlightPlanFacts::DestinationName},
+    {"fuel", "enroute_burn", &FlightPlanFacts::EnrouteBurn},
+    {"fuel", "taxi", &FlightPlanFacts::TaxiFuel},
+    {"params", "units", &FlightPlanFacts::WeightUnit},
+    {"weights", "pax_count", &FlightPlanFacts::PassengerCount},
+    {"times", "sched_out", &FlightPlanFacts::ScheduledOut},
+    {"times", "sched_in", &FlightPlanFacts::ScheduledIn},
+};
+
+bool Named(const pugi::xml_node& node, const char* name) {
+    return std::strcmp(node.name(), name) == 0;
+}
+
+// The first element of each wanted name wins. Each level is walked once, so a file of millions of
+// elements costs one pass, not one per item.
+void ReadItems(const pugi::xml_node& root, FlightPlanFacts& facts) {
+    std::vector<const char*> sectionsSeen;
+    for (const pugi::xml_node& section : root.children()) {
+        if (section.type() != pugi::node_element ||
+            std::any_of(sectionsSeen.begin(), sectionsSeen.end(),
+                        [&](const char* seen) { return Named(section, seen); }))
+            continue;
+        std::vector<const ItemPlace*> wanted;
+        for (const ItemPlace& place : kItemPlaces) {
+            if (Named(section, place.Section))
+                wanted.push_back(&place);
+        }
+        if (wanted.empty())
+            continue;
+        sectionsSeen.push_back(wanted.front()->Section);
+        std::vector<const ItemPlace*> found;
+        for (const pugi::xml_node& element : section.children()) {
+            for (const ItemPlace* place : wanted) {
+                if (Named(element, place->Name) &&
+                    std::find(found.begin(), found.end(), place) == found.end()) {
+                    found.push_back(place);
+                    facts.*(place->Item) = ItemText(element);
+                }
+            }
+            if (found.size() == wanted.size())
+                break;
+        }
+    }
 }
 
 // pugixml reports where a fault is as an offset into the text it parsed, which is the file's own
@@ -60,29 +121,13 @@ FlightPlanFacts ParseSimBriefPlan(const std::string& content, const std::string&
                           std::string("it is XML, but not a SimBrief flight plan: its root element is <") +
                               root.name() + ">, not <OFP>");
     // SimBrief answers a request it could not plan with an OFP that holds only the reason.
-    if (const std::optional<std::string> status = Item(root, "fetch", "status");
+    if (const std::optional<std::string> status = ItemText(root.child("fetch").child("status"));
         status && status->compare(0, 5, "Error") == 0)
         ThrowUnusablePlan(fileName, "SimBrief made no flight plan: " + *status);
 
     FlightPlanFacts facts;
     facts.Format = PlanFormat::SimBrief;
-    facts.AirlineCode = Item(root, "general", "icao_airline");
-    facts.FlightNumber = Item(root, "general", "flight_number");
-    facts.Route = Item(root, "general", "route");
-    facts.CruiseAltitude = Item(root, "general", "initial_altitude");
-    facts.CruiseSpeed = Item(root, "general", "cruise_tas");
-    facts.AircraftName = Item(root, "aircraft", "name");
-    facts.AircraftType = Item(root, "aircraft", "icaocode");
-    facts.DepartureCode = Item(root, "origin", "icao_code");
-    facts.DepartureName = Item(root, "origin", "name");
-    facts.DestinationCode = Item(root, "destination", "icao_code");
-    facts.DestinationName = Item(root, "destination", "name");
-    facts.EnrouteBurn = Item(root, "fuel", "enroute_burn");
-    facts.TaxiFuel = Item(root, "fuel", "taxi");
-    facts.WeightUnit = Item(root, "params", "units");
-    facts.PassengerCount = Item(root, "weights", "pax_count");
-    facts.ScheduledOut = Item(root, "times", "sched_out");
-    facts.ScheduledIn = Item(root, "times", "sched_in");
+    ReadItems(root, facts);
     return facts;
 }
 
