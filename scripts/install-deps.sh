@@ -12,6 +12,7 @@ packages=(
     xvfb x11-utils xclip xdotool xdg-utils
     librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
     nsis zip unzip
+    libpugixml-dev
 )
 
 missing=()
@@ -22,6 +23,7 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+    "$(dirname "${BASH_SOURCE[0]}")/fetch-pugixml-source.sh"
     exit 0
 fi
 
@@ -32,3 +34,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The Windows build compiles pugixml from Debian's source package (see the script).
+"$(dirname "${BASH_SOURCE[0]}")/fetch-pugixml-source.sh"
