@@ -12,6 +12,7 @@ packages=(
     xvfb x11-utils xclip xdotool xdg-utils
     librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
     nsis zip unzip
+    libasio-dev
 )
 
 missing=()
