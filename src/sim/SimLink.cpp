@@ -110,7 +110,6 @@ private:
                         m_shared.SetPeer(peer.address().to_string() + ":" + std::to_string(peer.port()));
                         m_shared.Count([](LinkCounters& c) { ++c.Connections; });
                         m_lines.Clear();
-                        m_oversizedSeen = 0;
                         Send(FlightGearDataModeCommand(), generation);
                         Poll(generation);
                     });
