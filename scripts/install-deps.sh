@@ -13,6 +13,7 @@ packages=(
     librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
     nsis zip unzip
     libpugixml-dev
+    libasio-dev
 )
 
 missing=()
