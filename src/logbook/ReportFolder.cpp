@@ -282,7 +282,7 @@ private:
 std::vector<FolderItem> ListFolder(const std::string& folder) {
     const Directory directory(::opendir(folder.empty() ? "." : folder.c_str()));
     if (directory.Get() == nullptr)
-        ThrowFileError(folder, "list", errno);
+        ThrowFileError(folder, "list", OsError{static_cast<unsigned long>(errno)});
     const int descriptor = ::dirfd(directory.Get());
     std::vector<FolderItem> items;
     for (;;) {
@@ -290,7 +290,7 @@ std::vector<FolderItem> ListFolder(const std::string& folder) {
         const struct dirent* entry = ::readdir(directory.Get());
         if (entry == nullptr) {
             if (errno != 0)
-                ThrowFileError(folder, "list", errno);
+                ThrowFileError(folder, "list", OsError{static_cast<unsigned long>(errno)});
             break;
         }
         const std::string name = entry->d_name;
