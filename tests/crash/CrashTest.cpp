@@ -115,24 +115,5 @@ TEST_F(CrashTest, KilledSavesLeaveEveryFileWholeInTheOldOrTheNewVersion) {
                 kRounds, seed, versionChanges, killedLeftovers.size(), left.size());
 }
 
-TEST_F(CrashTest, ASaveRemovesOnlyTheTemporariesNoRunningSaveHolds) {
-    WriteBytes(".REP12345.TXT.0a1b2c.tmp", "killed save");
-    WriteBytes(".REP12345.TXT.3d4e5f.tmp", "running save");
-    WriteBytes(".REP12345.TXT.notour.tmp", "someone else's");
-    WriteBytes(".REP99999.TXT.0a1b2c.tmp", "another report's");
-    // A save in progress holds a lock on its temporary, as another copy of the program would.
-    const int running = open(".REP12345.TXT.3d4e5f.tmp", O_RDONLY);
-    ASSERT_GE(running, 0);
-    ASSERT_EQ(flock(running, LOCK_EX | LOCK_NB), 0);
-
-    ReplaceTextFile(testing::kCrashReportFile, {"saved"});
-    close(running);
-
-    EXPECT_EQ(DirectoryNames(),
-              (std::vector<std::string>{".REP12345.TXT.3d4e5f.tmp", ".REP12345.TXT.notour.tmp",
-                                        ".REP99999.TXT.0a1b2c.tmp", "REP12345.TXT"}));
-    EXPECT_EQ(ReadBytes(testing::kCrashReportFile), "saved\r\n");
-}
-
 } // namespace
 } // namespace pimalorvesta

@@ -2,6 +2,7 @@
 #include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "fixtures/SampleReport.h"
 #include "profile/LookupList.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace pimalorvesta {
@@ -200,26 +202,58 @@ TEST_F(SaveReportTest, OwnFileIsReplacedSilentlyButNotThePreviousReportsFile) {
     EXPECT_EQ(m_naming.ReportName(), "REP00007.QVA");
 }
 
+// Runs take the moment before the file layer renames anything onto name: the look before the save found
+// the name free, and only the exclusive move can still notice that it is taken now.
+class TakenJustBeforeTheMove : public FileFaultPlan {
+public:
+    TakenJustBeforeTheMove(std::string name, std::function<void()> take)
+        : m_name(std::move(name)), m_take(std::move(take)) {}
+    std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        if (call == FileCall::Rename && path == m_name && !m_taken) {
+            m_taken = true;
+            m_take();
+        }
+        return std::nullopt;
+    }
+    bool Taken() const { return m_taken; }
+
+private:
+    std::string m_name;
+    std::function<void()> m_take;
+    bool m_taken = false;
+};
+
 TEST_F(SaveReportTest, DrawnNameTakenWhileTheDialogWasOpenOrAfterACancelIsAskedAbout) {
     const std::string intruder = "written by a second copy of the program\r\n";
-    for (const bool afterCancel : {false, true}) {
-        SCOPED_TRACE(afterCancel ? "taken after a cancel" : "taken while the dialog was open");
+    enum class When { WhileTheDialogWasOpen, AfterACancel, JustBeforeTheMove };
+    for (const When when : {When::WhileTheDialogWasOpen, When::AfterACancel, When::JustBeforeTheMove}) {
+        SCOPED_TRACE(when == When::AfterACancel            ? "taken after a cancel"
+                     : when == When::WhileTheDialogWasOpen ? "taken while the dialog was open"
+                                                           : "taken between the look and the move");
         fs::remove(kSampleReportName);
         m_naming.SetReportName(kNewReportMarker);
         m_numbers.Add(4711);
-        if (afterCancel) {
+        if (when == When::AfterACancel) {
             m_desktop.QueueAnswer(std::nullopt);
             ASSERT_EQ(Save(), SaveOutcome::Cancelled);
             WriteBytes(kSampleReportName, intruder);
-        } else {
+        } else if (when == When::WhileTheDialogWasOpen) {
             m_desktop.WhileNextDialogIsOpen([&] { WriteBytes(kSampleReportName, intruder); });
         }
+        TakenJustBeforeTheMove taker(kSampleReportName, [&] { WriteBytes(kSampleReportName, intruder); });
+        std::optional<ScopedFileFaults> taking;
+        if (when == When::JustBeforeTheMove)
+            taking.emplace(taker);
         const std::size_t eventsBefore = m_desktop.Events().size();
         EXPECT_EQ(Save(), SaveOutcome::Cancelled);
+        taking.reset();
+        EXPECT_EQ(taker.Taken(), when == When::JustBeforeTheMove);
         ASSERT_EQ(m_desktop.Events().size(), eventsBefore + 2);
         EXPECT_TRUE(AsksAbout(m_desktop.Events().back(), kSampleReportName));
         EXPECT_EQ(ReadBytes(kSampleReportName), intruder);
         EXPECT_EQ(m_naming.ReportName(), kSampleReportName);
+        EXPECT_EQ(DirectoryNames(), (Names{kSampleReportName, kAirlineListFileName, kAircraftListFileName}))
+            << "no temporary file may stay behind";
 
         // Yes replaces it, and from then on the file is this report's own.
         m_desktop.QueueYesNo(true);
@@ -229,7 +263,7 @@ TEST_F(SaveReportTest, DrawnNameTakenWhileTheDialogWasOpenOrAfterACancelIsAskedA
         EXPECT_EQ(Save(), SaveOutcome::Saved);
         EXPECT_EQ(m_desktop.Events().size(), eventsAfterYes + 2) << "no question for its own file";
     }
-    EXPECT_EQ(m_numbers.Draws(), 2u);
+    EXPECT_EQ(m_numbers.Draws(), 3u);
 }
 
 TEST_F(SaveReportTest, EmptyNameWritesNothingAndSaysSo) {
