@@ -374,46 +374,83 @@ TEST_F(SaveReportTest, BothListsFailingMakeOneErrorNamingBoth) {
     EXPECT_EQ(DirectoryNames(), Names{kSampleReportName});
 }
 
+// Scripted numbers from a space of the given size.
+class ScriptedNumbersOf : public testing::ScriptedNumbers {
+public:
+    explicit ScriptedNumbersOf(std::uint32_t count) : m_count(count) {}
+    std::uint32_t Count() const override { return m_count; }
+
+private:
+    std::uint32_t m_count;
+};
+
 TEST_F(SaveReportTest, EveryNameTakenIsAnErrorThatWritesNothingAndRestoresTheName) {
-    if (testing::RunningUnderWine())
-        GTEST_SKIP()
-            << "Wine looks every new name up across the whole folder, letter case ignored: 65535 files "
-               "take it hours";
-    // A real file under every name. Hard links to a few empty files are made twice as fast as new files;
-    // a few, because a file system may cap the links to one file below 65535.
-    std::string first;
-    for (std::uint32_t n = 0; n < kReportNumberCount; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "REP%05u.QVP", n);
-        if (n % 10000 == 0) {
-            first = name;
-            WriteBytes(first, "");
+    struct Case {
+        std::uint32_t count;
+        std::uint32_t drawn; // every draw before the walk
+        std::uint32_t start; // where the walk starts
+        const char* firstShown;
+        const char* error;
+    };
+    const Case cases[] = {
+        {16, 3, 9, "REP00003.QVP",
+         "No free report name is left: every name REP00000.QVP to REP00015.QVP is taken."},
+        {kReportNumberCount, 123, 40000, "REP00123.QVP",
+         "No free report name is left: every name REP00000.QVP to REP65534.QVP is taken."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " numbers");
+        if (c.count == kReportNumberCount && testing::RunningUnderWine()) {
+            std::printf("skipped under Wine: %u names, each new one looked up across the whole folder with "
+                        "letter case ignored, take it hours\n",
+                        c.count);
             continue;
         }
-        std::error_code error;
-        fs::create_hard_link(first, name, error);
-        ASSERT_FALSE(error) << name << ": " << error.message();
-    }
-    ReportEntries entries = SampleEntries();
-    entries.Airline = "Kormira Inland Post";
-    m_numbers.Add(123, kTakenDrawsBeforeScan);
-    m_numbers.Add(40000);
+        for (const std::string& name : DirectoryNames()) {
+            if (name.rfind("REP", 0) == 0)
+                fs::remove(name);
+        }
+        // A real file under every name of the space, and one just beyond it, which must not count. Hard
+        // links to a few empty files are made twice as fast as new files; a few, because a file system may
+        // cap the links to one file below 65535.
+        std::string first;
+        for (std::uint32_t n = 0; n <= c.count; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "REP%05u.QVP", n);
+            if (n % 10000 == 0) {
+                first = name;
+                WriteBytes(first, "");
+                continue;
+            }
+            std::error_code error;
+            fs::create_hard_link(first, name, error);
+            ASSERT_FALSE(error) << name << ": " << error.message();
+        }
+        ReportEntries entries = SampleEntries();
+        entries.Airline = "Kormira Inland Post";
+        ScriptedNumbersOf numbers(c.count);
+        numbers.Add(c.drawn, kTakenDrawsBeforeScan);
+        numbers.Add(c.start);
+        testing::ScriptedDesktop desktop;
+        testing::RecordingNameHolder naming;
+        ReportContext context{desktop, naming, numbers, SampleToday};
 
-    try {
-        Save(entries);
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& error) {
-        ADD_FAILURE() << "not a file error: " << error.what();
-    } catch (const CoreError& error) {
-        EXPECT_STREQ(error.what(),
-                     "No free report name is left: every name REP00000.QVP to REP65534.QVP is taken.");
+        try {
+            SaveReport(entries, SampleProfile(), context);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            ADD_FAILURE() << "not a file error: " << error.what();
+        } catch (const CoreError& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+        EXPECT_EQ(numbers.Draws(), kTakenDrawsBeforeScan + 1);
+        EXPECT_TRUE(desktop.Events().empty());
+        EXPECT_EQ(naming.ReportName(), kNewReportMarker);
+        ASSERT_FALSE(naming.Shown().empty());
+        EXPECT_EQ(naming.Shown().front(), c.firstShown);
+        EXPECT_EQ(DirectoryNames().size(), c.count + 1 + 2);
+        EXPECT_EQ(fs::file_size(c.firstShown), 0u);
     }
-    EXPECT_EQ(m_numbers.Draws(), kTakenDrawsBeforeScan + 1);
-    EXPECT_TRUE(m_desktop.Events().empty());
-    EXPECT_EQ(m_naming.ReportName(), kNewReportMarker);
-    EXPECT_EQ(m_naming.Shown().front(), "REP00123.QVP");
-    EXPECT_EQ(DirectoryNames().size(), kReportNumberCount + 2);
-    EXPECT_EQ(fs::file_size("REP00123.QVP"), 0u);
 }
 
 } // namespace
