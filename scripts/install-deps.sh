@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
-    libgtest-dev
+    libgtest-dev libseccomp-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 python3 imagemagick
     clang libclang-rt-14-dev
     libbenchmark-dev libxcb1-dev

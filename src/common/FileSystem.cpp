@@ -42,6 +42,10 @@ const char* FileCallName(FileCall call) {
         return "open";
     case FileCall::Write:
         return "write";
+    case FileCall::Seek:
+        return "seek";
+    case FileCall::Truncate:
+        return "truncate";
     case FileCall::Flush:
         return "flush";
     case FileCall::Rename:
@@ -190,10 +194,14 @@ OsError NativeFile::Write(const std::string& data) {
 }
 
 OsError NativeFile::Seek(std::uint64_t offset) {
+    if (const auto fault = InjectedFor(FileCall::Seek, m_path))
+        return fault->error;
     return os::Seek(m_handle, offset);
 }
 
 OsError NativeFile::Truncate(std::uint64_t size) {
+    if (const auto fault = InjectedFor(FileCall::Truncate, m_path))
+        return fault->error;
     return os::Truncate(m_handle, size);
 }
 

@@ -135,10 +135,10 @@ OsError RemoveFile(const std::string& path);
 void RemoveIfAbandoned(const std::string& path);
 
 // ---------------------------------------------------------------------------------------------------
-// A seam for the tests: a plan set here is asked before every open, write, flush, rename and close of
-// the file layer and can make that call fail. Programs never set one.
+// A seam for the tests: a plan set here is asked before every open, write, seek, truncate, flush,
+// rename and close of the file layer and can make that call fail. Programs never set one.
 
-enum class FileCall { Open, Write, Flush, Rename, Close };
+enum class FileCall { Open, Write, Seek, Truncate, Flush, Rename, Close };
 
 const char* FileCallName(FileCall call);
 
