@@ -16,6 +16,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(TextLines Integer LookupList PilotProfile)
+    targets+=(FlightGearReplies XPlaneDatagram FlightJournal)
 fi
 
 build="$PWD/build/fuzz"
