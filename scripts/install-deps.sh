@@ -13,6 +13,7 @@ packages=(
     librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
     nsis zip unzip
     libasio-dev
+    flightgear dbus-daemon
 )
 
 missing=()

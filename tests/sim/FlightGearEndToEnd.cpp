@@ -166,15 +166,18 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     pilot.Set("/consumables/fuel/tank[0]/level-gal_us", "3000");
     Pass(tracker, 6000ms, fill);
 
-    // A jump ahead in the air, to near Los Angeles; FlightGear finds the closest airport anew.
-    pilot.Set("/position/latitude-deg", "33.95");
-    pilot.Set("/position/longitude-deg", "-118.38");
-    bool nearLax = false;
-    for (int i = 0; i < 60 && !nearLax; ++i) {
+    // A jump ahead in the air, to above Oakland across the bay; FlightGear finds the closest airport
+    // anew. (Software rendering of a city it has no scenery for is slow, so the flight stays here.)
+    pilot.Set("/position/latitude-deg", "37.7213");
+    pilot.Set("/position/longitude-deg", "-122.2207");
+    bool nearOakland = false;
+    for (int i = 0; i < 60 && !nearOakland; ++i) {
+        // FlightGear stops the aircraft when it is moved: the pilot keeps the speed up.
+        pilot.Set("/velocities/uBody-fps", "759.5144");
         Pass(tracker, 1000ms, fill);
-        nearLax = pilot.Get("/sim/airport/closest-airport-id") == "KLAX";
+        nearOakland = pilot.Get("/sim/airport/closest-airport-id") == "KOAK";
     }
-    ASSERT_TRUE(nearLax) << "FlightGear did not find KLAX closest within a minute";
+    ASSERT_TRUE(nearOakland) << "FlightGear did not find KOAK closest within a minute";
     Pass(tracker, 3000ms, fill); // more of the cruise at 450 kt
 
     for (const char* altitude : {"24000", "12000", "4000", "500"}) {
@@ -183,7 +186,7 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
         Pass(tracker, 400ms, fill);
     }
     // Touchdown at 130 kt, then slowing to taxi speed: the landing stays down.
-    pilot.Set("/position/altitude-ft", "120");
+    pilot.Set("/position/altitude-ft", "9");
     pilot.Set("/velocities/groundspeed-kt", "130");
     pilot.Set("/gear/gear[0]/wow", "true");
     ASSERT_TRUE(TickUntil(tracker, FlightPhase::Landing, fill)) << m_lastStatus;
@@ -211,7 +214,7 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     EXPECT_EQ(fill->Altitude, "36000");
     EXPECT_EQ(fill->Speed, std::optional<std::string>("450"));
     EXPECT_EQ(fill->Departure, std::optional<std::string>("KSFO"));
-    EXPECT_EQ(fill->Destination, std::optional<std::string>("KLAX"));
+    EXPECT_EQ(fill->Destination, std::optional<std::string>("KOAK"));
     EXPECT_EQ(m_lastStatus, "FlightGear: block on " + UtcClockText(flight.In.ComputerUtc) + " UTC");
     const LinkCounters counters = tracker.Counters();
     EXPECT_EQ(counters.MalformedReplies, 0u);
