@@ -18,6 +18,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets=(TextLines Integer LookupList PilotProfile)
     targets+=(LogbookReport)
     targets+=(SimBriefPlan XPlanePlan)
+    targets+=(FlightGearReplies XPlaneDatagram FlightJournal)
 fi
 
 build="$PWD/build/fuzz"

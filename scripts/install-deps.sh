@@ -14,6 +14,7 @@ packages=(
     nsis zip unzip
     libpugixml-dev
     libasio-dev
+    flightgear dbus-daemon
 )
 
 missing=()

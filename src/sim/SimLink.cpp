@@ -5,6 +5,7 @@
 
 #include <array>
 #include <asio.hpp>
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -31,6 +32,7 @@ struct SimLink::Impl {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work;
     std::thread thread;
+    std::atomic<bool> stopping{false};
 
     std::mutex lock;
     std::deque<SimSample> queue;
@@ -222,6 +224,8 @@ public:
         m_resolver.async_resolve(
             udp::v4(), m_shared.settings.Host, std::to_string(m_shared.settings.Port),
             [this](const asio::error_code& error, const udp::resolver::results_type& results) {
+                if (m_stopped)
+                    return;
                 if (error || results.empty())
                     return RetryResolve();
                 Begin(results.begin()->endpoint());
@@ -386,6 +390,8 @@ SimLink::SimLink(const SimLinkSettings& settings) : m_impl(std::make_unique<Impl
         std::unique_ptr<FlightGearClient> flightGear;
         std::unique_ptr<XPlaneClient> xPlane;
         asio::post(impl.io, [&] {
+            if (impl.stopping)
+                return;
             if (impl.settings.Kind == SimulatorKind::FlightGear) {
                 flightGear = std::make_unique<FlightGearClient>(impl);
                 flightGear->Start();
@@ -394,18 +400,20 @@ SimLink::SimLink(const SimLinkSettings& settings) : m_impl(std::make_unique<Impl
                 xPlane->Start();
             }
         });
-        // The last handler run: stop the clients, then let run() return once they have settled.
         impl.io.run();
+        // Stopped: cancel what the clients have under way and wait for every cancelled operation to
+        // come back, since Windows may still write into a client's buffer until then.
         if (flightGear)
             flightGear->Stop();
         if (xPlane)
             xPlane->Stop();
         impl.io.restart();
-        impl.io.poll();
+        impl.io.run();
     });
 }
 
 SimLink::~SimLink() {
+    m_impl->stopping = true;
     m_impl->work.reset();
     m_impl->io.stop();
     m_impl->thread.join();

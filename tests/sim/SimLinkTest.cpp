@@ -192,6 +192,12 @@ TEST_F(SimLinkTest, XPlaneFoundByItsBeaconFlightThroughStrangersBrokenDatagramsA
         EXPECT_FALSE(fill->Departure);
         EXPECT_FALSE(fill->Destination);
 
+        // The counters may trail the samples by a datagram or two.
+        EXPECT_TRUE(WaitFor([&] {
+            tracker.Tick();
+            const LinkCounters c = tracker.Counters();
+            return c.ForeignDatagrams >= 3 && c.MalformedDatagrams >= 6;
+        }));
         const LinkCounters counters = tracker.Counters();
         EXPECT_GE(counters.ForeignDatagrams, 3u);
         EXPECT_GE(counters.MalformedDatagrams, 6u);
