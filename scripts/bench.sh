@@ -128,3 +128,7 @@ if [ "${BENCH_SKIP_CORE:-0}" != 1 ]; then
     echo "4. core (Google Benchmark)"
     "$build/bench/pimalorvesta_core_bench" --benchmark_min_time=0.2
 fi
+
+echo
+echo "5. logbook: 10,000 report files read into rows against cat reading them, and the rows' memory"
+"$build/bench/pimalorvesta_logbook_bench" 15 10000 | sed 's/^/  /'

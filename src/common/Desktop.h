@@ -19,6 +19,14 @@ public:
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                                const std::string& initialText) = 0;
 
+    // Asks where a file the pilot makes goes (an export): the file's name, or nothing when the pilot
+    // cancels. fileTypes reads like "CSV files (*.csv)". Asks nothing about replacing a file: the action
+    // does. Desktops without a file dialog of their own ask for the name as a text.
+    virtual std::optional<std::string>
+    AskSaveFileName(const std::string& title, const std::string& proposedName, const std::string& fileTypes) {
+        return AskText(title, fileTypes, proposedName);
+    }
+
     // A question with Yes and No buttons; true only for an explicit Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& question) = 0;
 

@@ -35,6 +35,8 @@ public:
     // last line break does not count, so an empty box has no lines.
     virtual std::vector<std::string> Lines(Control control) const = 0;
     virtual bool IsChecked(Control control) const = 0;
+    // Checks or unchecks a radio button; the others of its group are left as they are.
+    virtual void SetChecked(Control control, bool checked) = 0;
 
     // Hands a drop-down box a list file's entries, which it shows sorted with SortLookupEntries, and
     // sets its text to the preselected entry.

@@ -3,6 +3,7 @@
 #include "common/Desktop.h"
 #include "common/TextFile.h"
 #include "forms/BuildSettings.h"
+#include "forms/Logbook.h"
 #include "forms/ReportWindow.h"
 #include "profile/PilotProfile.h"
 
@@ -69,6 +70,10 @@ void MainWindowPresenter::Click(TForm1Button button) {
             break;
         case TForm1Button::Button4: // "?"
             ShowAbout();
+            break;
+        case TForm1Button::Button5: // "Logbook"
+            if (LogbookPresenter* logbook = m_view.Logbook())
+                logbook->Open();
             break;
         }
     });

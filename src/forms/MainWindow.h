@@ -12,6 +12,7 @@ struct PilotProfile;
 
 namespace forms {
 
+class LogbookPresenter;
 class ReportWindowPresenter;
 
 // The main window as its presenter sees it.
@@ -19,12 +20,14 @@ class MainWindowView : public FormView<TForm1Control> {
 public:
     // The program's report window, or nothing while there is none.
     virtual ReportWindowPresenter* ReportWindow() = 0;
+    // The program's logbook window, or nothing while there is none.
+    virtual LogbookPresenter* Logbook() = 0;
     // Closes the main window, which ends the program.
     virtual void EndProgram() = 0;
 };
 
-// The main window: a background picture, "New Report", "Quit", "?" and the New Pilot panel that asks
-// for the pilot's profile while none is usable.
+// The main window: a background picture, "New Report", "Quit", "?", "Logbook" and the New Pilot panel
+// that asks for the pilot's profile while none is usable.
 class MainWindowPresenter : public FormEvents<TForm1Form> {
 public:
     MainWindowPresenter(MainWindowView& view, PilotProfile& profile, Desktop& desktop);

@@ -77,6 +77,10 @@ void ReportWindowPresenter::Start() {
 
 void ReportWindowPresenter::StartNewReport() {
     RunGuarded(m_desktop, [this] {
+        if (m_loadedDate) {
+            m_loadedDate.reset();
+            m_view.SetText(C::Label5, m_view.ShortDate(m_today()));
+        }
         SetReportName(kNewReportMarker);
         m_view.ShowWindow();
         m_view.SetText(C::Label3, m_profile.Name);
@@ -87,6 +91,93 @@ void ReportWindowPresenter::StartNewReport() {
 
 void ReportWindowPresenter::ShowMemberNumber(const std::string& memberNumber) {
     m_view.SetText(C::Label23, memberNumber);
+}
+
+namespace {
+
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : "\n") + lines[i];
+    return text;
+}
+
+// A clock field's hours or minutes as a number below limit, or nothing for any other text.
+std::optional<int> ClockValue(const std::string& text, int limit) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int value = std::stoi(text);
+    if (value >= limit)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::string& fileName) {
+    RunGuarded(m_desktop, [&] {
+        const ReportEntries& entries = report.Entries;
+        m_view.SetText(C::Airlinebox, entries.Airline);
+        m_view.SetText(C::Edit1, entries.FlightCode);
+        m_view.SetText(C::Edit2, entries.Aboard);
+        m_view.SetChecked(C::RadioButton1, entries.Rules == FlightRules::Vfr);
+        m_view.SetChecked(C::RadioButton2, entries.Rules == FlightRules::Ifr);
+        m_view.SetText(C::AircraftBox, entries.Aircraft);
+        m_view.SetText(C::Edit3, entries.Departure);
+        m_view.SetText(C::Edit4, entries.Destination);
+        m_view.SetText(C::Memo1, JoinedLines(entries.RouteLines));
+        m_view.SetText(C::Edit5, entries.Speed);
+        m_view.SetText(C::Edit6, entries.Altitude);
+        m_view.SetText(C::Edit7, entries.Fuel);
+        m_view.SetText(C::Memo2, JoinedLines(entries.RemarkLines));
+
+        // The clocks first, which work the time en route out again; then the time en route as the
+        // report has it, which a zone change or a typed minute may have made different.
+        const std::optional<int> hour = ClockValue(entries.DepartureHours, 24);
+        const std::optional<int> minute = ClockValue(entries.DepartureMinutes, 60);
+        if (hour && minute) {
+            const int departure = *hour * 60 + *minute;
+            const std::optional<int> enrouteHours = ClockValue(entries.EnrouteHours, 1000);
+            const std::optional<int> enrouteMinutes = ClockValue(entries.EnrouteMinutes, 1000);
+            const int enroute = enrouteHours && enrouteMinutes ? *enrouteHours * 60 + *enrouteMinutes : 0;
+            m_view.SetPosition(C::TZ_scrollbar, kTimeZoneControl.Start);
+            m_view.SetText(C::Edit14, ShownValue(kTimeZoneControl, kTimeZoneControl.Start));
+            SetClock(TForm2ScrollBar::DThour_Scrollbar, TForm2ScrollBar::DTmin_Scrollbar, departure);
+            SetClock(TForm2ScrollBar::AThour_ScrollBar, TForm2ScrollBar::ATmin_ScrollBar,
+                     (departure + enroute) % (24 * 60));
+        }
+        m_view.SetText(C::Edit10, entries.EnrouteHours);
+        m_view.SetText(C::Edit11, entries.EnrouteMinutes);
+
+        m_view.SetText(C::Label3, entries.PilotName);
+        m_loadedDate = report.Date;
+        m_view.SetText(C::Label5, m_view.ShortDate(ReportDay()()));
+        SetReportName(fileName);
+        m_view.ShowWindow();
+        if (Window* main = m_view.MainWindow())
+            main->HideWindow();
+    });
+}
+
+void ReportWindowPresenter::SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay) {
+    const struct {
+        TForm2ScrollBar control;
+        int value;
+    } parts[] = {{hours, minuteOfDay / 60}, {minutes, minuteOfDay % 60}};
+    for (const auto& part : parts) {
+        const ArrowControl arrow = ArrowControlOf(part.control);
+        const int position = arrow.Kind.Base - part.value;
+        m_view.SetPosition(ToControl(part.control), position);
+        m_view.SetText(arrow.Field, ShownValue(arrow.Kind, position));
+    }
+}
+
+TodayFunction ReportWindowPresenter::ReportDay() const {
+    if (m_loadedDate) {
+        const CalendarDate day = *m_loadedDate;
+        return [day] { return day; };
+    }
+    return m_today;
 }
 
 ReportEntries ReportWindowPresenter::Entries() const {
@@ -121,7 +212,7 @@ void ReportWindowPresenter::CalculateEnroute() {
 
 void ReportWindowPresenter::Click(TForm2Button button) {
     RunGuarded(m_desktop, [&] {
-        ReportContext context{m_desktop, *this, m_numbers, m_today};
+        ReportContext context{m_desktop, *this, m_numbers, ReportDay()};
         switch (button) {
         case TForm2Button::Button1: // "Save"
             SaveReport(Entries(), m_profile, context);

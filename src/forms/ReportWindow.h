@@ -2,10 +2,12 @@
 
 #include "forms/FormView.h"
 #include "forms/TForm2Controls.h"
+#include "logbook/ReportParser.h"
 #include "report/ReportEntries.h"
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
 
+#include <optional>
 #include <string>
 
 namespace pimalorvesta {
@@ -44,6 +46,13 @@ public:
 
     void ShowMemberNumber(const std::string& memberNumber);
 
+    // The logbook's "Load into report window": a stored report's entries in the controls, to be
+    // corrected. Its file's name is the naming state, so Save proposes that file and replaces it only
+    // after the pilot says Yes; the report keeps its own date until the next New Report. The times
+    // come back as the report gives them: the departure, an arrival of departure plus the time en route
+    // with no zone change, and the time en route itself.
+    void LoadReport(const ParsedReport& report, const std::string& fileName);
+
     // The report's entries as the controls show them right now.
     ReportEntries Entries() const;
 
@@ -61,6 +70,9 @@ public:
 
 private:
     void ClockFieldChanged(TForm2Control field, bool recalculates);
+    void SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay);
+    // The day the report is rendered with: a loaded report's own, else today.
+    TodayFunction ReportDay() const;
     void SetTextIfDifferent(TForm2Control field, const std::string& text);
 
     ReportWindowView& m_view;
@@ -69,6 +81,7 @@ private:
     ReportNumberSource& m_numbers;
     TodayFunction m_today;
     std::string m_reportName = kNewReportMarker;
+    std::optional<CalendarDate> m_loadedDate;
 };
 
 } // namespace forms

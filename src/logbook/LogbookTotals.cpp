@@ -88,6 +88,18 @@ std::vector<MonthBar> HoursPerMonth(const std::vector<const LogbookEntry*>& rows
     return bars;
 }
 
+std::int64_t ChartTopMinutes(const std::vector<MonthBar>& bars) {
+    std::int64_t longest = 0;
+    for (const MonthBar& bar : bars)
+        longest = std::max(longest, bar.Minutes);
+    for (std::int64_t hours = 1;; hours *= 10) {
+        for (const std::int64_t step : {1, 2, 5}) {
+            if (longest <= hours * step * 60)
+                return hours * step * 60;
+        }
+    }
+}
+
 std::string FormatHours(std::int64_t minutes) {
     const bool negative = minutes < 0;
     const std::int64_t magnitude = negative ? -minutes : minutes;

@@ -60,6 +60,10 @@ inline constexpr int kChartMonths = 24;
 std::vector<MonthBar> HoursPerMonth(const std::vector<const LogbookEntry*>& rows, const CalendarDate& today,
                                     int months = kChartMonths);
 
+// The top of the chart's scale in minutes: the smallest of 1, 2 or 5 hours times a power of ten that
+// the longest bar reaches, so the scale reads in round hours; one hour for an empty chart.
+std::int64_t ChartTopMinutes(const std::vector<MonthBar>& bars);
+
 // Minutes as hours and minutes, "1234:05": a pilot's logbook counts hours past a day.
 std::string FormatHours(std::int64_t minutes);
 

@@ -5,6 +5,7 @@
 #include "ScriptedFormView.h"
 #include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
+#include "forms/Logbook.h"
 #include "forms/MainWindow.h"
 #include "forms/ReportWindow.h"
 #include "profile/PilotProfile.h"
@@ -18,12 +19,14 @@ namespace pimalorvesta::testing {
 class ScriptedMainView : public ScriptedFormView<forms::MainWindowView, forms::TForm1Form> {
 public:
     forms::ReportWindowPresenter* ReportWindow() override { return Report; }
+    forms::LogbookPresenter* Logbook() override { return LogbookWindow; }
     void EndProgram() override {
         Ended = true;
         HideWindow();
     }
 
     forms::ReportWindowPresenter* Report = nullptr;
+    forms::LogbookPresenter* LogbookWindow = nullptr;
     bool Ended = false;
 };
 

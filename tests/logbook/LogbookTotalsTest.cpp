@@ -230,6 +230,20 @@ TEST_F(LogbookTotalsTest, TheFilterFindsEveryWordInAnyCellRouteRemarkOrFileName)
     EXPECT_EQ(matching("Learjet Cessna"), Found{});
 }
 
+TEST(ChartTopTest, TheScaleEndsAtRoundHoursAboveTheLongestBar) {
+    const struct {
+        std::int64_t longest;
+        std::int64_t top;
+    } cases[] = {{0, 60},    {1, 60},     {60, 60},     {61, 120},     {121, 300},
+                 {301, 600}, {601, 1200}, {3001, 6000}, {30001, 60000}};
+    for (const auto& c : cases) {
+        std::vector<MonthBar> bars(3);
+        bars[1].Minutes = c.longest;
+        EXPECT_EQ(ChartTopMinutes(bars), c.top) << c.longest;
+    }
+    EXPECT_EQ(ChartTopMinutes({}), 60);
+}
+
 TEST(FormatHoursTest, HoursRunPastADay) {
     const struct {
         std::int64_t minutes;

@@ -36,6 +36,17 @@ public:
         return answer;
     }
 
+    // Answered from the same queue as AskText; with no answer queued, the pilot cancels.
+    std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
+                                               const std::string& fileTypes) override {
+        m_events.push_back("ask file: " + title + " | " + proposedName + " | " + fileTypes);
+        if (m_answers.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        return answer;
+    }
+
     // Queues the answer for the next AskYesNo. With no answer queued, AskYesNo answers No, the safe
     // answer, so a test that forgets to script a question never replaces a file by accident.
     void QueueYesNo(bool answer) { m_yesNoAnswers.push_back(answer); }

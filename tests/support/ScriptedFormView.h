@@ -50,16 +50,7 @@ public:
     // Replaces a control's text as typing over it does. A multi-line box displays each paragraph as one
     // line, as a box does with short ones.
     void Type(Control control, const std::string& text) {
-        State(control).Text = text;
-        if (Form::kControls[Index(control)].Family == forms::ControlFamily::Memo) {
-            std::vector<std::string> lines;
-            for (std::size_t start = 0; start < text.size();) {
-                const std::size_t end = std::min(text.find('\n', start), text.size());
-                lines.push_back(text.substr(start, end - start));
-                start = end + 1;
-            }
-            State(control).Lines = lines;
-        }
+        SetBoxText(control, text);
         if (Form::kControls[Index(control)].Family == forms::ControlFamily::Edit)
             Events().TextChanged(static_cast<typename Form::Edit>(control));
     }
@@ -95,7 +86,7 @@ public:
     // --- the view interface
     std::string Text(Control control) const override { return Of(control).Text; }
     void SetText(Control control, const std::string& text) override {
-        State(control).Text = text;
+        SetBoxText(control, text);
         // Both toolkits' single-line fields report every change of their text.
         if (Form::kControls[Index(control)].Family == forms::ControlFamily::Edit)
             Events().TextChanged(static_cast<typename Form::Edit>(control));
@@ -107,6 +98,10 @@ public:
     bool IsChecked(Control control) const override {
         Expect(control, forms::ControlFamily::RadioButton);
         return Of(control).Checked;
+    }
+    void SetChecked(Control control, bool checked) override {
+        Expect(control, forms::ControlFamily::RadioButton);
+        State(control).Checked = checked;
     }
     void FillList(Control box, UnsortedLookupList list) override {
         Expect(box, forms::ControlFamily::ComboBox);
@@ -156,6 +151,20 @@ private:
     static std::size_t Index(Control control) { return static_cast<std::size_t>(control); }
 
     ControlState& State(Control control) { return m_controls.at(Index(control)); }
+
+    // A multi-line box displays each paragraph of its text as one line, as a box does with short ones.
+    void SetBoxText(Control control, const std::string& text) {
+        State(control).Text = text;
+        if (Form::kControls[Index(control)].Family != forms::ControlFamily::Memo)
+            return;
+        std::vector<std::string> lines;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        State(control).Lines = lines;
+    }
 
     // A presenter that treats a control as one of another family would fail in a toolkit.
     static void Expect(Control control, forms::ControlFamily family) {

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -86,6 +87,17 @@ std::optional<std::string> QtDesktop::AskText(const std::string& title, const st
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return FromQt(dialog.Text());
+}
+
+std::optional<std::string> QtDesktop::AskSaveFileName(const std::string& title,
+                                                      const std::string& proposedName,
+                                                      const std::string& fileTypes) {
+    const QString name =
+        QFileDialog::getSaveFileName(DialogParent(), ToQt(title), ToQt(proposedName), ToQt(fileTypes),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty())
+        return std::nullopt;
+    return FromQt(name);
 }
 
 bool QtDesktop::AskYesNo(const std::string& title, const std::string& question) {

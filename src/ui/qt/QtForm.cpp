@@ -211,6 +211,13 @@ bool QtControls::IsChecked(int index) const {
     return As<QAbstractButton>(At(index))->isChecked();
 }
 
+void QtControls::SetChecked(int index, bool checked) {
+    auto* button = As<QAbstractButton>(At(index));
+    // An exclusive radio button cannot be unchecked by itself, only by checking another of its group.
+    if (checked || !button->autoExclusive())
+        button->setChecked(checked);
+}
+
 void QtControls::FillList(int index, UnsortedLookupList list) {
     auto* box = As<QComboBox>(At(index));
     box->setEditText(ToQt(list.Text));

@@ -28,6 +28,7 @@ public:
     void SetText(int index, const std::string& text);
     std::vector<std::string> Lines(int index) const;
     bool IsChecked(int index) const;
+    void SetChecked(int index, bool checked);
     void FillList(int index, UnsortedLookupList list);
     void SetArrowRange(int index, int minimum, int maximum);
     void SetPosition(int index, int position);
@@ -65,6 +66,9 @@ public:
         return m_controls.Lines(Index(control));
     }
     bool IsChecked(Control control) const override { return m_controls.IsChecked(Index(control)); }
+    void SetChecked(Control control, bool checked) override {
+        m_controls.SetChecked(Index(control), checked);
+    }
     void FillList(Control box, UnsortedLookupList list) override {
         m_controls.FillList(Index(box), std::move(list));
     }

@@ -1,5 +1,6 @@
 #include "ui/qt/TForm1.h"
 
+#include "ui/qt/Logbook.h"
 #include "ui/qt/TForm2.h"
 #include "ui/qt/WindowSetup.h"
 #include "ui_TForm1.h"
@@ -22,7 +23,14 @@ forms::ReportWindowPresenter* TForm1::ReportWindow() {
     return Form2 == nullptr ? nullptr : &Form2->Presenter();
 }
 
+forms::LogbookPresenter* TForm1::Logbook() {
+    return Form3 == nullptr ? nullptr : &Form3->Presenter();
+}
+
 void TForm1::EndProgram() {
+    // The logbook may be open beside the main window; the program ends with the main window all the same.
+    if (Form3 != nullptr)
+        Form3->close();
     close();
 }
 

@@ -27,6 +27,7 @@ public:
     forms::MainWindowPresenter& Presenter() { return m_presenter; }
 
     forms::ReportWindowPresenter* ReportWindow() override;
+    forms::LogbookPresenter* Logbook() override;
     void EndProgram() override;
 
 private:

@@ -26,6 +26,10 @@ bool ButtonCtrl::IsChecked() const {
     return Send(BM_GETCHECK) == BST_CHECKED;
 }
 
+void ButtonCtrl::SetChecked(bool checked) {
+    Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
 void EditCtrl::SelectAll() {
     Send(EM_SETSEL, 0, -1);
 }

@@ -29,6 +29,7 @@ class ButtonCtrl : public Control {
 public:
     using Control::Control;
     bool IsChecked() const;
+    void SetChecked(bool checked);
 };
 
 // Single-line fields and multi-line boxes.

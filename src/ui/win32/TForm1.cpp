@@ -1,5 +1,6 @@
 #include "ui/win32/TForm1.h"
 
+#include "ui/win32/Logbook.h"
 #include "ui/win32/TForm2.h"
 
 namespace pimalorvesta {
@@ -16,6 +17,10 @@ TForm1::TForm1(PilotProfile& profile, Desktop& desktop)
 
 forms::ReportWindowPresenter* TForm1::ReportWindow() {
     return Form2 == nullptr ? nullptr : &Form2->Presenter();
+}
+
+forms::LogbookPresenter* TForm1::Logbook() {
+    return Form3 == nullptr ? nullptr : &Form3->Presenter();
 }
 
 void TForm1::EndProgram() {

@@ -8,6 +8,7 @@
 // windows.h comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
+#include <commdlg.h>
 #include <shellapi.h>
 // clang-format on
 
@@ -108,6 +109,36 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> Win32Desktop::AskSaveFileName(const std::string& title,
+                                                         const std::string& proposedName,
+                                                         const std::string& fileTypes) {
+    // "CSV files (*.csv)" becomes the filter pair "CSV files (*.csv)", "*.csv", then all files.
+    const std::size_t open = fileTypes.find("(*");
+    const std::size_t close = fileTypes.find(')', open == std::string::npos ? 0 : open);
+    const std::string pattern = open == std::string::npos || close == std::string::npos
+                                    ? "*.*"
+                                    : fileTypes.substr(open + 1, close - open - 1);
+    std::string filter = fileTypes + '\0' + pattern + '\0' + "All files (*.*)" + '\0' + "*.*" + '\0' + '\0';
+    const std::string extension =
+        pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 ? pattern.substr(2) : "";
+
+    std::string name = proposedName;
+    name.resize(MAX_PATH * 4, '\0');
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = DialogOwner();
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (GetSaveFileNameA(&dialog) == FALSE)
+        return std::nullopt;
+    name.resize(std::strlen(name.c_str()));
+    return name;
+}
 
 void Win32Desktop::ShowMessage(const std::string& text) {
     MessageBox(text, kApplicationTitle, MB_OK | MB_ICONINFORMATION);

@@ -11,6 +11,10 @@ public:
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initialText) override;
+    // The system's Save As dialog; replacing a file is asked by the action, not by the dialog, and the
+    // working folder stays where it is whatever folder the pilot picks.
+    std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
+                                               const std::string& fileTypes) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
     void ShowError(const std::string& text) override;
     // Another program may hold the clipboard open for a moment; after a short while of retrying, the

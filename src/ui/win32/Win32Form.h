@@ -25,6 +25,9 @@ public:
         return Find<EditCtrl>(Id(control)).DisplayedLines();
     }
     bool IsChecked(Control control) const override { return Find<ButtonCtrl>(Id(control)).IsChecked(); }
+    void SetChecked(Control control, bool checked) override {
+        Find<ButtonCtrl>(Id(control)).SetChecked(checked);
+    }
     void FillList(Control box, UnsortedLookupList list) override {
         DropDownCtrl control = Find<DropDownCtrl>(Id(box));
         control.SetItems(SortLookupEntries(std::move(list.Lines)));
