@@ -65,7 +65,7 @@ public:
     // same folder. Returns milliseconds.
     double Save(const fs::path& folder) {
         fs::current_path(folder);
-        m_window.StartNewReport();
+        m_window.Presenter().StartNewReport();
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -77,8 +77,8 @@ public:
             std::exit(1);
         }
         // Also proves the report was written under the name the caption holds.
-        if (!fs::remove(m_window.ReportName())) {
-            std::fprintf(stderr, "no report was written as %s\n", m_window.ReportName().c_str());
+        if (!fs::remove(m_window.Presenter().ReportName())) {
+            std::fprintf(stderr, "no report was written as %s\n", m_window.Presenter().ReportName().c_str());
             std::exit(1);
         }
         return elapsed;
@@ -87,7 +87,7 @@ public:
     // A save that must fail; returns milliseconds until the error was shown.
     double FailingSave(const fs::path& folder) {
         fs::current_path(folder);
-        m_window.StartNewReport();
+        m_window.Presenter().StartNewReport();
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
