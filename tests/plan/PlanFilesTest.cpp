@@ -131,12 +131,13 @@ TEST_F(PlanFilesTest, FullPlanInPoundsKeepsAnUnknownAirlineAndShortensTheRoute) 
               "ArrivalTime=20:05\n"
               "TimeZoneChange=0\n"
               "FuelUnit=lb\n"
-              "Note=the airline stayed: \"AAL\" is not in airline.dat\n"
+              "Note=the airline stayed, as \"AAL\" is not in airline.dat\n"
               "Note=the route was shortened to the field's 127 characters\n");
-    EXPECT_EQ(DescribePlanFill(fill, "ofp-lbs.xml"),
-              "Filled from ofp-lbs.xml: flight, no. aboard, aircraft, departure, destination, route, cruise "
-              "speed, altitude, fuel in lb, times in UTC. The airline stayed: \"AAL\" is not in airline.dat. "
-              "The route was shortened to the field's 127 characters.");
+    EXPECT_EQ(
+        DescribePlanFill(fill, "ofp-lbs.xml"),
+        "From ofp-lbs.xml: the airline stayed, as \"AAL\" is not in airline.dat; the route was shortened "
+        "to the field's 127 characters. Filled: flight, no. aboard, aircraft, departure, destination, "
+        "route, cruise speed, altitude, fuel in lb, times in UTC.");
 }
 
 TEST_F(PlanFilesTest, PlanWithoutAltitudeLeavesTheAltitude) {

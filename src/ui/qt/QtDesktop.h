@@ -72,6 +72,8 @@ public:
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initialText) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
+    std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
+                                             const std::vector<std::string>& patterns) override;
     void ShowError(const std::string& text) override;
     void SetClipboardText(const std::string& text) override;
     void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override;
