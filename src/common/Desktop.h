@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pimalorvesta {
 
@@ -29,6 +30,12 @@ public:
 
     // A question with Yes and No buttons; true only for an explicit Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& question) = 0;
+
+    // A file chooser for one existing file to open, offering the files that match one of patterns (such
+    // as "*.xml") under filterName, and all files on request; the chosen file's name, or nothing when
+    // the user cancels.
+    virtual std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
+                                                     const std::vector<std::string>& patterns) = 0;
 
     // An error box for a failed action; the program carries on afterwards.
     virtual void ShowError(const std::string& text) = 0;

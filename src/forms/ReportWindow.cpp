@@ -1,6 +1,9 @@
 #include "forms/ReportWindow.h"
 
 #include "common/Desktop.h"
+#include "common/Errors.h"
+#include "plan/FlightPlan.h"
+#include "plan/PlanFill.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
@@ -210,6 +213,74 @@ void ReportWindowPresenter::CalculateEnroute() {
     SetTextIfDifferent(C::Edit11, enroute.Minutes);
 }
 
+void ReportWindowPresenter::ChooseFlightPlan() {
+    RunGuarded(m_desktop, [this] {
+        const std::optional<std::string> file =
+            m_desktop.AskFileToOpen("Fill the report from a flight plan",
+                                    "Flight plans (SimBrief .xml, X-Plane .fms)", {"*.xml", "*.fms"});
+        if (file)
+            FillFromPlanFile(*file);
+    });
+}
+
+void ReportWindowPresenter::FilesDropped(const std::vector<std::string>& files) {
+    RunGuarded(m_desktop, [&] {
+        if (files.size() != 1)
+            throw CoreError("Drop one flight plan at a time: " + std::to_string(files.size()) +
+                            " files were dropped, and the report was left as it was.");
+        FillFromPlanFile(files.front());
+    });
+}
+
+void ReportWindowPresenter::FillFromPlanFile(const std::string& file) {
+    RunGuarded(m_desktop, [&] {
+        // Everything that can fail comes first, so a failure leaves every field as it was.
+        const FlightPlanFacts plan = ReadFlightPlan(file);
+        const PlanFill fill = FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines);
+        ShowPlanFill(fill, file);
+    });
+}
+
+void ReportWindowPresenter::ShowPlanFill(const PlanFill& fill, const std::string& file) {
+    const auto put = [this](C control, const std::optional<std::string>& value) {
+        if (value)
+            m_view.SetText(control, *value);
+    };
+    put(C::Airlinebox, fill.Airline);
+    put(C::Edit1, fill.FlightCode);
+    // The count moves its arrow control as a typed one does.
+    put(C::Edit2, fill.Aboard);
+    put(C::AircraftBox, fill.Aircraft);
+    put(C::Edit3, fill.Departure);
+    put(C::Edit4, fill.Destination);
+    put(C::Memo1, fill.Route);
+    put(C::Edit5, fill.Speed);
+    put(C::Edit6, fill.Altitude);
+    put(C::Edit7, fill.Fuel);
+    // The clock fields follow their arrow controls, which move to the plan's values; each field's
+    // change works out the time en route again.
+    const auto arrow = [this](C control, C field, const ArrowControlSpec& kind, int value) {
+        const int position = kind.Base - value;
+        m_view.SetPosition(control, position);
+        m_view.SetText(field, PadTwoDigits(ShownValue(kind, position)));
+    };
+    const auto clock = [&](const std::optional<ClockTime>& time, C hours, C hourArrow, C minutes,
+                           C minuteArrow) {
+        if (!time)
+            return;
+        arrow(hourArrow, hours, kHourControl, std::stoi(time->Hours));
+        arrow(minuteArrow, minutes, kMinuteControl, std::stoi(time->Minutes));
+    };
+    clock(fill.DepartureTime, C::Edit8, C::DThour_Scrollbar, C::Edit9, C::DTmin_Scrollbar);
+    clock(fill.ArrivalTime, C::Edit12, C::AThour_ScrollBar, C::Edit13, C::ATmin_ScrollBar);
+    if (fill.TimeZoneChange) {
+        const int position = kTimeZoneControl.Base - *fill.TimeZoneChange;
+        m_view.SetPosition(C::TZ_scrollbar, position);
+        m_view.SetText(C::Edit14, ShownValue(kTimeZoneControl, position));
+    }
+    m_view.SetText(C::FlightPlanLabel, DescribePlanFill(fill, file));
+}
+
 void ReportWindowPresenter::Click(TForm2Button button) {
     RunGuarded(m_desktop, [&] {
         ReportContext context{m_desktop, *this, m_numbers, ReportDay()};
@@ -225,6 +296,9 @@ void ReportWindowPresenter::Click(TForm2Button button) {
             break;
         case TForm2Button::Button4: // "Send to"
             SendReport(Entries(), m_profile, context);
+            break;
+        case TForm2Button::FlightPlanButton: // "Flight plan..."
+            ChooseFlightPlan();
             break;
         }
     });

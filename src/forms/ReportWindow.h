@@ -9,11 +9,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pimalorvesta {
 
 class Desktop;
 struct PilotProfile;
+struct PlanFill;
 
 namespace forms {
 
@@ -59,6 +61,16 @@ public:
     // Works out the time en route from the departure, arrival and time-zone fields.
     void CalculateEnroute();
 
+    // "Flight plan...": asks for a plan file and fills the report from it.
+    void ChooseFlightPlan();
+    // Files dropped on the window: one plan file fills the report, more at once are refused.
+    void FilesDropped(const std::vector<std::string>& files);
+    // Fills the entries that a SimBrief or X-Plane plan file has (PlanFill says which) and says in the
+    // line under the fuel what came from which file. An entry the plan lacks keeps what it shows; the
+    // airline box takes only an entry of airline.dat. Nothing is saved. A file that is not a usable
+    // plan is shown in one error box and leaves the window as it was.
+    void FillFromPlanFile(const std::string& file);
+
     void Click(TForm2Button button) override;
     void TextChanged(TForm2Edit field) override;
     void ArrowChanged(TForm2ScrollBar control, int position) override;
@@ -74,6 +86,7 @@ private:
     // The day the report is rendered with: a loaded report's own, else today.
     TodayFunction ReportDay() const;
     void SetTextIfDifferent(TForm2Control field, const std::string& text);
+    void ShowPlanFill(const PlanFill& fill, const std::string& file);
 
     ReportWindowView& m_view;
     PilotProfile& m_profile;

@@ -278,10 +278,10 @@ void FillAirline(const FlightPlanFacts& facts, const std::vector<std::string>& e
         fill.Airline = match;
         break;
     case AirlineMatch::None:
-        filler.Note("the airline stayed: " + Quoted(*facts.AirlineCode) + " is not in airline.dat");
+        filler.Note("the airline stayed, as " + Quoted(*facts.AirlineCode) + " is not in airline.dat");
         break;
     case AirlineMatch::Several:
-        filler.Note("the airline stayed: " + Quoted(*facts.AirlineCode) +
+        filler.Note("the airline stayed, as " + Quoted(*facts.AirlineCode) +
                     " matches several entries of airline.dat");
         break;
     }
@@ -355,22 +355,17 @@ std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName) 
 #endif
                                                       ) +
                                                   1);
-    std::string line;
-    if (filled.empty()) {
-        line = "Nothing filled from " + shownName;
-    } else {
-        line = "Filled from " + shownName + ": ";
-        for (std::size_t i = 0; i < filled.size(); ++i)
-            line += (i == 0 ? "" : ", ") + filled[i];
-    }
-    line += ".";
-    // Each note a sentence of its own; notes start with a lower-case ASCII word.
-    for (const std::string& note : fill.Notes) {
-        std::string sentence = note;
-        if (sentence[0] >= 'a' && sentence[0] <= 'z')
-            sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
-        line += " " + sentence + ".";
-    }
+    std::string fields;
+    for (std::size_t i = 0; i < filled.size(); ++i)
+        fields += (i == 0 ? "" : ", ") + filled[i];
+    if (fill.Notes.empty())
+        return filled.empty() ? "Nothing filled from " + shownName + "."
+                              : "Filled from " + shownName + ": " + fields + ".";
+    // What stayed comes first, so that a window that cuts the line short cuts the list of fields.
+    std::string line = "From " + shownName + ": ";
+    for (std::size_t i = 0; i < fill.Notes.size(); ++i)
+        line += (i == 0 ? "" : "; ") + fill.Notes[i];
+    line += filled.empty() ? ". Nothing filled." : ". Filled: " + fields + ".";
     return line;
 }
 

@@ -61,7 +61,7 @@ struct PlanFill {
 PlanFill FillFromPlan(const FlightPlanFacts& facts, const std::vector<std::string>& airlineEntries);
 
 // The one line the report window shows after filling: which fields came from which file, the unit of
-// the fuel, and what stayed. fileName is shown without its folder.
+// the fuel, and what stayed, which comes first when anything did. fileName is shown without its folder.
 std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName);
 
 // The number of characters a field counts in text: UTF-8 characters, or bytes for text in the

@@ -11,12 +11,15 @@ namespace pimalorvesta {
 namespace {
 
 // The text of an element: its text and CDATA children joined, so a comment or a CDATA section inside
-// an item does not cut it short.
+// an item does not cut it short. An element inside an item (SimBrief writes none) parts the texts
+// around it, as a blank would.
 std::optional<std::string> ItemText(const pugi::xml_node& item) {
     std::string text;
     for (const pugi::xml_node& child : item.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             text += child.value();
+        else if (child.type() == pugi::node_element)
+            text += ' ';
     }
     return PlanText(text);
 }

@@ -26,6 +26,11 @@ public:
         Require(false, "loading a profile asks nothing");
         return false;
     }
+    std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
+                                             const std::vector<std::string>&) override {
+        Require(false, "loading a profile asks for no file");
+        return std::nullopt;
+    }
     void ShowError(const std::string&) override { Require(false, "loading a profile shows no error box"); }
     void SetClipboardText(const std::string&) override { Require(false, "loading touches no clipboard"); }
     void OpenUrl(const std::string&, const std::string&) override { Require(false, "loading opens no URL"); }

@@ -131,12 +131,13 @@ TEST_F(PlanFilesTest, FullPlanInPoundsKeepsAnUnknownAirlineAndShortensTheRoute) 
               "ArrivalTime=20:05\n"
               "TimeZoneChange=0\n"
               "FuelUnit=lb\n"
-              "Note=the airline stayed: \"AAL\" is not in airline.dat\n"
+              "Note=the airline stayed, as \"AAL\" is not in airline.dat\n"
               "Note=the route was shortened to the field's 127 characters\n");
-    EXPECT_EQ(DescribePlanFill(fill, "ofp-lbs.xml"),
-              "Filled from ofp-lbs.xml: flight, no. aboard, aircraft, departure, destination, route, cruise "
-              "speed, altitude, fuel in lb, times in UTC. The airline stayed: \"AAL\" is not in airline.dat. "
-              "The route was shortened to the field's 127 characters.");
+    EXPECT_EQ(
+        DescribePlanFill(fill, "ofp-lbs.xml"),
+        "From ofp-lbs.xml: the airline stayed, as \"AAL\" is not in airline.dat; the route was shortened "
+        "to the field's 127 characters. Filled: flight, no. aboard, aircraft, departure, destination, "
+        "route, cruise speed, altitude, fuel in lb, times in UTC.");
 }
 
 TEST_F(PlanFilesTest, PlanWithoutAltitudeLeavesTheAltitude) {
@@ -149,7 +150,8 @@ TEST_F(PlanFilesTest, PlanWithoutAltitudeLeavesTheAltitude) {
 }
 
 // XML as other writers may produce it: entities and character references, CDATA, a comment inside
-// an item, line breaks inside the route, another encoding, a byte order mark.
+// an item, line breaks inside the route, another encoding, a byte order mark; of a repeated item or
+// section the first counts, an item outside its section does not, an element inside an item parts it.
 TEST_F(PlanFilesTest, ReadsTheTextsOfXmlWhateverItsForm) {
     const std::string plan = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
                              "<OFP><general>\n"
@@ -157,12 +159,16 @@ TEST_F(PlanFilesTest, ReadsTheTextsOfXmlWhateverItsForm) {
                              "<flight_number><![CDATA[4<1>2]]></flight_number>\n"
                              "<route>SOBRA\n   Y163\tNATOR<!-- a remark -->  N850</route>\n"
                              "<cruise_tas>&#52;47</cruise_tas>\n"
+                             "<flight_number>not the first</flight_number>\n"
+                             "<icao_code>NOT<b>IN</b>GENERAL</icao_code>\n"
                              "</general>\n"
                              "<general><initial_altitude>99999</initial_altitude></general>\n"
+                             "<origin><name>FRANK<b/>FURT</name></origin>\n"
                              "</OFP>\n";
     EXPECT_EQ(Show(ParseFlightPlan(plan, "plan.xml")), "SimBrief\n"
                                                        "AirlineCode=K&M\n"
                                                        "FlightNumber=4<1>2\n"
+                                                       "DepartureName=FRANK FURT\n"
                                                        "Route=SOBRA Y163 NATOR N850\n"
                                                        "CruiseSpeed=447\n");
 

@@ -49,20 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
                      p.AirlineCode = "KMA";
                      p.FlightNumber = "412";
                  },
-                 "FlightCode=KMA412\nNote=the airline stayed: \"KMA\" is not in airline.dat\n"},
+                 "FlightCode=KMA412\nNote=the airline stayed, as \"KMA\" is not in airline.dat\n"},
         FillCase{"FlightNumberAlone", [](FlightPlanFacts& p) { p.FlightNumber = "412"; }, "FlightCode=412\n"},
         FillCase{"FlightOfEightCharacters",
                  [](FlightPlanFacts& p) {
                      p.AirlineCode = "KMA";
                      p.FlightNumber = "12345";
                  },
-                 "FlightCode=KMA12345\nNote=the airline stayed: \"KMA\" is not in airline.dat\n"},
+                 "FlightCode=KMA12345\nNote=the airline stayed, as \"KMA\" is not in airline.dat\n"},
         FillCase{"FlightTooLong",
                  [](FlightPlanFacts& p) {
                      p.AirlineCode = "KMA";
                      p.FlightNumber = "123456";
                  },
-                 "Note=the airline stayed: \"KMA\" is not in airline.dat\n"
+                 "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"
                  "Note=flight \"KMA123456\" is longer than the field's 8 characters\n"},
         // Aircraft: the name, else the type designator.
         FillCase{"AircraftName",
@@ -247,15 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
         AirlineCase{"WordOnlyInCapitals",
                     "AIR",
                     {"Air Canada"},
-                    "Note=the airline stayed: \"AIR\" is not in airline.dat\n"},
+                    "Note=the airline stayed, as \"AIR\" is not in airline.dat\n"},
         AirlineCase{"CodeInsideAWord",
                     "KMA",
                     {"KMAX Cargo"},
-                    "Note=the airline stayed: \"KMA\" is not in airline.dat\n"},
+                    "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"},
         AirlineCase{"SeveralEntries",
                     "DLH",
                     {"Lufthansa (DLH)", "DLH Cargo"},
-                    "Note=the airline stayed: \"DLH\" matches several entries of airline.dat\n"},
+                    "Note=the airline stayed, as \"DLH\" matches several entries of airline.dat\n"},
         // The same name twice, or once in each encoding of the list, is one airline.
         AirlineCase{"OneNameTwice",
                     "M\xC3\x9C"
@@ -266,18 +266,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "A"},
                     "Airline=M\xC3\x9C"
                     "A\n"},
-        AirlineCase{"EmptyList", "KMA", {}, "Note=the airline stayed: \"KMA\" is not in airline.dat\n"}),
+        AirlineCase{"EmptyList", "KMA", {}, "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"}),
     [](const ::testing::TestParamInfo<AirlineCase>& info) { return info.param.Name; });
 
 TEST(PlanLineTest, SaysWhatWasFilledFromWhichFileAndWhatStayed) {
     PlanFill fill;
     EXPECT_EQ(DescribePlanFill(fill, "/home/pilot/Downloads/plan.fms"), "Nothing filled from plan.fms.");
     fill.DepartureTime = ClockTime{"08", "05"};
-    fill.Notes = {"the airline stayed: \"KMA\" is not in airline.dat"};
+    fill.Notes = {"the airline stayed, as \"KMA\" is not in airline.dat"};
+    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"), "From plan.xml: the airline stayed, as \"KMA\" is not in "
+                                                  "airline.dat. Filled: departure time in UTC.");
+    fill.DepartureTime.reset();
+    fill.Notes.push_back("fuel \"2,00\" is not a number");
     EXPECT_EQ(
         DescribePlanFill(fill, "plan.xml"),
-        "Filled from plan.xml: departure time in UTC. The airline stayed: \"KMA\" is not in airline.dat.");
-    fill.DepartureTime.reset();
+        "From plan.xml: the airline stayed, as \"KMA\" is not in airline.dat; fuel \"2,00\" is not a number. "
+        "Nothing filled.");
     fill.ArrivalTime = ClockTime{"09", "15"};
     fill.Fuel = "2615";
     fill.Notes.clear();

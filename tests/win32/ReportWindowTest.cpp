@@ -452,7 +452,8 @@ TEST_F(ReportWindowLayoutTest, TabWalksTheControlsInTheFormsOrder) {
                          "Edit13",
                          "AThour_ScrollBar",
                          "ATmin_ScrollBar",
-                         "Edit14"};
+                         "Edit14",
+                         "FlightPlanButton"};
     Lines walked;
     HWND control = InReport("Button1");
     for (std::size_t step = 0; step < expected.size(); ++step) {

@@ -75,6 +75,8 @@ public:
     std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
                                                const std::string& fileTypes) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
+    std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
+                                             const std::vector<std::string>& patterns) override;
     void ShowError(const std::string& text) override;
     void SetClipboardText(const std::string& text) override;
     void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override;

@@ -8,8 +8,16 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLocale>
 #include <QMetaObject>
+#include <QMimeData>
+#include <QUrl>
+#include <vector>
 
 namespace pimalorvesta {
 
@@ -32,6 +40,11 @@ public:
         m_window.ShowCaptionNow();
         return m_desktop.AskYesNo(title, question);
     }
+    std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
+                                             const std::vector<std::string>& patterns) override {
+        m_window.ShowCaptionNow();
+        return m_desktop.AskFileToOpen(title, filterName, patterns);
+    }
     void ShowError(const std::string& text) override {
         m_window.ShowCaptionNow();
         m_desktop.ShowError(text);
@@ -47,6 +60,53 @@ private:
     TForm2& m_window;
 };
 
+namespace {
+
+// The local files a drag carries, as the system spells their names; empty for anything else.
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    return files;
+}
+
+} // namespace
+
+// The fields take dropped text themselves; a dropped file goes to the window instead, so that a plan
+// dropped on a field fills the report rather than typing the file's name into it.
+class TForm2::FileDrops : public QObject {
+public:
+    explicit FileDrops(TForm2& window) : QObject(&window), m_window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (DroppedFiles(drop->mimeData()).empty())
+                break;
+            if (event->type() == QEvent::Drop)
+                m_window.dropEvent(drop);
+            else
+                drop->acceptProposedAction();
+            return true;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm2& m_window;
+};
+
 TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers, TodayFunction today,
                QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()),
@@ -59,6 +119,12 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     // window before hiding, so it never ends the program either.
     // The caption shows the naming state as each action ends.
     Bind(*this, m_presenter, [this] { ShowCaptionNow(); });
+    setAcceptDrops(true);
+    auto* drops = new FileDrops(*this);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->acceptDrops())
+            child->installEventFilter(drops);
+    }
     m_presenter.Start();
 }
 
@@ -91,6 +157,36 @@ forms::Window* TForm2::MainWindow() {
 void TForm2::ShowWindow() {
     ShowCaptionNow();
     QtFormView::ShowWindow();
+}
+
+void TForm2::SetText(forms::TForm2Control control, const std::string& text) {
+    if (control != forms::TForm2Control::FlightPlanLabel) {
+        QtFormView::SetText(control, text);
+        return;
+    }
+    auto* label = static_cast<QLabel*>(Widget(control));
+    const QString line = ToQt(text);
+    label->setToolTip(line);
+    label->setText(label->fontMetrics().elidedText(line, Qt::ElideRight, label->width()));
+}
+
+void TForm2::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TForm2::dragMoveEvent(QDragMoveEvent* event) {
+    if (!DroppedFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TForm2::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> files = DroppedFiles(event->mimeData());
+    if (files.empty())
+        return;
+    event->acceptProposedAction();
+    m_presenter.FilesDropped(files);
+    ShowCaptionNow();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

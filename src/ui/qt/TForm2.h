@@ -10,6 +10,9 @@
 #include <string>
 
 class QCloseEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 
 namespace Ui {
 class TForm2;
@@ -40,13 +43,20 @@ public:
     void ShowCaption(const std::string& caption) override;
     forms::Window* MainWindow() override;
     void ShowWindow() override;
+    // The flight plan line shows what fits and the whole line as its hint.
+    void SetText(forms::TForm2Control control, const std::string& text) override;
 
 protected:
     // The close box hands back to the main window and hides this one.
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped anywhere on the window fill the report from a flight plan.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class CaptionFirstDesktop;
+    class FileDrops;
 
     void ShowCaptionNow();
 

@@ -9,6 +9,7 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 // clang-format on
 
 namespace pimalorvesta::win32 {
@@ -224,6 +225,26 @@ void FormWindow::AddHints() {
     }
 }
 
+void FormWindow::AcceptDroppedFiles() {
+    DragAcceptFiles(m_window, TRUE);
+}
+
+void FormWindow::SetHint(int id, const std::string& hint) {
+    if (m_hints == nullptr)
+        return;
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(ControlHandle(id));
+    // The tooltip reads the text from here whenever it shows; it is replaced whole.
+    SendMessageA(m_hints, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    std::string& kept = m_changedHints[id];
+    kept = hint;
+    tool.lpszText = kept.data();
+    SendMessageA(m_hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 HWND FormWindow::ControlHandle(int id) const {
     if (id < 0 || static_cast<std::size_t>(id) >= m_count)
         throw std::logic_error("The window has no control " + std::to_string(id));
@@ -331,6 +352,17 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         CloseRequest();
         return 0;
+    case WM_DROPFILES: {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::vector<std::string> files(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
+        for (UINT index = 0; index < files.size(); ++index) {
+            files[index].resize(DragQueryFileA(drop, index, nullptr, 0));
+            DragQueryFileA(drop, index, files[index].data(), static_cast<UINT>(files[index].size() + 1));
+        }
+        DragFinish(drop);
+        FilesDropped(files);
+        return 0;
+    }
     default:
         break;
     }

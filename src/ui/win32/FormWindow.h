@@ -4,6 +4,7 @@
 #include "ui/win32/Controls.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -57,6 +58,13 @@ protected:
     // The close box or Alt+F4.
     virtual void CloseRequest() = 0;
 
+    // Lets the pilot drop files from the shell on the window; they arrive at FilesDropped.
+    void AcceptDroppedFiles();
+    // Files dropped on a window that accepts them, by their names.
+    virtual void FilesDropped(const std::vector<std::string>& /*files*/) {}
+    // Gives a control a hint, or a new one, shown when the mouse rests on it.
+    void SetHint(int id, const std::string& hint);
+
 private:
     FormWindow(const WindowDefinition& window, const ControlDefinition* controls, std::size_t count,
                int backgroundColour, const char* className);
@@ -73,9 +81,10 @@ private:
     std::size_t m_count;
     HWND m_window = nullptr;
     HWND m_hints = nullptr;
-    HWND m_focus = nullptr;          // the focus to give back when the window is activated again
-    std::vector<HWND> m_controls;    // in the table's order
-    std::vector<std::size_t> m_byId; // each identifier's place in the table
+    std::map<int, std::string> m_changedHints; // hints given while the program runs, read by the tooltips
+    HWND m_focus = nullptr;                    // the focus to give back when the window is activated again
+    std::vector<HWND> m_controls;              // in the table's order
+    std::vector<std::size_t> m_byId;           // each identifier's place in the table
     HFONT m_normalFont = nullptr;
     HFONT m_boldFont = nullptr;
     HFONT m_smallBoldFont = nullptr;

@@ -13,7 +13,20 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
                     "PimalorvestaTForm2"),
       m_presenter(*this, profile, desktop, numbers, std::move(today)) {
     Bind(m_presenter);
+    AcceptDroppedFiles();
+    const HWND line = ControlHandle(static_cast<int>(forms::TForm2Control::FlightPlanLabel));
+    SetWindowLongPtrA(line, GWL_STYLE, GetWindowLongPtrA(line, GWL_STYLE) | SS_ENDELLIPSIS);
     m_presenter.Start();
+}
+
+void TForm2::SetText(forms::TForm2Control control, const std::string& text) {
+    Win32FormView::SetText(control, text);
+    if (control == forms::TForm2Control::FlightPlanLabel)
+        SetHint(static_cast<int>(control), text);
+}
+
+void TForm2::FilesDropped(const std::vector<std::string>& files) {
+    m_presenter.FilesDropped(files);
 }
 
 std::string TForm2::ShortDate(const CalendarDate& day) const {

@@ -7,6 +7,7 @@
 #include "ui/win32/Win32Form.h"
 
 #include <string>
+#include <vector>
 
 namespace pimalorvesta {
 
@@ -26,6 +27,11 @@ public:
     std::string ShortDate(const CalendarDate& day) const override;
     void ShowCaption(const std::string& caption) override;
     forms::Window* MainWindow() override;
+    // The flight plan line shows what fits, ending in "...", and the whole line as its hint.
+    void SetText(forms::TForm2Control control, const std::string& text) override;
+
+protected:
+    void FilesDropped(const std::vector<std::string>& files) override;
 
 private:
     forms::ReportWindowPresenter m_presenter;

@@ -2,6 +2,10 @@
 
 #include "common/Desktop.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace pimalorvesta::win32 {
 
 // The desktop of a Windows program: message boxes, the "Save Report" input dialog, the clipboard and
@@ -16,6 +20,8 @@ public:
     std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
                                                const std::string& fileTypes) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
+    std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
+                                             const std::vector<std::string>& patterns) override;
     void ShowError(const std::string& text) override;
     // Another program may hold the clipboard open for a moment; after a short while of retrying, the
     // copy fails with a CoreError that says so.
