@@ -132,3 +132,4 @@ fi
 echo
 echo "5. logbook: 10,000 report files read into rows against cat reading them, and the rows' memory"
 "$build/bench/pimalorvesta_logbook_bench" 15 10000 | sed 's/^/  /'
+"$build/bench/pimalorvesta_logbook_window_bench" 5 10000 | sed 's/^/  /'

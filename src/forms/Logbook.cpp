@@ -119,8 +119,14 @@ void LogbookPresenter::Refresh() {
         if (kept != m_shown.end())
             m_view.SelectRow(static_cast<std::size_t>(kept - m_shown.begin()));
     }
-    ShowTotals();
-    m_view.ShowChart(HoursPerMonth(m_shown, m_today()));
+    // While the rows pour in, the totals and the chart follow a few times a second: worked out at every
+    // tick over thousands of rows, they would hold the window up.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_reading || now - m_totalsShownAt >= kTotalsWhileReading) {
+        ShowTotals();
+        m_view.ShowChart(HoursPerMonth(m_shown, m_today()));
+        m_totalsShownAt = now;
+    }
     EnableActions();
 }
 

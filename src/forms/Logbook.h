@@ -54,6 +54,7 @@ public:
     // window says how far it is.
     static constexpr int kTickMilliseconds = 40;
     static constexpr std::chrono::milliseconds kQuietReading{300};
+    static constexpr std::chrono::milliseconds kTotalsWhileReading{500};
 
     // whileOpen is the reading's test seam (ReadFolderFile).
     LogbookPresenter(LogbookView& view, Desktop& desktop, std::string folder = ".",
@@ -112,6 +113,7 @@ private:
     std::string m_selectedFile;
     bool m_reading = false;
     bool m_shownOnce = false; // and not closed since
+    std::chrono::steady_clock::time_point m_totalsShownAt;
     std::chrono::steady_clock::time_point m_readingSince;
 };
 
