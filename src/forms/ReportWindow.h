@@ -5,6 +5,7 @@
 #include "report/ReportEntries.h"
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
+#include "sim/FlightRecorder.h"
 
 #include <string>
 
@@ -50,6 +51,11 @@ public:
     // Works out the time en route from the departure, arrival and time-zone fields.
     void CalculateEnroute();
 
+    // A flight the simulator recorded, entered as the pilot would: departure and arrival in UTC with
+    // no time-zone change, fuel, altitude and speed, and the airports where the simulator named them.
+    // A figure the recording lacks leaves its field as it is. Nothing is saved or sent.
+    void ApplyFlight(const FlightFormFill& flight);
+
     void Click(TForm2Button button) override;
     void TextChanged(TForm2Edit field) override;
     void ArrowChanged(TForm2ScrollBar control, int position) override;
@@ -62,6 +68,7 @@ public:
 private:
     void ClockFieldChanged(TForm2Control field, bool recalculates);
     void SetTextIfDifferent(TForm2Control field, const std::string& text);
+    void SetClock(TForm2ScrollBar control, const std::string& text);
 
     ReportWindowView& m_view;
     PilotProfile& m_profile;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QMetaObject>
+#include <QTimer>
 
 namespace pimalorvesta {
 
@@ -51,7 +52,8 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
                QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()),
       m_dialogs(std::make_unique<CaptionFirstDesktop>(desktop, *this)),
-      m_presenter(*this, profile, *m_dialogs, numbers, std::move(today)) {
+      m_presenter(*this, profile, *m_dialogs, numbers, std::move(today)),
+      m_simulator(*this, m_presenter, *m_dialogs) {
     SetUpFixedWindow<forms::TForm2Form>(*this);
     m_ui->setupUi(this);
     // This window keeps the quit-on-close default: while it is the only one shown, closing a message
@@ -60,6 +62,11 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     // The caption shows the naming state as each action ends.
     Bind(*this, m_presenter, [this] { ShowCaptionNow(); });
     m_presenter.Start();
+    // The simulator link: heard on a timer, so the window never waits for the network.
+    m_simulator.Start();
+    auto* simulatorTimer = new QTimer(this);
+    connect(simulatorTimer, &QTimer::timeout, this, [this] { m_simulator.Tick(); });
+    simulatorTimer->start(forms::SimulatorPanel::kTickMilliseconds);
 }
 
 TForm2::~TForm2() = default;
