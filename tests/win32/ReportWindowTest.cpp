@@ -452,7 +452,11 @@ TEST_F(ReportWindowLayoutTest, TabWalksTheControlsInTheFormsOrder) {
                          "Edit13",
                          "AThour_ScrollBar",
                          "ATmin_ScrollBar",
-                         "Edit14"};
+                         "Edit14",
+                         // The simulator's controls come after the form's own.
+                         "SimBox",
+                         "SimHost",
+                         "SimPort"};
     Lines walked;
     HWND control = InReport("Button1");
     for (std::size_t step = 0; step < expected.size(); ++step) {
