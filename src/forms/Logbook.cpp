@@ -78,11 +78,25 @@ void LogbookPresenter::Tick() {
         if (!m_reading)
             return;
         LogbookProgress progress = m_reader.Take();
-        if (progress.Restarted)
-            m_rows.clear();
-        const bool changed = progress.Restarted || !progress.Rows.empty();
-        m_rows.insert(m_rows.end(), std::make_move_iterator(progress.Rows.begin()),
-                      std::make_move_iterator(progress.Rows.end()));
+        // The first reading shows its rows as they come. A reading again, which takes the unchanged
+        // files from memory, keeps the rows shown until it is through, so the table does not empty and
+        // fill again under the pilot's eyes.
+        if (progress.Restarted) {
+            m_incoming.clear();
+            m_replacing = !m_rows.empty();
+            if (!m_replacing)
+                m_rows.clear();
+        }
+        std::vector<LogbookEntryPointer>& arriving = m_replacing ? m_incoming : m_rows;
+        arriving.insert(arriving.end(), std::make_move_iterator(progress.Rows.begin()),
+                        std::make_move_iterator(progress.Rows.end()));
+        bool changed = !m_replacing && (progress.Restarted || !progress.Rows.empty());
+        if (progress.Finished && m_replacing) {
+            m_rows = std::move(m_incoming);
+            m_incoming.clear();
+            m_replacing = false;
+            changed = true;
+        }
         if (progress.Finished) {
             m_reading = false;
             m_view.StopTicking();
@@ -289,6 +303,8 @@ void LogbookPresenter::CloseRequested() {
     RunGuarded(m_desktop, [this] {
         if (m_reading) {
             m_reader.Cancel();
+            m_incoming.clear();
+            m_replacing = false;
             m_reading = false;
             m_view.StopTicking();
             m_view.SetText(C::ProgressLabel, "");

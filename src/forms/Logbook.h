@@ -107,6 +107,8 @@ private:
     std::chrono::milliseconds m_quietReading;
     LogbookReader m_reader;
     std::vector<LogbookEntryPointer> m_rows;
+    std::vector<LogbookEntryPointer> m_incoming; // a reading again, until it is through
+    bool m_replacing = false;
     std::vector<const LogbookEntry*> m_shown;
     LogbookColumn m_sortColumn = LogbookColumn::Date;
     bool m_ascending = false;
