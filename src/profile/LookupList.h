@@ -8,6 +8,10 @@ namespace pimalorvesta {
 inline constexpr const char* kAircraftListFileName = "planes.dat";
 inline constexpr const char* kAirlineListFileName = "airline.dat";
 inline constexpr const char* kDefaultAircraft = "Cessna";
+// Spelt with a capital M, unlike the suffix table's "Kormira Island Airways" (report/ReportNaming.cpp).
+// The table matches letter case exactly, so a report for the seeded entry ends in ".TXT", not ".QVA".
+// Both spellings stay as they are: the airline.dat files already seeded hold this one, and a pilot who
+// types the table's spelling gets the airline's own suffix.
 inline constexpr const char* kDefaultAirline = "KorMira Island Airways";
 
 // The content of a drop-down box fed by a list file.
