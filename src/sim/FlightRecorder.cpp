@@ -16,6 +16,16 @@ constexpr const char* kJournalHeader = "Pimalorvesta flight journal 1";
 constexpr double kEarthRadiusNm = 3440.065;
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kMaxLevelEntries = 20000;
+// The largest figure (feet, gallons, seconds) the journal reads back. The recorder keeps nothing
+// larger, or the flight would be lost at the next start.
+constexpr double kMaxJournalFigure = 1e7;
+
+// Whether the sample's figures are ones the journal can keep. The peers' parsers bound the raw values,
+// but a bound in metres or kilograms is a larger one in feet or gallons.
+bool JournalCanKeep(const SimSample& sample) {
+    return std::fabs(sample.AltitudeFt) <= kMaxJournalFigure &&
+           std::fabs(sample.FuelGallons) <= kMaxJournalFigure;
+}
 
 double DistanceNm(const SimSample& a, const SimSample& b) {
     const double toRadians = kPi / 180;
@@ -140,12 +150,17 @@ void FlightRecorder::AddLevelTime(const SimSample& sample) {
     const long knots = std::lround(sample.TrueAirspeedKt);
     if (band < -2 || band > 100 || knots < 0 || knots > 2000)
         return;
-    m_flight.LevelSeconds[static_cast<int>(band)][static_cast<int>(knots)] += seconds;
+    double& level = m_flight.LevelSeconds[static_cast<int>(band)][static_cast<int>(knots)];
+    // Months of level flight in one band: the journal keeps no more.
+    level = std::min(level + seconds, kMaxJournalFigure);
 }
 
 bool FlightRecorder::Take(const SimSample& sample) {
     // A paused simulator tells nothing: its clock stands and its aircraft does not fly.
     if (sample.Paused)
+        return false;
+    // Figures no aircraft shows are a peer's junk: taken, they would make a journal that cannot be read.
+    if (!JournalCanKeep(sample))
         return false;
     const FlightPhase before = m_flight.Phase;
 
@@ -357,7 +372,7 @@ FlightRecorder FlightRecorder::FromJournal(const std::vector<std::string>& lines
             (key == "last-ground" ? f.LastGroundSim : f.GroundSinceSim) = *sim;
         } else if ((key == "fuel-out" || key == "fuel-in" || key == "highest") && words.size() == 2) {
             const auto value = ParseDecimal(words[1]);
-            if (!value || std::fabs(*value) > 1e7)
+            if (!value || std::fabs(*value) > kMaxJournalFigure)
                 return fail();
             (key == "fuel-out" ? f.FuelAtOut : key == "fuel-in" ? f.FuelAtIn : f.HighestAltitudeFt) = *value;
         } else if ((key == "departure" || key == "destination") && words.size() == 2) {
@@ -377,7 +392,7 @@ FlightRecorder FlightRecorder::FromJournal(const std::vector<std::string>& lines
             const auto knots = ParseInteger(words[2]);
             const auto seconds = ParseDecimal(words[3]);
             if (!band || !knots || !seconds || *band < -2 || *band > 100 || *knots < 0 || *knots > 2000 ||
-                *seconds < 0 || *seconds > 1e7)
+                *seconds < 0 || *seconds > kMaxJournalFigure)
                 return fail();
             f.LevelSeconds[*band][*knots] += *seconds;
         } else {

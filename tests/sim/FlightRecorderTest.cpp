@@ -449,6 +449,42 @@ TEST(FlightRecorderTest, AJournalThatIsNotOneStartsWithNoFlight) {
     EXPECT_EQ(FlightRecorder::FromJournal({good[0]}).Phase(), FlightPhase::Parked);
 }
 
+// A peer may send an altitude or a fuel quantity within its parser's bounds (metres, kilograms) that
+// is larger still in feet or gallons. Such a sample is junk: the flight goes on as if it had not come,
+// and the journal of the moment still reads back as the same flight.
+TEST(FlightRecorderTest, FiguresNoAircraftShowsAreNotTaken) {
+    const struct {
+        const char* name;
+        double altitudeFt;
+        double fuelGallons;
+    } junk[] = {
+        {"far below the sea", -21801486.22, 5000},
+        {"far above any aircraft", 3.28e7, 5000},
+        {"more fuel than any tank", 1000, 1.25e7},
+        {"less fuel than none", 1000, -1.25e7},
+    };
+    for (const auto& j : junk) {
+        SCOPED_TRACE(j.name);
+        // Parked, the first move under own power (which would start the flight) and the cruise.
+        for (const std::size_t taken : {std::size_t(10), std::size_t(90), std::size_t(300)}) {
+            SCOPED_TRACE(taken);
+            FlightTape tape = NewTape();
+            testing::FlyOut(tape);
+            testing::FlyClimbAndCruise(tape);
+            FlightRecorder recorder =
+                testing::Replay(std::vector<SimSample>(tape.samples.begin(), tape.samples.begin() + taken));
+            const std::vector<std::string> before = recorder.JournalLines();
+
+            SimSample sample = tape.samples[taken];
+            sample.AltitudeFt = j.altitudeFt;
+            sample.FuelGallons = j.fuelGallons;
+            EXPECT_FALSE(recorder.Take(sample));
+            EXPECT_EQ(recorder.JournalLines(), before);
+            EXPECT_EQ(FlightRecorder::FromJournal(recorder.JournalLines()).JournalLines(), before);
+        }
+    }
+}
+
 TEST(FlightRecorderTest, FormFiguresStayWithinTheFieldsWidths) {
     FlightTape tape = NewTape();
     tape.state.FuelGallons = 900000;
