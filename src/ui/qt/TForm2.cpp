@@ -44,7 +44,7 @@ void MakeSmallBold(QLabel* label) {
 // which made long lists dominate the program's start.
 class LookupListModel : public QAbstractListModel {
 public:
-    LookupListModel(std::vector<std::string> entries, QObject* parent)
+    LookupListModel(LookupLines entries, QObject* parent)
         : QAbstractListModel(parent), m_entries(std::move(entries)) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -56,7 +56,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount())
             return QVariant();
-        const std::string& entry = m_entries[static_cast<std::size_t>(index.row())];
+        const std::string entry(m_entries[static_cast<std::size_t>(index.row())]);
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return ToQt(entry);
         if (role == Qt::UserRole)
@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    std::vector<std::string> m_entries;
+    LookupLines m_entries;
 };
 
 // Hands a list's entries to its box, sorted, when the box is first shown: until the pilot opens the
@@ -73,7 +73,7 @@ private:
 // from the start.
 class DeferredBoxFill : public QObject {
 public:
-    DeferredBoxFill(QComboBox* box, std::vector<std::string> lines)
+    DeferredBoxFill(QComboBox* box, LookupLines lines)
         : QObject(box), m_box(box), m_lines(std::move(lines)) {
         box->installEventFilter(this);
     }
@@ -101,7 +101,7 @@ private:
     }
 
     QComboBox* m_box;
-    std::vector<std::string> m_lines;
+    LookupLines m_lines;
 };
 
 void FillBox(QComboBox* box, UnsortedLookupList list) {
