@@ -57,7 +57,7 @@ int main(int argc, char* argv[]) {
     const double created = Milliseconds(timer);
 
     timer.restart();
-    window.StartNewReport();
+    window.Presenter().StartNewReport();
     QApplication::processEvents();
     const double opened = Milliseconds(timer);
 

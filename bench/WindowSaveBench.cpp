@@ -41,6 +41,11 @@ public:
     // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     void OpenUrl(const std::string&, const std::string&) override {}
+    // Saving asks for no file; a chooser would be cancelled.
+    std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
+                                             const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
 
     std::string LastError;
 };
@@ -65,7 +70,7 @@ public:
     // same folder. Returns milliseconds.
     double Save(const fs::path& folder) {
         fs::current_path(folder);
-        m_window.StartNewReport();
+        m_window.Presenter().StartNewReport();
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -77,8 +82,8 @@ public:
             std::exit(1);
         }
         // Also proves the report was written under the name the caption holds.
-        if (!fs::remove(m_window.ReportName())) {
-            std::fprintf(stderr, "no report was written as %s\n", m_window.ReportName().c_str());
+        if (!fs::remove(m_window.Presenter().ReportName())) {
+            std::fprintf(stderr, "no report was written as %s\n", m_window.Presenter().ReportName().c_str());
             std::exit(1);
         }
         return elapsed;
@@ -87,7 +92,7 @@ public:
     // A save that must fail; returns milliseconds until the error was shown.
     double FailingSave(const fs::path& folder) {
         fs::current_path(folder);
-        m_window.StartNewReport();
+        m_window.Presenter().StartNewReport();
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();

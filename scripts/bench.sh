@@ -4,18 +4,18 @@
 # mean little. Benchmarks print figures; they never pass or fail on time.
 #
 # Usage: scripts/bench.sh [ROUNDS]     (rounds per start-up comparison, default 15)
-#   BENCH_FIGURES="2 5"    only those figures (default: all, 1 to 5)
+#   BENCH_FIGURES="2 6"    only those figures (default: all, 1 to 6)
 #   BENCH_SKIP_CORE=1      leaves out figure 4, the Google Benchmark figures of the core
-#   BENCH_SKIP_WINDOWS=1   leaves out figure 5, the Windows program under Wine
+#   BENCH_SKIP_WINDOWS=1   leaves out figure 6, the Windows program under Wine
 #   BENCH_PROGRAM=PATH     measures that build of the program instead, e.g. an older one for comparison
 #   BENCH_WINDOWS_PROGRAM=PATH  the same for the Windows program (a pimalorvesta.exe)
 #   BENCH_DISPLAY=:N       the X display number for the private Xvfb (default: a random one from :200)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds="${1:-15}"
-figures=" ${BENCH_FIGURES:-1 2 3 4 5} "
+figures=" ${BENCH_FIGURES:-1 2 3 4 5 6} "
 [ "${BENCH_SKIP_CORE:-0}" = 1 ] && figures="${figures/ 4 / }"
-[ "${BENCH_SKIP_WINDOWS:-0}" = 1 ] && figures="${figures/ 5 / }"
+[ "${BENCH_SKIP_WINDOWS:-0}" = 1 ] && figures="${figures/ 6 / }"
 wanted() { [[ "$figures" == *" $1 "* ]]; }
 
 scripts/install-deps.sh
@@ -179,8 +179,14 @@ if wanted 4; then
     "$build/bench/pimalorvesta_core_bench" --benchmark_min_time=0.2
 fi
 
-# --- 5. The Windows program under Wine, against a Win32 window of the same size with one button.
 if wanted 5; then
+    echo
+    echo "5. logbook: 10,000 report files read into rows against cat reading them, and the rows' memory"
+    "$build/bench/pimalorvesta_logbook_bench" 15 10000 | sed 's/^/  /'
+fi
+
+# --- 6. The Windows program under Wine, against a Win32 window of the same size with one button.
+if wanted 6; then
     cmake --preset windows-bench >/dev/null
     floor_variants=(pimalorvesta_win32_floor pimalorvesta_win32_floor_manifest pimalorvesta_win32_floor_resources
         pimalorvesta_win32_floor_libraries pimalorvesta_win32_floor_full)
@@ -202,14 +208,14 @@ if wanted 5; then
     echo
     echo "Windows program: $windows_program"
 
-    compare "5. the Windows program under Wine with a ready pilot.dat, against the Win32 floor" \
+    compare "6. the Windows program under Wine with a ready pilot.dat, against the Win32 floor" \
         "$work/pilot" "$windows_program" "$work/pilot" "$windows_floor" program floor
-    compare "5. the Windows program under Wine in an empty folder, against the Win32 floor" \
+    compare "6. the Windows program under Wine in an empty folder, against the Win32 floor" \
         "$work/empty" "$windows_program" "$work/empty" "$windows_floor" program floor
 
     # Where the program's extra start-up goes: the floor with one of the program's factors added each
     # (bench/Win32FloorWindow.cpp), the program last.
-    compare_table "5. the Win32 floor with the program's factors added, ready pilot.dat" "$work/pilot" \
+    compare_table "6. the Win32 floor with the program's factors added, ready pilot.dat" "$work/pilot" \
         "floor|$windows_floor|" \
         "+ manifest (common controls 6)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_manifest.exe")|" \
         "+ resources (manifest, icon, version)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_resources.exe")|" \
@@ -228,7 +234,7 @@ if wanted 5; then
     "$wineserver" -k
     "$wineserver" -w
     "$wineserver" -p
-    compare "5. the Windows program under Wine at 144 dpi with a ready pilot.dat, against the Win32 floor" \
+    compare "6. the Windows program under Wine at 144 dpi with a ready pilot.dat, against the Win32 floor" \
         "$work/pilot" "$windows_program" "$work/pilot" "$windows_floor" program floor
     launcher=""
 fi

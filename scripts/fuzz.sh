@@ -16,6 +16,9 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(TextLines Integer LookupList PilotProfile)
+    targets+=(LogbookReport)
+    targets+=(SimBriefPlan XPlanePlan)
+    targets+=(FlightGearReplies XPlaneDatagram FlightJournal)
 fi
 
 build="$PWD/build/fuzz"
@@ -25,6 +28,7 @@ cmake -S . -B "$build" -G Ninja \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DPIMALORVESTA_BUILD_UI=OFF \
     -DPIMALORVESTA_BUILD_FUZZERS=ON \
+    -DPIMALORVESTA_PUGIXML_FROM_SOURCE=ON \
     -DPIMALORVESTA_WERROR=ON >/dev/null
 cmake --build "$build" --target fuzzers
 

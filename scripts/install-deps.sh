@@ -5,13 +5,16 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev fonts-dejavu-core
-    libgtest-dev
+    libgtest-dev libseccomp-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 python3 imagemagick
     clang libclang-rt-14-dev
     libbenchmark-dev libxcb1-dev
     xvfb x11-utils xclip xdotool xdg-utils
     librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
     nsis zip unzip
+    libpugixml-dev
+    libasio-dev
+    flightgear dbus-daemon
 )
 
 missing=()
@@ -22,6 +25,7 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+    "$(dirname "${BASH_SOURCE[0]}")/fetch-pugixml-source.sh"
     exit 0
 fi
 
@@ -32,3 +36,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The Windows build compiles pugixml from Debian's source package (see the script).
+"$(dirname "${BASH_SOURCE[0]}")/fetch-pugixml-source.sh"

@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
-"""Turns a Qt Designer form into the control table of the Win32 window.
+"""Turns a Qt Designer form into the headers that both toolkits and the form logic build on.
 
-The Designer forms are the only description of the windows' layout; the Win32 windows are built from
-the header this script writes, so a control moved in the form moves in both programs.
+The Designer forms are the only description of the windows. From each one this script writes:
 
-Usage: ui_to_win32.py FORM.ui OUTPUT.h
+  controls  the control identifiers of the window for src/forms: an enum of every control, an enum per
+            family that has events (buttons, fields, arrow controls), and what the form says of each
+            control (name, family, place, text, hint, character limit, picture role, tab order);
+  win32     the control table the Win32 window is built from, each entry carrying its identifier.
+
+So a control moved in the form moves in both programs, and a control added to it is a new identifier
+that every `switch` over its family must handle.
+
+Usage: ui_to_win32.py controls|win32 FORM.ui OUTPUT.h
 """
 
+import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
-KINDS = {
+FAMILIES = {
     "QLabel": "Label",
     "QPushButton": "Button",
     "QRadioButton": "RadioButton",
@@ -22,6 +30,9 @@ KINDS = {
     "QFrame": "Panel",
 }
 CONTAINERS = {"GroupBox", "Panel"}
+# The families whose controls tell the form logic of the pilot's actions; each gets an enum of its own.
+EVENT_FAMILIES = ["Button", "Edit", "ScrollBar"]
+IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 
 
 def c_string(text):
@@ -71,43 +82,52 @@ def geometry_of(widget):
     return [int(rect.find(part).text) for part in ("x", "y", "width", "height")]
 
 
-def font_of(widget, kind):
+def font_of(widget, family):
     found = prop(widget, "font")
     bold = found is not None and found.find("font/bold") is not None and found.find("font/bold").text == "true"
     if not bold:
         return "Normal"
     # Bold labels are the small print of the form (the pilot block); bold fields keep the window's size.
-    return "SmallBold" if kind == "Label" else "Bold"
+    return "SmallBold" if family == "Label" else "Bold"
 
 
 def collect(parent, container, origin, controls):
     for widget in parent.findall("widget"):
         qt_class = widget.get("class")
-        if qt_class not in KINDS:
-            raise SystemExit(f"{widget.get('name')}: no Win32 control for {qt_class}")
-        kind = KINDS[qt_class]
-        if kind == "Label" and widget.get("name") == "Image1":
-            kind = "Picture"
+        name = widget.get("name")
+        if qt_class not in FAMILIES:
+            raise SystemExit(f"{name}: no Win32 control for {qt_class}")
+        if not IDENTIFIER.match(name):
+            raise SystemExit(f"{name}: a control's name must be a C++ identifier")
+        family = FAMILIES[qt_class]
+        # A label that shows one of the program's pictures says which one in its "picture" property.
+        picture = text_of(widget, "picture")
+        if picture is not None:
+            if family != "Label" or not IDENTIFIER.match(picture):
+                raise SystemExit(f"{name}: the picture role belongs on a label and must be a plain name")
+            family = "Picture"
         x, y, width, height = geometry_of(widget)
         x += origin[0]
         y += origin[1]
-        text = text_of(widget, "title") if kind == "GroupBox" else text_of(widget, "text")
+        text = text_of(widget, "title") if family == "GroupBox" else text_of(widget, "text")
         controls.append({
-            "name": widget.get("name"),
-            "kind": kind,
+            "name": name,
+            "family": family,
             "container": container,
             "geometry": (x, y, width, height),
             "text": text or "",
             "hint": text_of(widget, "toolTip") or "",
+            # A field's own maxLength, or the same property set on a box that has none of its own.
             "limit": number_of(widget, "maxLength"),
-            "font": font_of(widget, kind),
+            "picture": picture,
+            "font": font_of(widget, family),
             "visible": flag_of(widget, "visible", True),
             "read_only": flag_of(widget, "readOnly"),
             "checked": flag_of(widget, "checked"),
             "vertical_scroll_bar": enum_of(widget, "verticalScrollBarPolicy") == "Qt::ScrollBarAlwaysOn",
         })
-        if kind in CONTAINERS:
-            collect(widget, widget.get("name"), (x, y), controls)
+        if family in CONTAINERS:
+            collect(widget, name, (x, y), controls)
 
 
 def creation_order(controls, tab_stops):
@@ -116,30 +136,76 @@ def creation_order(controls, tab_stops):
     by_name = {control["name"]: control for control in controls}
     ordered = [by_name[name] for name in tab_stops]
     rest = [control for control in controls if control["name"] not in tab_stops]
-    ordered += [c for c in rest if c["kind"] not in CONTAINERS and c["kind"] != "Picture"]
-    ordered += [c for c in rest if c["kind"] in CONTAINERS]
-    ordered += [c for c in rest if c["kind"] == "Picture"]
+    ordered += [c for c in rest if c["family"] not in CONTAINERS and c["family"] != "Picture"]
+    ordered += [c for c in rest if c["family"] in CONTAINERS]
+    ordered += [c for c in rest if c["family"] == "Picture"]
     return ordered
 
 
-def main():
-    if len(sys.argv) != 3:
-        raise SystemExit(__doc__)
-    form_path, output_path = sys.argv[1:]
-    root = ElementTree.parse(form_path).getroot()
-    form_class = root.find("class").text
-    window = root.find("widget")
-    _, _, width, height = geometry_of(window)
-    caption = text_of(window, "windowTitle") or ""
+def bool_literal(value):
+    return "true" if value else "false"
 
-    controls = []
-    collect(window, None, (0, 0), controls)
-    tab_stops = [stop.text for stop in root.findall("tabstops/tabstop")]
-    known = {control["name"] for control in controls}
-    for name in tab_stops:
-        if name not in known:
-            raise SystemExit(f"{form_path}: tab stop {name} names no control")
 
+def controls_header(form_class, window, controls, tab_stops):
+    _, _, width, height = window["geometry"]
+    index = {control["name"]: number for number, control in enumerate(controls)}
+    control_enum = f"{form_class}Control"
+    lines = [
+        f"// Generated by tools/ui_to_win32.py from {form_class}.ui; edit the form, not this file.",
+        "#pragma once",
+        "",
+        '#include "forms/ControlFacts.h"',
+        "",
+        "namespace pimalorvesta::forms {",
+        "",
+        f"// Every control of {form_class}, in the form's order.",
+        f"enum class {control_enum} {{",
+    ]
+    lines += [f"    {control['name']} = {index[control['name']]}," for control in controls]
+    lines += ["};", ""]
+    for family in EVENT_FAMILIES:
+        members = [c for c in controls if c["family"] == family]
+        lines.append(f"// The {family} controls, numbered as in {control_enum}.")
+        lines.append(f"enum class {form_class}{family} {{")
+        lines += [f"    {c['name']} = {index[c['name']]}," for c in members]
+        lines += ["};", ""]
+        lines.append(f"inline constexpr {control_enum} ToControl({form_class}{family} control) {{")
+        lines.append(f"    return static_cast<{control_enum}>(control);")
+        lines += ["}", ""]
+    lines += [
+        f"// What {form_class}.ui says of the window and its controls.",
+        f"struct {form_class}Form {{",
+        f"    using Control = {control_enum};",
+    ]
+    lines += [f"    using {family} = {form_class}{family};" for family in EVENT_FAMILIES]
+    lines += [
+        "",
+        f"    static constexpr WindowFacts kWindow{{{c_string(window['caption'])}, {width}, {height}}};",
+        "",
+        f"    // Indexed by {control_enum}.",
+        "    static constexpr ControlFacts kControls[] = {",
+    ]
+    for control in controls:
+        x, y, w, h = control["geometry"]
+        lines.append(
+            f"        {{{c_string(control['name'])}, ControlFamily::{control['family']}, "
+            f"{{{x}, {y}, {w}, {h}}}, {c_string(control['text'])}, {c_string(control['hint'])}, "
+            f"{control['limit']}, {c_string(control['picture'])}}},"
+        )
+    lines += [
+        "    };",
+        "",
+        "    // The form's tab order.",
+        f"    static constexpr {control_enum} kTabOrder[] = {{",
+    ]
+    lines += [f"        {control_enum}::{name}," for name in tab_stops]
+    lines += ["    };", "};", "", "} // namespace pimalorvesta::forms", ""]
+    return lines
+
+
+def win32_header(form_class, window, controls, tab_stops):
+    _, _, width, height = window["geometry"]
+    index = {control["name"]: number for number, control in enumerate(controls)}
     lines = [
         f"// Generated by tools/ui_to_win32.py from {form_class}.ui; edit the form, not this file.",
         "#pragma once",
@@ -148,7 +214,7 @@ def main():
         "",
         "namespace pimalorvesta::win32::layout {",
         "",
-        f"inline constexpr WindowDefinition k{form_class}Window{{{c_string(caption)}, {width}, {height}}};",
+        f"inline constexpr WindowDefinition k{form_class}Window{{{c_string(window['caption'])}, {width}, {height}}};",
         "",
         f"inline constexpr ControlDefinition k{form_class}Controls[] = {{",
     ]
@@ -156,20 +222,41 @@ def main():
         x, y, w, h = control["geometry"]
         lines.append(
             "    {"
-            f"{c_string(control['name'])}, ControlKind::{control['kind']}, "
+            f"{index[control['name']]}, {c_string(control['name'])}, ControlKind::{control['family']}, "
             f"{c_string(control['container'])}, {{{x}, {y}, {w}, {h}}}, "
             f"{c_string(control['text'])}, {c_string(control['hint'])}, {control['limit']}, "
-            f"ControlFont::{control['font']}, "
-            f"{'true' if control['name'] in tab_stops else 'false'}, "
-            f"{'true' if control['visible'] else 'false'}, "
-            f"{'true' if control['read_only'] else 'false'}, "
-            f"{'true' if control['checked'] else 'false'}, "
-            f"{'true' if control['vertical_scroll_bar'] else 'false'}"
+            f"{c_string(control['picture'])}, ControlFont::{control['font']}, "
+            f"{bool_literal(control['name'] in tab_stops)}, "
+            f"{bool_literal(control['visible'])}, "
+            f"{bool_literal(control['read_only'])}, "
+            f"{bool_literal(control['checked'])}, "
+            f"{bool_literal(control['vertical_scroll_bar'])}"
             "},"
         )
     lines += ["};", "", "} // namespace pimalorvesta::win32::layout", ""]
+    return lines
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("controls", "win32"):
+        raise SystemExit(__doc__)
+    mode, form_path, output_path = sys.argv[1:]
+    root = ElementTree.parse(form_path).getroot()
+    form_class = root.find("class").text
+    widget = root.find("widget")
+    window = {"geometry": geometry_of(widget), "caption": text_of(widget, "windowTitle") or ""}
+
+    controls = []
+    collect(widget, None, (0, 0), controls)
+    tab_stops = [stop.text for stop in root.findall("tabstops/tabstop")]
+    known = {control["name"] for control in controls}
+    for name in tab_stops:
+        if name not in known:
+            raise SystemExit(f"{form_path}: tab stop {name} names no control")
+
+    write = controls_header if mode == "controls" else win32_header
     with open(output_path, "w", encoding="ascii", newline="\n") as output:
-        output.write("\n".join(lines))
+        output.write("\n".join(write(form_class, window, controls, tab_stops)))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pimalorvesta {
 
@@ -19,8 +20,22 @@ public:
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                                const std::string& initialText) = 0;
 
+    // Asks where a file the pilot makes goes (an export): the file's name, or nothing when the pilot
+    // cancels. fileTypes reads like "CSV files (*.csv)". Asks nothing about replacing a file: the action
+    // does. Desktops without a file dialog of their own ask for the name as a text.
+    virtual std::optional<std::string>
+    AskSaveFileName(const std::string& title, const std::string& proposedName, const std::string& fileTypes) {
+        return AskText(title, fileTypes, proposedName);
+    }
+
     // A question with Yes and No buttons; true only for an explicit Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& question) = 0;
+
+    // A file chooser for one existing file to open, offering the files that match one of patterns (such
+    // as "*.xml") under filterName, and all files on request; the chosen file's name, or nothing when
+    // the user cancels.
+    virtual std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
+                                                     const std::vector<std::string>& patterns) = 0;
 
     // An error box for a failed action; the program carries on afterwards.
     virtual void ShowError(const std::string& text) = 0;

@@ -2,9 +2,6 @@
 
 #include "common/FileSystem.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace pimalorvesta {
 
 FileError::FileError(std::string fileName, const std::string& action, const std::string& reason)
@@ -13,15 +10,6 @@ FileError::FileError(std::string fileName, const std::string& action, const std:
 
 void ThrowFileError(const std::string& fileName, const std::string& action, OsError error) {
     throw FileError(fileName, action, error ? DescribeOsError(error) : "unknown error");
-}
-
-void ThrowFileError(const std::string& fileName, const std::string& action, int errorNumber) {
-    const std::string reason = errorNumber != 0 ? std::strerror(errorNumber) : "unknown error";
-    throw FileError(fileName, action, reason);
-}
-
-void ThrowFileError(const std::string& fileName, const std::string& action) {
-    ThrowFileError(fileName, action, errno);
 }
 
 } // namespace pimalorvesta

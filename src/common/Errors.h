@@ -28,8 +28,5 @@ private:
 
 // Builds a FileError from what the operating system said.
 [[noreturn]] void ThrowFileError(const std::string& fileName, const std::string& action, OsError error);
-// The same from a C library errno.
-[[noreturn]] void ThrowFileError(const std::string& fileName, const std::string& action, int errorNumber);
-[[noreturn]] void ThrowFileError(const std::string& fileName, const std::string& action);
 
 } // namespace pimalorvesta

@@ -1,23 +1,19 @@
 #include "common/FileKind.h"
 
 #include "common/Errors.h"
-
-#include <filesystem>
-#include <system_error>
+#include "common/FileSystem.h"
 
 namespace pimalorvesta {
-namespace fs = std::filesystem;
 
 namespace {
 
-const char* KindName(fs::file_type type) {
-    switch (type) {
-    case fs::file_type::fifo:
+const char* KindName(NameState state) {
+    switch (state) {
+    case NameState::Pipe:
         return "a named pipe";
-    case fs::file_type::character:
-    case fs::file_type::block:
+    case NameState::Device:
         return "a device";
-    case fs::file_type::socket:
+    case NameState::Socket:
         return "a socket";
     default:
         return "something other than a regular file";
@@ -27,17 +23,15 @@ const char* KindName(fs::file_type type) {
 } // namespace
 
 bool IsRegularFile(const std::string& name) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::status(fs::path(name), ec));
+    return ExamineTarget(name) == NameState::File;
 }
 
 void RequireRegularFile(const std::string& name) {
-    std::error_code ec;
-    const fs::file_type type = fs::status(fs::path(name), ec).type();
-    if (ec || type == fs::file_type::regular || type == fs::file_type::directory ||
-        type == fs::file_type::not_found)
+    const NameState state = ExamineTarget(name);
+    if (state == NameState::File || state == NameState::Folder || state == NameState::Absent ||
+        state == NameState::Unknown)
         return;
-    throw FileError(name, "read", std::string("it is ") + KindName(type) + ", not a file");
+    throw FileError(name, "read", std::string("it is ") + KindName(state) + ", not a file");
 }
 
 } // namespace pimalorvesta

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pimalorvesta {
 
-// The operating system's file calls, POSIX and Win32 side by side in FileSystem.cpp; nothing else of
-// the program calls the system directly. Files are always binary: bytes go to disk as given.
+// The file layer: every call the core makes to the operating system's files goes through here. The
+// calls themselves are in FileSystemPosix.cpp and FileSystemWin32.cpp, one of which the build picks;
+// FileSystem.cpp holds what both share: the fault seam for the tests, the path helpers and the names of
+// temporary files. Files are always binary: bytes go to disk as given.
 
 // What a failed call left behind: errno on POSIX, GetLastError() on Windows; 0 means success.
 struct OsError {
@@ -27,17 +30,51 @@ struct OsError {
 // The operating system's own text for error, without a trailing line break.
 std::string DescribeOsError(OsError error);
 
+// ---------------------------------------------------------------------------------------------------
+// Paths, spelt with either separator on Windows.
+
 // name with its folder, so a message tells where to look.
 std::string AbsoluteName(const std::string& name);
 
-enum class NameState { Absent, File, Folder, Other, Unknown };
+// The folder part of path, ending in its separator, or the empty text for a bare name.
+std::string FolderPrefix(const std::string& path);
 
-// What exists under name itself; a symbolic link is not followed. Unknown when it cannot be examined.
+// What follows the folder part: empty when path ends in a separator.
+std::string FilePart(const std::string& path);
+
+// The folder path lies in, as a name of its own: "." for a bare name.
+std::string FolderOf(const std::string& path);
+
+// A save writes ".NAME.xxxxxx.tmp" beside NAME, where xxxxxx are six hexadecimal digits (the low 24 bits
+// of number), and renames it over NAME once it is whole.
+std::string TemporaryNameBeside(const std::string& target, std::uint32_t number);
+
+// Whether fileName (without a folder) has the form of a temporary of the file named targetFileName.
+bool IsTemporaryNameOf(const std::string& fileName, const std::string& targetFileName);
+
+// ---------------------------------------------------------------------------------------------------
+// What lies under a name.
+
+enum class NameState { Absent, File, Folder, Pipe, Device, Socket, Other, Unknown };
+
+// What exists under name itself; a symbolic link is not followed. Unknown, with why set, when it
+// cannot be examined.
 NameState ExamineName(const std::string& name);
+NameState ExamineName(const std::string& name, OsError& why);
+
+// What opening name would reach: every symbolic link is followed, and a dangling one is Absent.
+NameState ExamineTarget(const std::string& name);
 
 // The file that name finally designates once every symbolic link on the way is followed, so that
 // replacing it replaces the link's target instead of turning the link into a plain file.
 std::string FollowLinks(const std::string& name);
+
+// The names in folder, without "." and "..", in no particular order. On failure error is set and the
+// names listed so far are returned.
+std::vector<std::string> ListFolder(const std::string& folder, OsError& error);
+
+// ---------------------------------------------------------------------------------------------------
+// Files.
 
 // One open file, closed at the latest when the object goes.
 class NativeFile {
@@ -77,11 +114,8 @@ public:
     OsError Close();
 
 private:
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_descriptor = -1;
-#endif
+    // A file descriptor, or a Windows HANDLE; -1 (INVALID_HANDLE_VALUE there) when none is open.
+    std::intptr_t m_handle = -1;
     std::string m_path;
 };
 
@@ -100,9 +134,11 @@ OsError RemoveFile(const std::string& path);
 // Failures are ignored: a leftover is untidy, not harmful.
 void RemoveIfAbandoned(const std::string& path);
 
-// A seam for the tests: a plan set here is asked before every open, write, flush, rename and close of
-// the file layer and can make that call fail. Programs never set one.
-enum class FileCall { Open, Write, Flush, Rename, Close };
+// ---------------------------------------------------------------------------------------------------
+// A seam for the tests: a plan set here is asked before every open, write, seek, truncate, flush,
+// rename and close of the file layer and can make that call fail. Programs never set one.
+
+enum class FileCall { Open, Write, Seek, Truncate, Flush, Rename, Close };
 
 const char* FileCallName(FileCall call);
 

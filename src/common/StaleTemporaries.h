@@ -8,8 +8,8 @@ namespace pimalorvesta {
 // killed before the rename leaves that temporary file behind; the next save of the same target
 // removes such leftovers, but never one that a running save still writes (NativeFile::MarkInUse).
 
-// Removes the temporaries of target (named "." + file name + "." + six hex digits + ".tmp") that no
-// running save holds. Failures are ignored: a leftover is untidy, not harmful.
+// Removes the temporaries of target (see TemporaryNameBeside) that no running save holds. Failures are
+// ignored: a leftover is untidy, not harmful.
 void RemoveStaleTemporaries(const std::string& target);
 
 } // namespace pimalorvesta

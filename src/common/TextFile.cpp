@@ -5,7 +5,6 @@
 #include "common/FileSystem.h"
 #include "common/StaleTemporaries.h"
 
-#include <cstdio>
 #include <random>
 
 namespace pimalorvesta {
@@ -13,7 +12,7 @@ namespace pimalorvesta {
 namespace {
 
 std::string ReadWholeFile(const std::string& name) {
-    if (ExamineName(FollowLinks(name)) == NameState::Folder)
+    if (ExamineTarget(name) == NameState::Folder)
         ThrowFileError(name, "read", OsError::IsAFolder());
     RequireRegularFile(name);
     OsError error;
@@ -27,29 +26,10 @@ std::string ReadWholeFile(const std::string& name) {
     return content;
 }
 
-// The folder part of path, ending in a separator, or the empty text for a bare name.
-std::string FolderPrefix(const std::string& path) {
-    const std::string::size_type separator = path.find_last_of(
-#ifdef _WIN32
-        "/\\:"
-#else
-        "/"
-#endif
-    );
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
-std::string FilePart(const std::string& path) {
-    return path.substr(FolderPrefix(path).size());
-}
-
 // A name beside target that no one else uses, so that a failed write never touches target itself.
 std::string TemporarySibling(const std::string& target) {
     static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<unsigned> digits(0, 0xFFFFFF);
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%06x.tmp", digits(generator));
-    return FolderPrefix(target) + "." + FilePart(target) + suffix;
+    return TemporaryNameBeside(target, static_cast<std::uint32_t>(generator()));
 }
 
 // Removes the temporary file on every way out but the one that renamed it into place.

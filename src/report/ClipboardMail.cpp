@@ -65,9 +65,7 @@ void CopyReport(const ReportEntries& report, const PilotProfile& profile, Report
 
     lists.Learn(report);
 
-    const std::vector<std::string> lines = RenderReport(report, profile, context.naming.ReportName(),
-                                                        ReportLayout::ClipboardLayout, context.today);
-    context.desktop.SetClipboardText(JoinTextLines(lines));
+    PlaceReportOnClipboard(report, profile, context.naming.ReportName(), context.today, context.desktop);
 }
 
 } // namespace
@@ -80,14 +78,27 @@ void CopyReportToClipboard(const ReportEntries& report, const PilotProfile& prof
 void SendReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
     // The address comes from the file on every send, not from the profile in memory, and it is read
     // before anything else so that an unreadable pilot.dat stops the send without side effects.
-    const std::string recipient = LineOrEmpty(ReadTextLines(kPilotFileName), kReportOfficeLine);
+    const std::string recipient = ReportOfficeAddress();
 
     ListLearning lists(context.desktop);
     CopyReport(report, profile, context, lists);
-    context.desktop.ShowMessage("Goto Body and press CTRL-V !");
-    const std::string name = context.naming.ReportName();
-    context.desktop.OpenUrl(BuildMailUrl(recipient, name),
-                            UnopenedMailMessage(name, context.naming.HoldsSavedName(), recipient));
+    OpenReportMail(recipient, context.naming.ReportName(), context.naming.HoldsSavedName(), context.desktop);
+}
+
+void PlaceReportOnClipboard(const ReportEntries& report, const PilotProfile& profile,
+                            const std::string& reportName, const TodayFunction& today, Desktop& desktop) {
+    desktop.SetClipboardText(
+        JoinTextLines(RenderReport(report, profile, reportName, ReportLayout::ClipboardLayout, today)));
+}
+
+std::string ReportOfficeAddress() {
+    return LineOrEmpty(ReadTextLines(kPilotFileName), kReportOfficeLine);
+}
+
+void OpenReportMail(const std::string& recipient, const std::string& reportName, bool saved,
+                    Desktop& desktop) {
+    desktop.ShowMessage("Goto Body and press CTRL-V !");
+    desktop.OpenUrl(BuildMailUrl(recipient, reportName), UnopenedMailMessage(reportName, saved, recipient));
 }
 
 std::string UnopenedMailMessage(const std::string& reportName, bool saved, const std::string& recipient) {

@@ -51,6 +51,19 @@ void CopyReportToClipboard(const ReportEntries& report, const PilotProfile& prof
 // and where it must go.
 void SendReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context);
 
+// The last step of a copy: the clipboard layout of a report that has its name, rendered with the date
+// today() gives, each line ended by CR LF. The logbook copies a stored report with its own date.
+void PlaceReportOnClipboard(const ReportEntries& report, const PilotProfile& profile,
+                            const std::string& reportName, const TodayFunction& today, Desktop& desktop);
+
+// Where Send to addresses a report: line 5 of pilot.dat, read afresh on every send. Throws FileError.
+std::string ReportOfficeAddress();
+
+// The last steps of a send, once the report is on the clipboard: tells the pilot to paste and opens the
+// mail message to recipient. saved says whether a file holds the report under reportName.
+void OpenReportMail(const std::string& recipient, const std::string& reportName, bool saved,
+                    Desktop& desktop);
+
 // The mailto URL for a report, recipient and subject percent-encoded as RFC 6068 asks.
 std::string BuildMailUrl(const std::string& recipient, const std::string& reportName);
 

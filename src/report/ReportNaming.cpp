@@ -1,12 +1,13 @@
 #include "report/ReportNaming.h"
 
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
+#include <iterator>
 #include <unordered_set>
+#include <utility>
 
 namespace pimalorvesta {
 
@@ -30,37 +31,37 @@ std::string SuffixInUse(const std::string& airline) {
     return suffix.empty() ? kPlainSuffix : suffix;
 }
 
-std::mt19937::result_type ClockSeed() {
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    // Both halves of the tick count reach the generator, so nearby instants still seed it differently.
-    std::seed_seq sequence{static_cast<std::uint32_t>(ticks),
-                           static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32)};
-    std::mt19937::result_type seed = 0;
-    sequence.generate(&seed, &seed + 1);
-    return seed;
-}
-
 // The names in the working directory, read in one listing, so that a walk over every number does not
 // ask the file system about each name in turn. What the listing holds is certainly taken; whatever it
 // lacks is still asked about, so a listing that fails part way only makes the walk slower.
 std::unordered_set<std::string> NamesInWorkingDirectory() {
-    std::unordered_set<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator entry(".", ec), end; !ec && entry != end; entry.increment(ec))
-        names.insert(entry->path().filename().string());
-    return names;
+    OsError ignored;
+    std::vector<std::string> listed = ListFolder(".", ignored);
+    return std::unordered_set<std::string>(std::make_move_iterator(listed.begin()),
+                                           std::make_move_iterator(listed.end()));
 }
 
 } // namespace
 
-ClockSeededReportNumbers::ClockSeededReportNumbers() : m_generator(ClockSeed()) {}
+std::uint32_t ClockSeededReportNumbers::ClockSeed() {
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    // Both halves of the tick count reach the generator, so nearby instants still seed it differently.
+    std::seed_seq sequence{static_cast<std::uint32_t>(ticks),
+                           static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) >> 32)};
+    std::uint32_t seed = 0;
+    sequence.generate(&seed, &seed + 1);
+    return seed;
+}
+
+ClockSeededReportNumbers::ClockSeededReportNumbers(SeedSource seeds)
+    : m_seeds(std::move(seeds)), m_generator(m_seeds()) {}
 
 void ClockSeededReportNumbers::SeedFromClock() {
-    m_generator.seed(ClockSeed());
+    m_generator.seed(m_seeds());
 }
 
 std::uint32_t ClockSeededReportNumbers::Draw() {
-    std::uniform_int_distribution<std::uint32_t> numbers(0, kReportNumberCount - 1);
+    std::uniform_int_distribution<std::uint32_t> numbers(0, Count() - 1);
     return numbers(m_generator);
 }
 
@@ -90,10 +91,11 @@ std::string GenerateReportName(const std::string& airline, ReportNumberSource& n
 
     // So many taken draws mean the directory is nearly full: drawing on might never end, so walk every
     // number once from a random start. Only the name found is shown; the walk is a search, not a draw.
-    const std::uint32_t start = numbers.Draw() % kReportNumberCount;
+    const std::uint32_t count = numbers.Count();
+    const std::uint32_t start = numbers.Draw() % count;
     const std::unordered_set<std::string> listed = NamesInWorkingDirectory();
-    for (std::uint32_t step = 0; step < kReportNumberCount; ++step) {
-        const std::string candidate = ReportFileName((start + step) % kReportNumberCount, airline);
+    for (std::uint32_t step = 0; step < count; ++step) {
+        const std::string candidate = ReportFileName((start + step) % count, airline);
         if (listed.count(candidate) == 0 && !NameIsTaken(candidate)) {
             holder.SetReportName(candidate);
             return candidate;
@@ -101,9 +103,8 @@ std::string GenerateReportName(const std::string& airline, ReportNumberSource& n
     }
 
     holder.SetReportName(previous);
-    const std::string suffix = SuffixInUse(airline);
-    throw CoreError("No free report name is left: every name REP00000" + suffix + " to REP" +
-                    std::to_string(kReportNumberCount - 1) + suffix + " is taken.");
+    throw CoreError("No free report name is left: every name " + ReportFileName(0, airline) + " to " +
+                    ReportFileName(count - 1, airline) + " is taken.");
 }
 
 } // namespace pimalorvesta

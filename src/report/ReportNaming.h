@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -43,17 +44,26 @@ class ReportNumberSource {
 public:
     virtual ~ReportNumberSource() = default;
     virtual void SeedFromClock() = 0;
-    // A number from 0 to 65534 inclusive.
+    // A number from 0 to Count() - 1 inclusive.
     virtual std::uint32_t Draw() = 0;
+    // How many report numbers there are. Tests make the space small, so that every platform can take
+    // every name in it.
+    virtual std::uint32_t Count() const { return kReportNumberCount; }
 };
 
 class ClockSeededReportNumbers : public ReportNumberSource {
 public:
-    ClockSeededReportNumbers(); // seeded from the clock, so it draws well even before SeedFromClock
+    // Where the generator's seeds come from: the clock, or for a test a fixed script.
+    using SeedSource = std::function<std::uint32_t()>;
+    static std::uint32_t ClockSeed();
+
+    // Seeded at once, so it draws well even before SeedFromClock.
+    explicit ClockSeededReportNumbers(SeedSource seeds = ClockSeed);
     void SeedFromClock() override;
     std::uint32_t Draw() override;
 
 private:
+    SeedSource m_seeds;
     std::mt19937 m_generator;
 };
 
@@ -67,8 +77,9 @@ std::string ReportFileName(std::uint32_t number, const std::string& airline);
 // After this many taken draws in a row, GenerateReportName stops drawing and scans every number.
 inline constexpr std::uint32_t kTakenDrawsBeforeScan = 4096;
 
-// Draws names until one is free in the working directory, showing each candidate in holder.
-// Throws CoreError, leaving holder as it was, when every name of the suffix is taken.
+// Draws names from the numbers' space until one is free in the working directory, showing each
+// candidate in holder. Throws CoreError, leaving holder as it was, when every name of the space with the
+// airline's suffix is taken.
 std::string GenerateReportName(const std::string& airline, ReportNumberSource& numbers,
                                ReportNameHolder& holder);
 

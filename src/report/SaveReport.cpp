@@ -1,19 +1,15 @@
 #include "common/Desktop.h"
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "profile/LookupList.h"
 #include "report/ReportActions.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 namespace pimalorvesta {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct ListOfReport {
     const char* file;
@@ -27,24 +23,22 @@ const ListOfReport kLists[] = {
 };
 
 std::string ReplaceQuestion(const std::string& name) {
-    std::error_code ec;
-    const fs::path shown = fs::absolute(fs::path(name), ec).lexically_normal();
-    return "\"" + (ec ? name : shown.string()) +
+    return "\"" + AbsoluteName(name) +
            "\" already exists and was not written by this report.\nReplace it with this report?";
 }
 
 // What lies under name before a report is written there; a folder, or a name that cannot be a file,
 // is an error of its own rather than a question.
 bool SomethingExistsUnder(const std::string& name) {
-    if (fs::path(name).filename().empty())
-        ThrowFileError(name, "create", EISDIR);
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(fs::path(name), ec);
-    if (ec && ec != std::errc::no_such_file_or_directory)
-        throw FileError(name, "create", ec.message());
-    if (fs::is_directory(fs::status(fs::path(name), ec)))
-        ThrowFileError(name, "create", EISDIR);
-    return fs::exists(status);
+    if (FilePart(name).empty())
+        ThrowFileError(name, "create", OsError::IsAFolder());
+    OsError why;
+    const NameState state = ExamineName(name, why);
+    if (state == NameState::Unknown)
+        ThrowFileError(name, "create", why);
+    if (ExamineTarget(name) == NameState::Folder)
+        ThrowFileError(name, "create", OsError::IsAFolder());
+    return state != NameState::Absent;
 }
 
 // Writes the report file; false when the pilot refused to replace another file.

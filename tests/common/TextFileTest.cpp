@@ -4,17 +4,31 @@
 #include "common/Errors.h"
 #include "common/FileSystem.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <seccomp.h>
 #endif
 
 namespace pimalorvesta {
@@ -312,6 +326,178 @@ TEST_F(TextFileTest, CreateIfAbsentNeverTouchesWhatExists) {
     EXPECT_FALSE(CreateTextFileIfAbsent("folder.dat", {"x"}));
 }
 
+// Runs a second save from inside the first, at the moment the first writes its temporary file: two
+// copies of the program saving the same file at once.
+class SaveInsideTheWrite : public FileFaultPlan {
+public:
+    explicit SaveInsideTheWrite(std::function<void()> inner) : m_inner(std::move(inner)) {}
+    std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        if (call == FileCall::Write && m_outerTemporary.empty()) {
+            m_outerTemporary = path;
+            m_inner();
+        }
+        return std::nullopt;
+    }
+    // The temporary file the first save was writing while the second ran.
+    const std::string& OuterTemporary() const { return m_outerTemporary; }
+
+private:
+    std::function<void()> m_inner;
+    std::string m_outerTemporary;
+};
+
+TEST_F(TextFileTest, TwoSavesOfOneFileAtOnceBothEndWhole) {
+    WriteBytes("pilot.dat", "old\r\n");
+    std::string afterInner;
+    SaveInsideTheWrite plan([&] {
+        ReplaceTextFile("pilot.dat", {"inner"});
+        afterInner = ReadBytes("pilot.dat");
+    });
+    {
+        ScopedFileFaults scope(plan);
+        EXPECT_NO_THROW(ReplaceTextFile("pilot.dat", {"outer"}));
+    }
+    ASSERT_FALSE(plan.OuterTemporary().empty());
+    EXPECT_EQ(afterInner, "inner\r\n");
+    EXPECT_EQ(ReadBytes("pilot.dat"), "outer\r\n");
+    EXPECT_EQ(DirectoryNames(), Lines{"pilot.dat"});
+}
+
+TEST_F(TextFileTest, ASaveRemovesOnlyTheTemporariesThatNoRunningSaveCanStillWrite) {
+    // On POSIX a running save holds a lock on its temporary that dies with it, so any temporary that no
+    // one holds is left behind, however young. Windows has no such lock: there a temporary counts as
+    // left behind once it has not been written for ten minutes.
+#ifdef _WIN32
+    const bool onWindows = true;
+#else
+    const bool onWindows = false;
+#endif
+    struct Leftover {
+        const char* name;
+        std::chrono::minutes age;
+        bool goes;
+    };
+    const Leftover leftovers[] = {
+        {".pilot.dat.0a1b2c.tmp", std::chrono::minutes(11), true},
+        {".pilot.dat.3d4e5f.tmp", std::chrono::minutes(9), !onWindows},
+        {".pilot.dat.A0B1C2.tmp", std::chrono::minutes(0), !onWindows},
+        {".pilot.dat.notour.tmp", std::chrono::minutes(60), false},    // not a temporary's name
+        {".pilot.dat.0a1b2c.tmp~", std::chrono::minutes(60), false},   // nor this
+        {".REP99999.TXT.0a1b2c.tmp", std::chrono::minutes(60), false}, // another file's
+    };
+    WriteBytes("pilot.dat", "old\r\n");
+    Lines kept{"pilot.dat"};
+    for (const Leftover& leftover : leftovers) {
+        WriteBytes(leftover.name, "leftover");
+        fs::last_write_time(leftover.name, fs::file_time_type::clock::now() - leftover.age);
+        if (!leftover.goes)
+            kept.push_back(leftover.name);
+    }
+    std::sort(kept.begin(), kept.end());
+
+    Lines duringTheFirstSave;
+    SaveInsideTheWrite plan([&] {
+        ReplaceTextFile("pilot.dat", {"inner"});
+        duringTheFirstSave = DirectoryNames();
+    });
+    {
+        ScopedFileFaults scope(plan);
+        EXPECT_NO_THROW(ReplaceTextFile("pilot.dat", {"outer"}));
+    }
+    ASSERT_FALSE(plan.OuterTemporary().empty());
+    Lines expected = kept;
+    expected.push_back(plan.OuterTemporary());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(duringTheFirstSave, expected) << "the running save's temporary stays, the abandoned ones go";
+    EXPECT_EQ(DirectoryNames(), kept);
+    EXPECT_EQ(ReadBytes("pilot.dat"), "outer\r\n");
+}
+
+// Puts a file under name just before the file layer renames anything onto it: another copy of the
+// program that took the same name a moment earlier.
+class AppearsBeforeTheMove : public FileFaultPlan {
+public:
+    AppearsBeforeTheMove(std::string name, std::string bytes)
+        : m_name(std::move(name)), m_bytes(std::move(bytes)) {}
+    std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        if (call == FileCall::Rename && path == m_name && !m_appeared) {
+            m_appeared = true;
+            std::ofstream(m_name, std::ios::binary) << m_bytes;
+        }
+        return std::nullopt;
+    }
+    bool Appeared() const { return m_appeared; }
+
+private:
+    std::string m_name;
+    std::string m_bytes;
+    bool m_appeared = false;
+};
+
+// Creates REP00001.TXT while another file appears under that name just before the move, then
+// REP00002.TXT undisturbed; returns what went wrong, empty when nothing did.
+std::string CreateWhileAnotherFileAppears() {
+    const std::string other = "another copy's report\r\n";
+    AppearsBeforeTheMove plan("REP00001.TXT", other);
+    bool created = false;
+    {
+        ScopedFileFaults scope(plan);
+        created = CreateTextFileIfAbsent("REP00001.TXT", {"mine"});
+    }
+    std::string problems;
+    if (!plan.Appeared())
+        problems += "the other file never appeared; ";
+    if (created)
+        problems += "created over the other file; ";
+    std::ifstream in("REP00001.TXT", std::ios::binary);
+    if (std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) != other)
+        problems += "the other file changed; ";
+    if (!CreateTextFileIfAbsent("REP00002.TXT", {"mine"}))
+        problems += "a free name was not created; ";
+    Lines names;
+    for (const auto& entry : fs::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (names != Lines{"REP00001.TXT", "REP00002.TXT"})
+        problems += "the folder holds " + std::to_string(names.size()) + " names; ";
+    return problems;
+}
+
+TEST_F(TextFileTest, CreateIfAbsentNeverReplacesAFileThatAppearsJustBeforeTheMove) {
+    EXPECT_EQ(CreateWhileAnotherFileAppears(), "");
+    EXPECT_EQ(ReadBytes("REP00002.TXT"), "mine\r\n");
+}
+
+#ifdef __linux__
+TEST_F(TextFileTest, CreateIfAbsentHoldsWhereTheFileSystemCannotRenameWithoutReplacing) {
+    // Some file systems refuse renameat2's RENAME_NOREPLACE; the move then makes a second name with
+    // link(). A child process sees the refusal, as such a file system would give it.
+    EXPECT_EXIT(
+        {
+            scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+            if (filter == nullptr ||
+                seccomp_rule_add(filter, SCMP_ACT_ERRNO(EINVAL), SCMP_SYS(renameat2), 0) != 0 ||
+                seccomp_load(filter) != 0) {
+                std::fprintf(stderr, "cannot refuse renameat2\n");
+                std::_Exit(2);
+            }
+            seccomp_release(filter);
+            WriteBytes("probe", "");
+            errno = 0;
+            if (renameat2(AT_FDCWD, "probe", AT_FDCWD, "probe2", RENAME_NOREPLACE) == 0 || errno != EINVAL) {
+                std::fprintf(stderr, "renameat2 was not refused\n");
+                std::_Exit(3);
+            }
+            fs::remove("probe");
+            const std::string problems = CreateWhileAnotherFileAppears();
+            std::fprintf(stderr, "%s\n", problems.c_str());
+            std::_Exit(problems.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadBytes("REP00002.TXT"), "mine\r\n");
+}
+#endif
+
 TEST_F(TextFileTest, AppendKeepsEveryEntryOnALineOfItsOwn) {
     struct Case {
         std::string before;
@@ -336,26 +522,40 @@ TEST_F(TextFileTest, AppendKeepsEveryEntryOnALineOfItsOwn) {
 }
 
 TEST_F(TextFileTest, AFailedAppendLeavesNotEvenPartOfALine) {
-    const std::string befores[] = {"Cessna\r\n", "Cessna", "Cessna\r\n\x1a", "Cessna\x1a\r\nhidden tail\r\n",
-                                   ""};
+    struct Before {
+        std::string bytes;
+        bool shrinks; // the old tail after an end-of-text mark is longer than the new line: a truncate
+    };
+    const Before befores[] = {{"Cessna\r\n", false},
+                              {"Cessna", false},
+                              {"Cessna\r\n\x1a", false},
+                              {"Cessna\x1a\r\nhidden tail\r\n", true},
+                              {"", false}};
     struct Fault {
         FileCall call;
         InjectedFault fault;
     };
     const Fault faults[] = {
-        {FileCall::Open, {OsError::DeviceFailure(), 0}},  {FileCall::Write, {OsError::NoSpace(), 0}},
-        {FileCall::Write, {OsError::NoSpace(), 3}}, // a short write
-        {FileCall::Flush, {OsError::DeviceFailure(), 0}}, {FileCall::Close, {OsError::DeviceFailure(), 0}},
+        {FileCall::Open, {OsError::DeviceFailure(), 0}},
+        {FileCall::Seek, {OsError::DeviceFailure(), 0}},
+        {FileCall::Write, {OsError::NoSpace(), 0}},
+        {FileCall::Write, {OsError::NoSpace(), 3}}, // short
+        {FileCall::Truncate, {OsError::DeviceFailure(), 0}},
+        {FileCall::Flush, {OsError::DeviceFailure(), 0}},
+        {FileCall::Close, {OsError::DeviceFailure(), 0}},
     };
-    for (const std::string& before : befores) {
+    for (const Before& before : befores) {
         for (const Fault& fault : faults) {
-            WriteBytes("list.dat", before);
+            if (fault.call == FileCall::Truncate && !before.shrinks)
+                continue;
+            WriteBytes("list.dat", before.bytes);
             FailOne plan(fault.call, fault.fault);
             {
                 ScopedFileFaults scope(plan);
-                EXPECT_THROW(AppendTextLine("list.dat", "Dash 8-300"), FileError);
+                EXPECT_THROW(AppendTextLine("list.dat", "Dash 8-300"), FileError)
+                    << FileCallName(fault.call) << ", before: [" << before.bytes << "]";
             }
-            EXPECT_EQ(ReadBytes("list.dat"), before)
+            EXPECT_EQ(ReadBytes("list.dat"), before.bytes)
                 << FileCallName(fault.call) << " failing after " << fault.fault.bytesWrittenFirst << " bytes";
             AppendTextLine("list.dat", "Dash 8-300");
             EXPECT_EQ(ReadTextLines("list.dat").back(), "Dash 8-300");

@@ -134,8 +134,9 @@ ReportEntries NewEntries() {
 const Files kDataFiles = {
     {kPilotFileName, "Ana L\xf3pez\r\nQVA214\r\n214\r\nana.lopez@example.org\r\nreports@example.org\r\n"},
     {kAircraftListFileName, "Cessna\r\nDash 8-300"}, // an unfinished last line, as hand edits leave it
+    // What follows the end-of-text mark is longer than any line learned here, so an append truncates.
     {kAirlineListFileName, "KorMira Island Airways\r\n\x1a"
-                           "old tail\r\n"},
+                           "an old tail, longer than any line that is learned\r\n"},
     {"REP00002.QVA", "an older report\r\n"},
 };
 
@@ -188,10 +189,11 @@ std::string OwnerOf(const std::string& path) {
 }
 
 // Whether the action had finished writing file before the call with the given index: a read of it
-// that fails later must leave it as that write made it.
+// that fails later must leave it as that write made it. Opening and seeking change nothing.
 bool WrittenBefore(const std::vector<CallRecord>& calls, std::size_t index, const std::string& file) {
     for (std::size_t earlier = 0; earlier < index; ++earlier) {
-        if (calls[earlier].call != FileCall::Open && OwnerOf(calls[earlier].path) == file)
+        if (calls[earlier].call != FileCall::Open && calls[earlier].call != FileCall::Seek &&
+            OwnerOf(calls[earlier].path) == file)
             return true;
     }
     return false;

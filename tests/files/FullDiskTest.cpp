@@ -5,10 +5,12 @@
 #include "TempWorkingDir.h"
 #include "common/Desktop.h"
 #include "common/FileSystem.h"
+#include "common/TextFile.h"
 #include "fixtures/SampleReport.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
+#include "report/ReportLayout.h"
 
 #include <cerrno>
 #include <cstring>
@@ -164,7 +166,12 @@ TEST_F(FullDiskTest, SavingIntoAFullDiskLosesNothingAndLeavesNothingBehind) {
     for (const std::string& event : desktop.Events())
         EXPECT_FALSE(StartsWith(event, "error: ")) << event;
     EXPECT_EQ(profile.Name, entered.Name);
-    EXPECT_NE(ReadBytes("REP00002.QVA"), kOlderReport);
+    EXPECT_EQ(ReadBytes(kPilotFileName),
+              std::string(8000, 'N') + "\r\nNEW1\r\n9\r\nnew@example.org\r\noffice@example.org\r\n");
+    // The whole report, rendered for the profile now saved: not merely something other than before.
+    EXPECT_EQ(ReadBytes("REP00002.QVA"),
+              JoinTextLines(RenderReport(entries, entered, "REP00002.QVA", ReportLayout::FileLayout,
+                                         testing::SampleToday)));
     fs::current_path(Dir());
 #endif
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace pimalorvesta::fuzzing {
@@ -23,5 +25,9 @@ std::string ReadFile(const std::string& name);
 
 // True when the text can be one line of a data file: no line break and no end-of-text mark.
 bool IsSingleLine(const std::string& text);
+
+// The whole number a text means (see common/Integer.h), worked out independently of the program's
+// parser: regular expressions for the forms, the C library for the values.
+std::optional<std::int32_t> ReferenceInteger(const std::string& text);
 
 } // namespace pimalorvesta::fuzzing

@@ -2,7 +2,6 @@
 #include "FuzzSupport.h"
 #include "common/Desktop.h"
 #include "common/Errors.h"
-#include "common/Integer.h"
 #include "common/TextFile.h"
 #include "profile/PilotProfile.h"
 
@@ -26,6 +25,11 @@ public:
     bool AskYesNo(const std::string&, const std::string&) override {
         Require(false, "loading a profile asks nothing");
         return false;
+    }
+    std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
+                                             const std::vector<std::string>&) override {
+        Require(false, "loading a profile asks for no file");
+        return std::nullopt;
     }
     void ShowError(const std::string&) override { Require(false, "loading a profile shows no error box"); }
     void SetClipboardText(const std::string&) override { Require(false, "loading touches no clipboard"); }
@@ -57,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PilotProfile expected{LineOrEmpty(lines, 0), LineOrEmpty(lines, 1), LineOrEmpty(lines, 2),
                                 LineOrEmpty(lines, 3), LineOrEmpty(lines, 4)};
     Require(SameProfile(profile, expected), "the profile holds the file's first five lines");
-    const bool usable = IntegerOrDefault(expected.MemberNumber, 0) != 0;
+    // Usable: the member number is a whole number other than 0, read by the reference conversion.
+    const bool usable = fuzzing::ReferenceInteger(expected.MemberNumber).value_or(0) != 0;
     Require(result == (usable ? ProfileLoadResult::Ready : ProfileLoadResult::OlderVersion),
             "a present file is ready exactly when its member number is usable");
     Require(desktop.Messages == (usable ? 0 : 1), "only an unusable profile shows the rebuild message");

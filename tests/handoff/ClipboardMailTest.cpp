@@ -295,25 +295,21 @@ TEST_F(ClipboardMailTest, NoMailProgramTellsWhereTheReportIsAndWhereItMustGo) {
         const char* what;
         std::optional<std::optional<std::string>> answer; // nothing queued: the proposal is confirmed
         std::string office;
-        std::vector<std::string> said;
-        std::vector<std::string> notSaid;
+        std::string message;
     };
     const Case cases[] = {
-        {"saved",
-         std::nullopt,
-         kOffice,
-         {"No mail program opened", "saved as REP00042.QVA", "on the clipboard", kOffice},
-         {"not saved"}},
-        {"save cancelled",
-         std::optional<std::string>{},
-         kOffice,
-         {"No mail program opened", "REP00042.QVA is not saved", "on the clipboard", kOffice},
-         {"saved as"}},
-        {"no office in pilot.dat",
-         std::nullopt,
-         "",
-         {"No mail program opened", "saved as REP00042.QVA", "pilot.dat holds no address"},
-         {}},
+        {"saved", std::nullopt, kOffice,
+         "No mail program opened for the report.\n"
+         "The report is saved as REP00042.QVA and is on the clipboard.\n"
+         "Paste it into an e-mail to the report office: reports@kormira.example"},
+        {"save cancelled", std::optional<std::string>{}, kOffice,
+         "No mail program opened for the report.\n"
+         "The report REP00042.QVA is not saved, but it is on the clipboard.\n"
+         "Paste it into an e-mail to the report office: reports@kormira.example"},
+        {"no office in pilot.dat", std::nullopt, "",
+         "No mail program opened for the report.\n"
+         "The report is saved as REP00042.QVA and is on the clipboard.\n"
+         "Paste it into an e-mail to the report office; pilot.dat holds no address for it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,12 +328,7 @@ TEST_F(ClipboardMailTest, NoMailProgramTellsWhereTheReportIsAndWhereItMustGo) {
 
         ASSERT_GE(desktop.Events().size(), 2u);
         EXPECT_EQ(desktop.Events()[desktop.Events().size() - 2], MailUrlFor(c.office, "REP00042.QVA"));
-        const std::string& unopened = desktop.Events().back();
-        ASSERT_EQ(unopened.rfind("unopened: ", 0), 0u) << unopened;
-        for (const std::string& part : c.said)
-            EXPECT_NE(unopened.find(part), std::string::npos) << part << " missing in: " << unopened;
-        for (const std::string& part : c.notSaid)
-            EXPECT_EQ(unopened.find(part), std::string::npos) << part << " in: " << unopened;
+        EXPECT_EQ(desktop.Events().back(), "unopened: " + c.message);
     }
 }
 
@@ -351,8 +342,10 @@ TEST_F(ClipboardMailTest, ReportSavedEarlierCountsAsSavedWhenTheMailDoesNotOpen)
     ASSERT_EQ(SaveReport(SampleReport(), kProfile, context), SaveOutcome::Saved);
 
     SendReport(SampleReport(), kProfile, context);
-    EXPECT_EQ(desktop.Events().back(), "unopened: " + UnopenedMailMessage("REP00042.QVA", true, kOffice));
-    EXPECT_NE(desktop.Events().back().find("saved as REP00042.QVA"), std::string::npos);
+    EXPECT_EQ(desktop.Events().back(),
+              "unopened: No mail program opened for the report.\n"
+              "The report is saved as REP00042.QVA and is on the clipboard.\n"
+              "Paste it into an e-mail to the report office: reports@kormira.example");
 }
 
 TEST_F(ClipboardMailTest, RecipientIsReadAfreshFromTheFifthLineOfThePilotFile) {

@@ -53,6 +53,8 @@ struct HostileCase {
     bool Writable;
     ActAs Actor;
     ProfileLoadResult Profile; // loading it as pilot.dat
+    // What a read must say lies under the name when it is no file at all ("a named pipe"), else null.
+    const char* NotAFile = nullptr;
 };
 
 const std::vector<HostileCase>& HostileCases();

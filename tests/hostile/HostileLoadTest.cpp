@@ -118,11 +118,15 @@ protected:
     const HostileCase& Hostile() const { return std::get<0>(GetParam()); }
     LoadPath Path() const { return std::get<1>(GetParam()); }
 
-    static void ExpectErrorNaming(const Fields& fields, std::size_t at, const std::string& file) {
+    void ExpectErrorNaming(const Fields& fields, std::size_t at, const std::string& file) {
         ASSERT_GT(fields.size(), at + 1) << "no error reported";
         EXPECT_EQ(fields[at], "error");
         EXPECT_NE(fields[at + 1].find(file), std::string::npos)
             << "the error does not name the file: " << fields[at + 1];
+        if (Hostile().NotAFile != nullptr) {
+            EXPECT_EQ(fields[at + 1], "Cannot read \"" + (Dir() / file).string() + "\": it is " +
+                                          Hostile().NotAFile + ", not a file");
+        }
     }
 
     static void ExpectSameFolder(const Snapshot& before, const Snapshot& after) {

@@ -159,6 +159,14 @@ TEST_P(HostileStartupTest, StartsReportingOnlyTheBadFileAndWritesNothingElse) {
         for (const std::string& error : Errors())
             reported = reported || error.find(named) != std::string::npos;
         EXPECT_TRUE(reported) << "no error names " << named;
+        if (Hostile().NotAFile != nullptr) {
+            const std::string stated = "Cannot read \"" + (Dir() / named).string() + "\": it is " +
+                                       Hostile().NotAFile + ", not a file";
+            bool states = false;
+            for (const std::string& error : Errors())
+                states = states || error.find(stated) != std::string::npos;
+            EXPECT_TRUE(states) << "no error says: " << stated;
+        }
     }
     if (Target() == kPilotFileName) {
         const bool usable = Hostile().Profile == ProfileLoadResult::Ready;

@@ -75,24 +75,36 @@ TEST_F(LookupListTest, SeedingNeverTouchesWhatExistsUnderTheName) {
 TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
     const struct {
         std::string bytes;
+        Lines lines; // in file order
         Lines entries;
     } cases[] = {
-        {"Piper\r\nBeech\r\nCessna\r\n", {"Beech", "Cessna", "Piper"}},
-        {"Cessna\r\nbeech\r\n", {"beech", "Cessna"}},
-        {"cessna\r\nBeech\r\nCESSNA\r\nCessna\r\n", {"Beech", "cessna", "CESSNA", "Cessna"}},
-        {"Piper\r\nBEECH\r\nbeech\r\nBeech\r\n", {"BEECH", "beech", "Beech", "Piper"}},
-        {"Piper Seneca\r\nPiper\r\n", {"Piper", "Piper Seneca"}},
-        {"Cessna\r\n\r\nBeech\r\n", {"", "Beech", "Cessna"}},
-        {"beech\r\n_Ultralight\r\nAirbus\r\n", {"_Ultralight", "Airbus", "beech"}},
-        {"Z\xfcrich Air\r\nZz Air\r\nzA\r\n", {"zA", "Zz Air", "Z\xfcrich Air"}},
-        {"Beech\r\nAirbus", {"Airbus", "Beech"}},
+        {"Piper\r\nBeech\r\nCessna\r\n", {"Piper", "Beech", "Cessna"}, {"Beech", "Cessna", "Piper"}},
+        {"Cessna\r\nbeech\r\n", {"Cessna", "beech"}, {"beech", "Cessna"}},
+        {"cessna\r\nBeech\r\nCESSNA\r\nCessna\r\n",
+         {"cessna", "Beech", "CESSNA", "Cessna"},
+         {"Beech", "cessna", "CESSNA", "Cessna"}},
+        {"Piper\r\nBEECH\r\nbeech\r\nBeech\r\n",
+         {"Piper", "BEECH", "beech", "Beech"},
+         {"BEECH", "beech", "Beech", "Piper"}},
+        {"Piper Seneca\r\nPiper\r\n", {"Piper Seneca", "Piper"}, {"Piper", "Piper Seneca"}},
+        {"Cessna\r\n\r\nBeech\r\n", {"Cessna", "", "Beech"}, {"", "Beech", "Cessna"}},
+        {"beech\r\n_Ultralight\r\nAirbus\r\n",
+         {"beech", "_Ultralight", "Airbus"},
+         {"_Ultralight", "Airbus", "beech"}},
+        {"Z\xfcrich Air\r\nZz Air\r\nzA\r\n",
+         {"Z\xfcrich Air", "Zz Air", "zA"},
+         {"zA", "Zz Air", "Z\xfcrich Air"}},
+        {"Beech\r\nAirbus", {"Beech", "Airbus"}, {"Airbus", "Beech"}},
         // Alike in the first eight letters, or more, and apart only after them.
         {"boeing 737-800\r\nBoeing 737-700\r\nBOEING 737\r\nBoeing 737-800\r\nBoeing 7\r\n",
+         {"boeing 737-800", "Boeing 737-700", "BOEING 737", "Boeing 737-800", "Boeing 7"},
          {"Boeing 7", "BOEING 737", "Boeing 737-700", "boeing 737-800", "Boeing 737-800"}},
         {std::string("ab\0\r\nab\r\nab\0\0x\r\nAB\0\r\n", 21),
+         {std::string("ab\0", 3), "ab", std::string("ab\0\0x", 5), std::string("AB\0", 3)},
          {"ab", std::string("ab\0", 3), std::string("AB\0", 3), std::string("ab\0\0x", 5)}},
         {"Beech\r\nAirbus\r\n\x1a"
          "Aardvark\r\n",
+         {"Beech", "Airbus"},
          {"Airbus", "Beech"}},
     };
     for (const auto& c : cases) {
@@ -102,7 +114,7 @@ TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
         EXPECT_EQ(content.Text, c.entries.front()) << "[" << c.bytes << "]";
         // Read without sorting: the lines in file order, the same entry preselected.
         const UnsortedLookupList unsorted = ReadLookupList("planes.dat");
-        EXPECT_EQ(unsorted.Lines.Strings(), ReadTextLines("planes.dat")) << "[" << c.bytes << "]";
+        EXPECT_EQ(unsorted.Lines.Strings(), c.lines) << "[" << c.bytes << "]";
         EXPECT_EQ(unsorted.Text, c.entries.front()) << "[" << c.bytes << "]";
         EXPECT_EQ(SortLookupEntries(unsorted.Lines).Strings(), c.entries) << "[" << c.bytes << "]";
     }

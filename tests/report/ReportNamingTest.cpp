@@ -44,18 +44,50 @@ TEST(ReportFileNameTest, PadsToFiveDigitsAndTakesTheAirlinesSuffix) {
     }
 }
 
-TEST(ClockSeededReportNumbersTest, DrawsTheWholeRangeAndNothingBeyond) {
-    ClockSeededReportNumbers numbers; // never seeded explicitly: must be usable as it is
+TEST(ClockSeededReportNumbersTest, DrawsEveryNumberFrom0To65534AndNothingElse) {
+    // A fixed seed makes the draws the same on every run; so many draws reach every number of the range
+    // (for this seed, whatever the standard library), and a range one number short or long shows.
+    ClockSeededReportNumbers numbers([] { return 20240309u; }); // never seeded again: usable as it is
+    std::vector<bool> drawn(kReportNumberCount + 1, false);
     std::uint32_t lowest = kReportNumberCount;
     std::uint32_t highest = 0;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 2000000; ++i) {
         const std::uint32_t n = numbers.Draw();
         lowest = std::min(lowest, n);
         highest = std::max(highest, n);
+        drawn[std::min(n, kReportNumberCount)] = true;
     }
-    EXPECT_LT(lowest, 100u);
-    EXPECT_GT(highest, 65434u);
-    EXPECT_LE(highest, 65534u);
+    EXPECT_EQ(lowest, 0u);
+    EXPECT_EQ(highest, 65534u);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), true), 65535);
+}
+
+TEST(ClockSeededReportNumbersTest, EverySeedComesFromTheSeedSource) {
+    std::vector<std::uint32_t> seeds{7, 7, 8};
+    std::size_t asked = 0;
+    const auto script = [&] { return seeds.at(asked++); };
+    ClockSeededReportNumbers numbers(script);
+    ClockSeededReportNumbers sameSeed(script);
+    ClockSeededReportNumbers otherSeed(script);
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> second;
+    std::vector<std::uint32_t> other;
+    for (int i = 0; i < 8; ++i) {
+        first.push_back(numbers.Draw());
+        second.push_back(sameSeed.Draw());
+        other.push_back(otherSeed.Draw());
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, other);
+
+    // Seeding again asks the source and starts over from what it gives.
+    seeds.push_back(7);
+    numbers.SeedFromClock();
+    EXPECT_EQ(asked, 4u);
+    std::vector<std::uint32_t> again;
+    for (int i = 0; i < 8; ++i)
+        again.push_back(numbers.Draw());
+    EXPECT_EQ(again, first);
 }
 
 TEST(ClockSeededReportNumbersTest, GeneratorsMadeAtDifferentMomentsDrawDifferently) {

@@ -2,6 +2,7 @@
 #include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "fixtures/SampleReport.h"
 #include "profile/LookupList.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace pimalorvesta {
@@ -200,26 +202,58 @@ TEST_F(SaveReportTest, OwnFileIsReplacedSilentlyButNotThePreviousReportsFile) {
     EXPECT_EQ(m_naming.ReportName(), "REP00007.QVA");
 }
 
+// Runs take the moment before the file layer renames anything onto name: the look before the save found
+// the name free, and only the exclusive move can still notice that it is taken now.
+class TakenJustBeforeTheMove : public FileFaultPlan {
+public:
+    TakenJustBeforeTheMove(std::string name, std::function<void()> take)
+        : m_name(std::move(name)), m_take(std::move(take)) {}
+    std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        if (call == FileCall::Rename && path == m_name && !m_taken) {
+            m_taken = true;
+            m_take();
+        }
+        return std::nullopt;
+    }
+    bool Taken() const { return m_taken; }
+
+private:
+    std::string m_name;
+    std::function<void()> m_take;
+    bool m_taken = false;
+};
+
 TEST_F(SaveReportTest, DrawnNameTakenWhileTheDialogWasOpenOrAfterACancelIsAskedAbout) {
     const std::string intruder = "written by a second copy of the program\r\n";
-    for (const bool afterCancel : {false, true}) {
-        SCOPED_TRACE(afterCancel ? "taken after a cancel" : "taken while the dialog was open");
+    enum class When { WhileTheDialogWasOpen, AfterACancel, JustBeforeTheMove };
+    for (const When when : {When::WhileTheDialogWasOpen, When::AfterACancel, When::JustBeforeTheMove}) {
+        SCOPED_TRACE(when == When::AfterACancel            ? "taken after a cancel"
+                     : when == When::WhileTheDialogWasOpen ? "taken while the dialog was open"
+                                                           : "taken between the look and the move");
         fs::remove(kSampleReportName);
         m_naming.SetReportName(kNewReportMarker);
         m_numbers.Add(4711);
-        if (afterCancel) {
+        if (when == When::AfterACancel) {
             m_desktop.QueueAnswer(std::nullopt);
             ASSERT_EQ(Save(), SaveOutcome::Cancelled);
             WriteBytes(kSampleReportName, intruder);
-        } else {
+        } else if (when == When::WhileTheDialogWasOpen) {
             m_desktop.WhileNextDialogIsOpen([&] { WriteBytes(kSampleReportName, intruder); });
         }
+        TakenJustBeforeTheMove taker(kSampleReportName, [&] { WriteBytes(kSampleReportName, intruder); });
+        std::optional<ScopedFileFaults> taking;
+        if (when == When::JustBeforeTheMove)
+            taking.emplace(taker);
         const std::size_t eventsBefore = m_desktop.Events().size();
         EXPECT_EQ(Save(), SaveOutcome::Cancelled);
+        taking.reset();
+        EXPECT_EQ(taker.Taken(), when == When::JustBeforeTheMove);
         ASSERT_EQ(m_desktop.Events().size(), eventsBefore + 2);
         EXPECT_TRUE(AsksAbout(m_desktop.Events().back(), kSampleReportName));
         EXPECT_EQ(ReadBytes(kSampleReportName), intruder);
         EXPECT_EQ(m_naming.ReportName(), kSampleReportName);
+        EXPECT_EQ(DirectoryNames(), (Names{kSampleReportName, kAirlineListFileName, kAircraftListFileName}))
+            << "no temporary file may stay behind";
 
         // Yes replaces it, and from then on the file is this report's own.
         m_desktop.QueueYesNo(true);
@@ -229,7 +263,7 @@ TEST_F(SaveReportTest, DrawnNameTakenWhileTheDialogWasOpenOrAfterACancelIsAskedA
         EXPECT_EQ(Save(), SaveOutcome::Saved);
         EXPECT_EQ(m_desktop.Events().size(), eventsAfterYes + 2) << "no question for its own file";
     }
-    EXPECT_EQ(m_numbers.Draws(), 2u);
+    EXPECT_EQ(m_numbers.Draws(), 3u);
 }
 
 TEST_F(SaveReportTest, EmptyNameWritesNothingAndSaysSo) {
@@ -340,46 +374,83 @@ TEST_F(SaveReportTest, BothListsFailingMakeOneErrorNamingBoth) {
     EXPECT_EQ(DirectoryNames(), Names{kSampleReportName});
 }
 
+// Scripted numbers from a space of the given size.
+class ScriptedNumbersOf : public testing::ScriptedNumbers {
+public:
+    explicit ScriptedNumbersOf(std::uint32_t count) : m_count(count) {}
+    std::uint32_t Count() const override { return m_count; }
+
+private:
+    std::uint32_t m_count;
+};
+
 TEST_F(SaveReportTest, EveryNameTakenIsAnErrorThatWritesNothingAndRestoresTheName) {
-    if (testing::RunningUnderWine())
-        GTEST_SKIP()
-            << "Wine looks every new name up across the whole folder, letter case ignored: 65535 files "
-               "take it hours";
-    // A real file under every name. Hard links to a few empty files are made twice as fast as new files;
-    // a few, because a file system may cap the links to one file below 65535.
-    std::string first;
-    for (std::uint32_t n = 0; n < kReportNumberCount; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "REP%05u.QVP", n);
-        if (n % 10000 == 0) {
-            first = name;
-            WriteBytes(first, "");
+    struct Case {
+        std::uint32_t count;
+        std::uint32_t drawn; // every draw before the walk
+        std::uint32_t start; // where the walk starts
+        const char* firstShown;
+        const char* error;
+    };
+    const Case cases[] = {
+        {16, 3, 9, "REP00003.QVP",
+         "No free report name is left: every name REP00000.QVP to REP00015.QVP is taken."},
+        {kReportNumberCount, 123, 40000, "REP00123.QVP",
+         "No free report name is left: every name REP00000.QVP to REP65534.QVP is taken."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " numbers");
+        if (c.count == kReportNumberCount && testing::RunningUnderWine()) {
+            std::printf("skipped under Wine: %u names, each new one looked up across the whole folder with "
+                        "letter case ignored, take it hours\n",
+                        c.count);
             continue;
         }
-        std::error_code error;
-        fs::create_hard_link(first, name, error);
-        ASSERT_FALSE(error) << name << ": " << error.message();
-    }
-    ReportEntries entries = SampleEntries();
-    entries.Airline = "Kormira Inland Post";
-    m_numbers.Add(123, kTakenDrawsBeforeScan);
-    m_numbers.Add(40000);
+        for (const std::string& name : DirectoryNames()) {
+            if (name.rfind("REP", 0) == 0)
+                fs::remove(name);
+        }
+        // A real file under every name of the space, and one just beyond it, which must not count. Hard
+        // links to a few empty files are made twice as fast as new files; a few, because a file system may
+        // cap the links to one file below 65535.
+        std::string first;
+        for (std::uint32_t n = 0; n <= c.count; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "REP%05u.QVP", n);
+            if (n % 10000 == 0) {
+                first = name;
+                WriteBytes(first, "");
+                continue;
+            }
+            std::error_code error;
+            fs::create_hard_link(first, name, error);
+            ASSERT_FALSE(error) << name << ": " << error.message();
+        }
+        ReportEntries entries = SampleEntries();
+        entries.Airline = "Kormira Inland Post";
+        ScriptedNumbersOf numbers(c.count);
+        numbers.Add(c.drawn, kTakenDrawsBeforeScan);
+        numbers.Add(c.start);
+        testing::ScriptedDesktop desktop;
+        testing::RecordingNameHolder naming;
+        ReportContext context{desktop, naming, numbers, SampleToday};
 
-    try {
-        Save(entries);
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& error) {
-        ADD_FAILURE() << "not a file error: " << error.what();
-    } catch (const CoreError& error) {
-        EXPECT_STREQ(error.what(),
-                     "No free report name is left: every name REP00000.QVP to REP65534.QVP is taken.");
+        try {
+            SaveReport(entries, SampleProfile(), context);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            ADD_FAILURE() << "not a file error: " << error.what();
+        } catch (const CoreError& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+        EXPECT_EQ(numbers.Draws(), kTakenDrawsBeforeScan + 1);
+        EXPECT_TRUE(desktop.Events().empty());
+        EXPECT_EQ(naming.ReportName(), kNewReportMarker);
+        ASSERT_FALSE(naming.Shown().empty());
+        EXPECT_EQ(naming.Shown().front(), c.firstShown);
+        EXPECT_EQ(DirectoryNames().size(), c.count + 1 + 2);
+        EXPECT_EQ(fs::file_size(c.firstShown), 0u);
     }
-    EXPECT_EQ(m_numbers.Draws(), kTakenDrawsBeforeScan + 1);
-    EXPECT_TRUE(m_desktop.Events().empty());
-    EXPECT_EQ(m_naming.ReportName(), kNewReportMarker);
-    EXPECT_EQ(m_naming.Shown().front(), "REP00123.QVP");
-    EXPECT_EQ(DirectoryNames().size(), kReportNumberCount + 2);
-    EXPECT_EQ(fs::file_size("REP00123.QVP"), 0u);
 }
 
 } // namespace

@@ -36,6 +36,17 @@ public:
         return answer;
     }
 
+    // Answered from the same queue as AskText; with no answer queued, the pilot cancels.
+    std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
+                                               const std::string& fileTypes) override {
+        m_events.push_back("ask file: " + title + " | " + proposedName + " | " + fileTypes);
+        if (m_answers.empty())
+            return std::nullopt;
+        std::optional<std::string> answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        return answer;
+    }
+
     // Queues the answer for the next AskYesNo. With no answer queued, AskYesNo answers No, the safe
     // answer, so a test that forgets to script a question never replaces a file by accident.
     void QueueYesNo(bool answer) { m_yesNoAnswers.push_back(answer); }
@@ -47,6 +58,23 @@ public:
         const bool answer = m_yesNoAnswers.front();
         m_yesNoAnswers.pop_front();
         return answer;
+    }
+
+    // Queues the answer for the next AskFileToOpen: a file's name, or nothing for Cancel. With no
+    // answer queued, the chooser is cancelled.
+    void QueueFileToOpen(std::optional<std::string> file) { m_filesToOpen.push_back(std::move(file)); }
+
+    std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
+                                             const std::vector<std::string>& patterns) override {
+        std::string event = "open file: " + title + " | " + filterName;
+        for (const std::string& pattern : patterns)
+            event += " " + pattern;
+        m_events.push_back(event);
+        if (m_filesToOpen.empty())
+            return std::nullopt;
+        std::optional<std::string> file = std::move(m_filesToOpen.front());
+        m_filesToOpen.pop_front();
+        return file;
     }
 
     void ShowError(const std::string& text) override { m_events.push_back("error: " + text); }
@@ -72,6 +100,7 @@ private:
     std::deque<std::optional<std::string>> m_answers;
     std::function<void()> m_meanwhile;
     std::deque<bool> m_yesNoAnswers;
+    std::deque<std::optional<std::string>> m_filesToOpen;
     bool m_urlsOpen = true;
     std::vector<std::string> m_events;
     std::optional<std::string> m_clipboard;

@@ -1,5 +1,5 @@
 #include "WindowFixture.h"
-#include "ui/BuildSettings.h"
+#include "forms/BuildSettings.h"
 #include "ui/qt/QtDesktop.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"

@@ -680,7 +680,8 @@ TEST_F(ReportWindowTest, TabOrderFollowsTheFormsOrder) {
                                "Edit13",
                                "AThour_ScrollBar",
                                "ATmin_ScrollBar",
-                               "Edit14"};
+                               "Edit14",
+                               "FlightPlanButton"};
     // Widgets that take no focus of their own (labels, the combo boxes' inner line edits, the
     // memos' viewports) are passed over.
     QStringList chain;

@@ -1,5 +1,6 @@
 #include "Win32WindowTest.h"
-#include "ui/BuildSettings.h"
+#include "forms/BuildSettings.h"
+#include "ui/win32/ResourceIds.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
@@ -144,21 +145,36 @@ TEST_F(MainWindowTest, UsableProfileGoesStraightToTheButtons) {
     EXPECT_EQ(TextOf(InReport("Label23")), "4711");
 }
 
-TEST_F(MainWindowTest, VersionMessageReadsTheProgramFilesVersionResource) {
+TEST_F(MainWindowTest, VersionMessageShowsTheBuildsVersion) {
     WriteBytes("pilot.dat", testing::kPilotFile);
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     Click(InMain("Button4"));
 
-    EXPECT_EQ(ProgramFileVersion(), "1.7.7.2");
     EXPECT_EQ(Events(), Lines{std::string("message: Version: 1.7.7.2 (Kormira)\rAuthor:") +
                               build::kAuthorName + "\rEMail:" + build::kAuthorContact});
 }
 
-TEST_F(MainWindowTest, VersionTextFallsBackWhenTheFileLacksItsVersion) {
-    // A file without version information at all, and a program whose version strings are not German.
-    WriteBytes("notes.txt", "no program\r\n");
-    EXPECT_EQ(FileVersionText("notes.txt"), "No version information found");
-    EXPECT_EQ(FileVersionText("C:\\windows\\system32\\kernel32.dll"), "");
+// A value of the program file's version strings, where Windows shows them in the file's properties.
+std::string ProgramVersionString(const char* value) {
+    char path[MAX_PATH + 1] = {};
+    if (GetModuleFileNameA(nullptr, path, MAX_PATH) == 0)
+        return "no program file";
+    DWORD ignored = 0;
+    std::vector<char> info(GetFileVersionInfoSizeA(path, &ignored));
+    if (info.empty() || GetFileVersionInfoA(path, 0, static_cast<DWORD>(info.size()), info.data()) == FALSE)
+        return "no version information";
+    char* text = nullptr;
+    UINT length = 0;
+    const std::string key = std::string("\\StringFileInfo\\") + kVersionBlockName + "\\" + value;
+    if (VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&text), &length) == FALSE ||
+        text == nullptr)
+        return "no " + key;
+    return text;
+}
+
+TEST_F(MainWindowTest, VersionResourceCarriesTheBuildsVersion) {
+    EXPECT_EQ(ProgramVersionString("FileVersion"), build::kVersion);
+    EXPECT_EQ(ProgramVersionString("ProductVersion"), build::kVersion);
 }
 
 // Writes an uncompressed 24-bit bitmap of the given size.

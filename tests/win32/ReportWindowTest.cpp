@@ -174,7 +174,7 @@ TEST_F(ReportWindowTest, MemoLinesAreTheLinesTheEditControlDisplays) {
     TypeOver(InReport("Memo1"), route);
     TypeOver(InReport("Memo2"), "First remark\r\n\r\nThird after an empty one\r\n");
 
-    const ReportEntries entries = Form2->Entries();
+    const ReportEntries entries = Form2->Presenter().Entries();
     const HWND memo = InReport("Memo1");
     const auto displayed = static_cast<std::size_t>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
     ASSERT_GE(displayed, 3u) << "the route should wrap over three lines";
@@ -193,7 +193,7 @@ TEST_F(ReportWindowTest, MemoLinesAreTheLinesTheEditControlDisplays) {
     EXPECT_EQ(entries.RemarkLines, (Lines{"First remark", "", "Third after an empty one"}));
 
     TypeOver(InReport("Memo2"), "");
-    EXPECT_TRUE(Form2->Entries().RemarkLines.empty());
+    EXPECT_TRUE(Form2->Presenter().Entries().RemarkLines.empty());
 }
 
 TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
@@ -362,7 +362,7 @@ TEST_F(ReportWindowTest, BoxesListTheEntriesInTheListsOrder) {
     // Choosing an entry puts it into the box's text, which the report takes.
     SendMessageA(aircraft, CB_SETCURSEL, 2, 0);
     EXPECT_EQ(TextOf(aircraft), "Piper");
-    EXPECT_EQ(Form2->Entries().Aircraft, "Piper");
+    EXPECT_EQ(Form2->Presenter().Entries().Aircraft, "Piper");
 }
 
 BOOL CALLBACK CollectHintWindow(HWND window, LPARAM found) {
@@ -452,7 +452,8 @@ TEST_F(ReportWindowLayoutTest, TabWalksTheControlsInTheFormsOrder) {
                          "Edit13",
                          "AThour_ScrollBar",
                          "ATmin_ScrollBar",
-                         "Edit14"};
+                         "Edit14",
+                         "FlightPlanButton"};
     Lines walked;
     HWND control = InReport("Button1");
     for (std::size_t step = 0; step < expected.size(); ++step) {

@@ -3,7 +3,10 @@
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 
 namespace pimalorvesta::testing {
 
@@ -33,12 +36,26 @@ void Win32WindowTest::TearDown() {
     TempWorkingDirTest::TearDown();
 }
 
+namespace {
+
+// The control of that name in the window's form, as the tests name controls like the form does.
+template <typename Form> HWND ControlNamed(const win32::FormWindow& window, const char* name) {
+    for (std::size_t index = 0; index < std::size(Form::kControls); ++index) {
+        if (std::string(Form::kControls[index].Name) == name)
+            return window.ControlHandle(static_cast<int>(index));
+    }
+    ADD_FAILURE() << "no control " << name;
+    return nullptr;
+}
+
+} // namespace
+
 HWND Win32WindowTest::InMain(const char* name) {
-    return Form1->ControlHandle(name);
+    return ControlNamed<forms::TForm1Form>(*Form1, name);
 }
 
 HWND Win32WindowTest::InReport(const char* name) {
-    return Form2->ControlHandle(name);
+    return ControlNamed<forms::TForm2Form>(*Form2, name);
 }
 
 std::string Win32WindowTest::TextOf(HWND control) {

@@ -7,10 +7,13 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStringList>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -27,6 +30,14 @@ QWidget* DialogParent() {
             return window;
     }
     return nullptr;
+}
+
+// A file dialog's filter lists its patterns parted by blanks.
+std::string JoinPatterns(const std::vector<std::string>& patterns) {
+    std::string joined;
+    for (const std::string& pattern : patterns)
+        joined += (joined.empty() ? "" : " ") + pattern;
+    return joined;
 }
 
 } // namespace
@@ -88,6 +99,17 @@ std::optional<std::string> QtDesktop::AskText(const std::string& title, const st
     return FromQt(dialog.Text());
 }
 
+std::optional<std::string> QtDesktop::AskSaveFileName(const std::string& title,
+                                                      const std::string& proposedName,
+                                                      const std::string& fileTypes) {
+    const QString name =
+        QFileDialog::getSaveFileName(DialogParent(), ToQt(title), ToQt(proposedName), ToQt(fileTypes),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty())
+        return std::nullopt;
+    return FromQt(name);
+}
+
 bool QtDesktop::AskYesNo(const std::string& title, const std::string& question) {
     QMessageBox box(QMessageBox::Question, ToQt(title), MessageBoxText(ToQt(question)),
                     QMessageBox::Yes | QMessageBox::No, DialogParent());
@@ -95,6 +117,19 @@ bool QtDesktop::AskYesNo(const std::string& title, const std::string& question) 
     // No is the default, so a stray Enter never replaces anything.
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtDesktop::AskFileToOpen(const std::string& title, const std::string& filterName,
+                                                    const std::vector<std::string>& patterns) {
+    QStringList filters;
+    filters << ToQt(filterName) + QStringLiteral(" (") + ToQt(JoinPatterns(patterns)) + QStringLiteral(")");
+    filters << QStringLiteral("All files (*)");
+    const QString file =
+        QFileDialog::getOpenFileName(DialogParent(), ToQt(title), QString(), filters.join(";;"));
+    if (file.isEmpty())
+        return std::nullopt;
+    // The file's name as the system spells it, which the core opens as it stands.
+    return QFile::encodeName(file).toStdString();
 }
 
 void QtDesktop::ShowError(const std::string& text) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "forms/MainWindow.h"
+#include "ui/qt/QtForm.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -12,31 +15,24 @@ namespace pimalorvesta {
 class Desktop;
 struct PilotProfile;
 
-// The main window: a background picture, "New Report", "Quit", "?" and the New Pilot panel that asks
-// for the pilot's profile while none is usable. Closing it ends the program.
-class TForm1 : public QWidget {
+// The main window's Qt view; its behaviour is forms::MainWindowPresenter's. Closing it ends the program.
+class TForm1 : public QWidget, public QtFormView<forms::MainWindowView, forms::TForm1Form> {
     Q_OBJECT
 
 public:
-    // Runs the creation handler: loads the background picture and the pilot's profile.
+    // Runs the creation handler.
     TForm1(PilotProfile& profile, Desktop& desktop, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The version message: version, author and the author's address on three lines.
-    void ShowAbout();
+    forms::MainWindowPresenter& Presenter() { return m_presenter; }
+
+    forms::ReportWindowPresenter* ReportWindow() override;
+    forms::LogbookPresenter* Logbook() override;
+    void EndProgram() override;
 
 private:
-    void FormCreate();
-    void LoadBackground();
-    void ShowNewPilotPanel();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-
     std::unique_ptr<Ui::TForm1> m_ui;
-    PilotProfile& m_profile;
-    Desktop& m_desktop;
+    forms::MainWindowPresenter m_presenter;
 };
 
 // The program's main window; set by the program entry.

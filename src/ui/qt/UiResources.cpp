@@ -47,12 +47,8 @@ void RegisterUiResources() {
     RegisterImages();
 }
 
-QPixmap DefaultBackground() {
-    return BakedPicture(QStringLiteral(":/images/background.pixels"));
-}
-
-QPixmap ReportLogo() {
-    return BakedPicture(QStringLiteral(":/images/logo.pixels"));
+QPixmap BuiltInPicture(const QString& role) {
+    return BakedPicture(QStringLiteral(":/images/%1.pixels").arg(role));
 }
 
 QIcon ProgramIcon() {

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
 
 namespace pimalorvesta {
 
@@ -9,11 +10,9 @@ namespace pimalorvesta {
 // registered by hand before first use. Call once, after the application object exists.
 void RegisterUiResources();
 
-// The main window's picture when there is no background.bmp: 800 x 600, the picture control's size.
-QPixmap DefaultBackground();
-
-// The organisation's logo of the report window, 129 x 129 like its picture control.
-QPixmap ReportLogo();
+// The picture for a picture control's role in its form, drawn at the control's size: "background",
+// the main window's picture when there is no background.bmp, and "logo", the report window's.
+QPixmap BuiltInPicture(const QString& role);
 
 // The program's icon in the sizes a window manager shows.
 QIcon ProgramIcon();

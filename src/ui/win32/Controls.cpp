@@ -26,8 +26,12 @@ bool ButtonCtrl::IsChecked() const {
     return Send(BM_GETCHECK) == BST_CHECKED;
 }
 
-void EditCtrl::SetLimit(int characters) {
-    Send(EM_SETLIMITTEXT, static_cast<WPARAM>(characters));
+void ButtonCtrl::SetChecked(bool checked) {
+    Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void EditCtrl::SelectAll() {
+    Send(EM_SETSEL, 0, -1);
 }
 
 std::vector<std::string> EditCtrl::DisplayedLines() const {
@@ -53,10 +57,6 @@ void DropDownCtrl::SetItems(const std::vector<std::string>& items) {
     Send(CB_RESETCONTENT);
     for (const std::string& item : items)
         Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-}
-
-void DropDownCtrl::SetLimit(int characters) {
-    Send(CB_LIMITTEXT, static_cast<WPARAM>(characters));
 }
 
 void ScrollBarCtrl::SetRange(int minimum, int maximum) {

@@ -29,13 +29,14 @@ class ButtonCtrl : public Control {
 public:
     using Control::Control;
     bool IsChecked() const;
+    void SetChecked(bool checked);
 };
 
 // Single-line fields and multi-line boxes.
 class EditCtrl : public Control {
 public:
     using Control::Control;
-    void SetLimit(int characters);
+    void SelectAll();
     // The lines as the box displays them, wrapped at its width, as the control itself reports them.
     // A final empty line after the last line break does not count, so an empty box has no lines.
     std::vector<std::string> DisplayedLines() const;
@@ -46,7 +47,6 @@ class DropDownCtrl : public Control {
 public:
     using Control::Control;
     void SetItems(const std::vector<std::string>& items);
-    void SetLimit(int characters);
 };
 
 // A vertical scroll bar used as an arrow control.

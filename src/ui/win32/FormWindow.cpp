@@ -1,6 +1,5 @@
 #include "ui/win32/FormWindow.h"
 
-#include "common/Desktop.h"
 #include "ui/win32/ResourceIds.h"
 
 #include <cstring>
@@ -10,6 +9,7 @@
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 // clang-format on
 
 namespace pimalorvesta::win32 {
@@ -99,8 +99,8 @@ ClassAndStyle ClassAndStyleOf(const ControlDefinition& definition) {
 } // namespace
 
 FormWindow::FormWindow(const WindowDefinition& window, const ControlDefinition* controls, std::size_t count,
-                       int backgroundColour, const char* className, Desktop& desktop)
-    : m_desktop(desktop), m_definitions(controls), m_count(count) {
+                       int backgroundColour, const char* className)
+    : m_definitions(controls), m_count(count) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -149,8 +149,13 @@ FormWindow::~FormWindow() {
 void FormWindow::CreateControls() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     m_controls.reserve(m_count);
+    m_byId.assign(m_count, m_count);
     for (std::size_t index = 0; index < m_count; ++index) {
         const ControlDefinition& definition = m_definitions[index];
+        if (definition.Id < 0 || static_cast<std::size_t>(definition.Id) >= m_count ||
+            m_byId[static_cast<std::size_t>(definition.Id)] != m_count)
+            throw std::logic_error(std::string("The control table numbers ") + definition.Name + " wrongly");
+        m_byId[static_cast<std::size_t>(definition.Id)] = index;
         const ClassAndStyle kind = ClassAndStyleOf(definition);
         DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.Style;
         if (definition.Visible)
@@ -220,12 +225,42 @@ void FormWindow::AddHints() {
     }
 }
 
-HWND FormWindow::ControlHandle(const std::string& name) const {
-    for (std::size_t index = 0; index < m_count; ++index) {
-        if (name == m_definitions[index].Name)
-            return m_controls[index];
-    }
-    throw std::logic_error("The window has no control " + name);
+void FormWindow::AcceptDroppedFiles() {
+    DragAcceptFiles(m_window, TRUE);
+}
+
+void FormWindow::SetHint(int id, const std::string& hint) {
+    if (m_hints == nullptr)
+        return;
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(ControlHandle(id));
+    // The tooltip reads the text from here whenever it shows; it is replaced whole.
+    SendMessageA(m_hints, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    std::string& kept = m_changedHints[id];
+    kept = hint;
+    tool.lpszText = kept.data();
+    SendMessageA(m_hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+HWND FormWindow::ControlHandle(int id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= m_count)
+        throw std::logic_error("The window has no control " + std::to_string(id));
+    return m_controls[m_byId[static_cast<std::size_t>(id)]];
+}
+
+const ControlDefinition& FormWindow::DefinitionOf(int id) const {
+    ControlHandle(id);
+    return m_definitions[m_byId[static_cast<std::size_t>(id)]];
+}
+
+const char* FormWindow::PictureRole(int id) const {
+    const ControlDefinition& definition = DefinitionOf(id);
+    if (definition.Picture == nullptr)
+        throw std::logic_error(std::string("The control ") + definition.Name + " has no picture role");
+    return definition.Picture;
 }
 
 const ControlDefinition* FormWindow::DefinitionOf(HWND control) const {
@@ -257,16 +292,17 @@ void FormWindow::Hide() {
     ShowWindow(m_window, SW_HIDE);
 }
 
-void FormWindow::FocusControl(const std::string& name) {
-    m_focus = ControlHandle(name);
+void FormWindow::FocusControl(int id) {
+    m_focus = ControlHandle(id);
     if (GetActiveWindow() == m_window)
         SetFocus(m_focus);
 }
 
-void FormWindow::ShowFrame(const std::string& frame, bool shown) {
+void FormWindow::ShowControl(int id, bool shown) {
+    const std::string name = DefinitionOf(id).Name;
     for (std::size_t index = 0; index < m_count; ++index) {
         const ControlDefinition& definition = m_definitions[index];
-        if (frame == definition.Name || (definition.Container != nullptr && frame == definition.Container))
+        if (name == definition.Name || (definition.Container != nullptr && name == definition.Container))
             ShowWindow(m_controls[index], shown ? SW_SHOW : SW_HIDE);
     }
 }
@@ -288,12 +324,11 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const ControlDefinition* definition = DefinitionOf(reinterpret_cast<HWND>(lParam));
         if (definition == nullptr)
             break;
-        const std::string name = definition->Name;
         const int code = HIWORD(wParam);
         if (code == BN_CLICKED && definition->Kind == ControlKind::Button)
-            RunGuarded(m_desktop, [&] { Click(name); });
-        else if (code == EN_CHANGE)
-            RunGuarded(m_desktop, [&] { TextChange(name); });
+            Click(definition->Id);
+        else if (code == EN_CHANGE && definition->Kind == ControlKind::Edit)
+            TextChange(definition->Id);
         return 0;
     }
     case WM_VSCROLL:
@@ -315,8 +350,19 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_CLOSE:
-        RunGuarded(m_desktop, [this] { CloseRequest(); });
+        CloseRequest();
         return 0;
+    case WM_DROPFILES: {
+        const auto drop = reinterpret_cast<HDROP>(wParam);
+        std::vector<std::string> files(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
+        for (UINT index = 0; index < files.size(); ++index) {
+            files[index].resize(DragQueryFileA(drop, index, nullptr, 0));
+            DragQueryFileA(drop, index, files[index].data(), static_cast<UINT>(files[index].size() + 1));
+        }
+        DragFinish(drop);
+        FilesDropped(files);
+        return 0;
+    }
     default:
         break;
     }
@@ -360,8 +406,7 @@ void FormWindow::ScrollNotification(HWND bar, int code) {
         position = info.nMax;
     if (position == info.nPos)
         return;
-    const std::string name = definition->Name;
-    RunGuarded(m_desktop, [&] { ArrowChange(name, position); });
+    ArrowChange(definition->Id, position);
 }
 
 } // namespace pimalorvesta::win32

@@ -1,45 +1,32 @@
 #pragma once
 
-#include "ui/win32/FormWindow.h"
-
-#include <string>
+#include "forms/MainWindow.h"
+#include "ui/win32/TForm1Layout.h"
+#include "ui/win32/Win32Form.h"
 
 namespace pimalorvesta {
 
 class Desktop;
 struct PilotProfile;
 
-// The main window: a background picture, "New Report", "Quit", "?" and the New Pilot panel that asks
-// for the pilot's profile while none is usable. Closing it ends the program's message loop.
-class TForm1 : public win32::FormWindow {
+// The main window's Win32 view; its behaviour is forms::MainWindowPresenter's. Closing it ends the
+// program's message loop.
+class TForm1 : public win32::Win32FormView<forms::MainWindowView, forms::TForm1Form> {
 public:
-    // Runs the creation handler: loads the background picture and the pilot's profile.
+    // Runs the creation handler.
     TForm1(PilotProfile& profile, Desktop& desktop);
 
-    // The version message: version, author and the author's address on three lines.
-    void ShowAbout();
+    forms::MainWindowPresenter& Presenter() { return m_presenter; }
 
-protected:
-    void Click(const std::string& control) override;
-    void CloseRequest() override;
+    forms::ReportWindowPresenter* ReportWindow() override;
+    forms::LogbookPresenter* Logbook() override;
+    void EndProgram() override;
 
 private:
-    void FormCreate();
-    void LoadBackground();
-    void ShowNewPilotPanel(bool shown);
-    void Button3Click();
-
-    PilotProfile& m_profile;
+    forms::MainWindowPresenter m_presenter;
 };
 
 // The program's main window; set by the program entry.
 extern TForm1* Form1;
-
-// The "FileVersion" of a file's German (code page 1252) version strings: empty when the file has
-// version information without that value, "No version information found" when it has none at all.
-std::string FileVersionText(const std::string& path);
-
-// FileVersionText of the running program's own file.
-std::string ProgramFileVersion();
 
 } // namespace pimalorvesta

@@ -4,10 +4,13 @@
 #include "ui/win32/ResourceIds.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 // windows.h comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
+#include <commdlg.h>
 #include <shellapi.h>
 // clang-format on
 
@@ -109,6 +112,36 @@ private:
 
 } // namespace
 
+std::optional<std::string> Win32Desktop::AskSaveFileName(const std::string& title,
+                                                         const std::string& proposedName,
+                                                         const std::string& fileTypes) {
+    // "CSV files (*.csv)" becomes the filter pair "CSV files (*.csv)", "*.csv", then all files.
+    const std::size_t open = fileTypes.find("(*");
+    const std::size_t close = fileTypes.find(')', open == std::string::npos ? 0 : open);
+    const std::string pattern = open == std::string::npos || close == std::string::npos
+                                    ? "*.*"
+                                    : fileTypes.substr(open + 1, close - open - 1);
+    std::string filter = fileTypes + '\0' + pattern + '\0' + "All files (*.*)" + '\0' + "*.*" + '\0' + '\0';
+    const std::string extension =
+        pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 ? pattern.substr(2) : "";
+
+    std::string name = proposedName;
+    name.resize(MAX_PATH * 4, '\0');
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = DialogOwner();
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
+    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (GetSaveFileNameA(&dialog) == FALSE)
+        return std::nullopt;
+    name.resize(std::strlen(name.c_str()));
+    return name;
+}
+
 void Win32Desktop::ShowMessage(const std::string& text) {
     MessageBox(text, kApplicationTitle, MB_OK | MB_ICONINFORMATION);
 }
@@ -129,6 +162,35 @@ std::optional<std::string> Win32Desktop::AskText(const std::string& title, const
 bool Win32Desktop::AskYesNo(const std::string& title, const std::string& question) {
     // No is the default, so a stray Enter never replaces anything.
     return MessageBox(question, title.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+std::optional<std::string> Win32Desktop::AskFileToOpen(const std::string& title,
+                                                       const std::string& filterName,
+                                                       const std::vector<std::string>& patterns) {
+    // Pairs of a name and its patterns (parted by semicolons), each ended by a zero, the list by another.
+    std::string filter = filterName;
+    filter += '\0';
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        filter += (i == 0 ? "" : ";") + patterns[i];
+    filter += '\0';
+    filter += std::string("All files") + '\0' + "*.*" + '\0';
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA chooser{};
+    chooser.lStructSize = sizeof(chooser);
+    chooser.hwndOwner = DialogOwner();
+    chooser.lpstrFilter = filter.c_str();
+    chooser.lpstrFile = file;
+    chooser.nMaxFile = MAX_PATH;
+    chooser.lpstrTitle = title.c_str();
+    // The chooser must not move the working folder, where the program keeps the pilot's files.
+    chooser.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    if (GetOpenFileNameA(&chooser) == FALSE) {
+        if (const DWORD error = CommDlgExtendedError(); error != 0)
+            throw CoreError("The \"" + title + "\" dialog could not be shown (error " +
+                            std::to_string(error) + ").");
+        return std::nullopt;
+    }
+    return std::string(file);
 }
 
 void Win32Desktop::ShowError(const std::string& text) {

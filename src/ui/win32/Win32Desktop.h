@@ -2,6 +2,10 @@
 
 #include "common/Desktop.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace pimalorvesta::win32 {
 
 // The desktop of a Windows program: message boxes, the "Save Report" input dialog, the clipboard and
@@ -11,7 +15,13 @@ public:
     void ShowMessage(const std::string& text) override;
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initialText) override;
+    // The system's Save As dialog; replacing a file is asked by the action, not by the dialog, and the
+    // working folder stays where it is whatever folder the pilot picks.
+    std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
+                                               const std::string& fileTypes) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
+    std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
+                                             const std::vector<std::string>& patterns) override;
     void ShowError(const std::string& text) override;
     // Another program may hold the clipboard open for a moment; after a short while of retrying, the
     // copy fails with a CoreError that says so.

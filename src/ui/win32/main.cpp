@@ -1,5 +1,6 @@
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
+#include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 #include "ui/win32/Win32Desktop.h"
@@ -44,8 +45,11 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
         pimalorvesta::Form1 = &main;
         pimalorvesta::TForm2 report(profile, desktop, numbers);
         pimalorvesta::Form2 = &report;
+        pimalorvesta::LogbookWindow logbook(desktop);
+        pimalorvesta::Form3 = &logbook;
         main.Show();
         const int status = RunMessageLoop();
+        pimalorvesta::Form3 = nullptr;
         pimalorvesta::Form2 = nullptr;
         pimalorvesta::Form1 = nullptr;
         return status;

@@ -1,0 +1,44 @@
+#pragma once
+
+// Private to the file layer: the operating system's calls, one implementation per platform
+// (FileSystemPosix.cpp, FileSystemWin32.cpp). FileSystem.cpp builds the layer's functions on these,
+// asking the fault seam first, so that no platform repeats it. Nothing else includes this header.
+
+#include "common/FileSystem.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::os {
+
+using Handle = std::intptr_t;
+inline constexpr Handle kNoHandle = -1;
+
+Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error);
+OsError ReadAll(Handle handle, std::string& content);
+OsError Write(Handle handle, const char* data, std::size_t size);
+OsError Seek(Handle handle, std::uint64_t offset);
+OsError Truncate(Handle handle, std::uint64_t size);
+OsError Flush(Handle handle);
+OsError TakeAccessFrom(Handle handle, const std::string& original);
+void MarkInUse(Handle handle);
+OsError Close(Handle handle);
+
+OsError MoveReplacing(const std::string& from, const std::string& to);
+OsError MoveIfAbsent(const std::string& from, const std::string& to);
+
+// Whether a rename reaches the disk only once its folder is flushed (POSIX); on Windows the move
+// itself writes through.
+extern const bool kRenameNeedsFolderFlush;
+OsError FlushFolder(const std::string& folder);
+
+OsError Remove(const std::string& path);
+void RemoveIfAbandoned(const std::string& path);
+
+NameState ExamineName(const std::string& name, OsError& why);
+NameState ExamineTarget(const std::string& name);
+std::string FollowLinks(const std::string& name);
+std::vector<std::string> ListFolder(const std::string& folder, OsError& error);
+
+} // namespace pimalorvesta::os

@@ -1,0 +1,237 @@
+// The file layer's calls on Windows.
+#include "common/FileSystemCalls.h"
+
+#include <algorithm>
+#include <windows.h>
+
+namespace pimalorvesta {
+
+namespace {
+
+OsError LastError() {
+    const DWORD code = GetLastError();
+    return OsError{code != 0 ? code : static_cast<unsigned long>(ERROR_GEN_FAILURE)};
+}
+
+OsError Succeeded(BOOL result) {
+    return result ? OsError{} : LastError();
+}
+
+HANDLE HandleOf(os::Handle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// Windows refuses to write or replace a read-only file. Asking first keeps that promise where the file
+// system underneath would not, as on a Linux folder that Wine serves to root.
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+std::uint64_t Ticks(const FILETIME& time) {
+    return static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+} // namespace
+
+OsError OsError::DeviceFailure() {
+    return OsError{ERROR_WRITE_FAULT};
+}
+
+OsError OsError::NoSpace() {
+    return OsError{ERROR_DISK_FULL};
+}
+
+OsError OsError::IsAFolder() {
+    return OsError{ERROR_DIRECTORY};
+}
+
+bool OsError::IsAlreadyExists() const {
+    return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+}
+
+std::string DescribeOsError(OsError error) {
+    char* buffer = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(error.code), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text = length > 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    if (text.empty())
+        text = "Windows error " + std::to_string(error.code);
+    return text;
+}
+
+namespace os {
+
+NameState ExamineName(const std::string& name, OsError& why) {
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return NameState::Absent;
+        why = OsError{error != 0 ? error : static_cast<unsigned long>(ERROR_GEN_FAILURE)};
+        return NameState::Unknown;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return NameState::Folder;
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return NameState::Device;
+    return NameState::File;
+}
+
+NameState ExamineTarget(const std::string& name) {
+    // Data folders on Windows hold no links (see FollowLinks): the name is its own target.
+    OsError ignored;
+    return os::ExamineName(name, ignored);
+}
+
+std::string FollowLinks(const std::string& name) {
+    // MoveFileExA replaces what it finds under the name; data folders on Windows hold no links.
+    return name;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    const HANDLE listing = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (listing == INVALID_HANDLE_VALUE) {
+        error = LastError();
+        return names;
+    }
+    do {
+        const std::string name = entry.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(listing, &entry));
+    if (GetLastError() != ERROR_NO_MORE_FILES)
+        error = LastError();
+    FindClose(listing);
+    return names;
+}
+
+Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {
+    if (mode == NativeFile::Mode::Update && IsReadOnly(path)) {
+        error = OsError{ERROR_ACCESS_DENIED};
+        return kNoHandle;
+    }
+    const DWORD access = mode == NativeFile::Mode::Read ? GENERIC_READ : GENERIC_WRITE;
+    const DWORD disposition = mode == NativeFile::Mode::CreateNew ? CREATE_NEW : OPEN_EXISTING;
+    const HANDLE handle =
+        CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = LastError();
+        return kNoHandle;
+    }
+    return reinterpret_cast<Handle>(handle);
+}
+
+OsError ReadAll(Handle handle, std::string& content) {
+    char buffer[8192];
+    for (;;) {
+        DWORD count = 0;
+        if (!ReadFile(HandleOf(handle), buffer, sizeof buffer, &count, nullptr))
+            return LastError();
+        if (count == 0)
+            return OsError{};
+        content.append(buffer, count);
+    }
+}
+
+OsError Write(Handle handle, const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(HandleOf(handle), data + done, chunk, &written, nullptr))
+            return LastError();
+        done += written;
+    }
+    return OsError{};
+}
+
+OsError Seek(Handle handle, std::uint64_t offset) {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return Succeeded(SetFilePointerEx(HandleOf(handle), position, nullptr, FILE_BEGIN));
+}
+
+OsError Truncate(Handle handle, std::uint64_t size) {
+    if (const OsError error = Seek(handle, size))
+        return error;
+    return Succeeded(SetEndOfFile(HandleOf(handle)));
+}
+
+OsError Flush(Handle handle) {
+    return Succeeded(FlushFileBuffers(HandleOf(handle)));
+}
+
+OsError TakeAccessFrom(Handle handle, const std::string& original) {
+    // The folder's permissions reach the new file by inheritance; what Explorer shows as the file's own
+    // state is its hidden and system attributes. A read-only original is left to refuse the move.
+    const DWORD attributes = GetFileAttributesA(original.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return OsError{};
+    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    if (kept == 0)
+        return OsError{};
+    FILE_BASIC_INFO info{};
+    if (!GetFileInformationByHandleEx(HandleOf(handle), FileBasicInfo, &info, sizeof info))
+        return LastError();
+    info.FileAttributes = (info.FileAttributes & ~FILE_ATTRIBUTE_NORMAL) | kept;
+    return Succeeded(SetFileInformationByHandle(HandleOf(handle), FileBasicInfo, &info, sizeof info));
+}
+
+// An open handle already keeps the file: the clean-up leaves young temporaries alone on Windows.
+void MarkInUse(Handle) {}
+
+OsError Close(Handle handle) {
+    return Succeeded(CloseHandle(HandleOf(handle)));
+}
+
+OsError MoveReplacing(const std::string& from, const std::string& to) {
+    if (IsReadOnly(to))
+        return OsError{ERROR_ACCESS_DENIED};
+    // The C library's rename refuses to replace an existing file here.
+    return Succeeded(
+        MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
+OsError MoveIfAbsent(const std::string& from, const std::string& to) {
+    return Succeeded(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH));
+}
+
+// MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
+const bool kRenameNeedsFolderFlush = false;
+
+OsError FlushFolder(const std::string&) {
+    return OsError{};
+}
+
+OsError Remove(const std::string& path) {
+    return Succeeded(DeleteFileA(path.c_str()));
+}
+
+// Windows has no lock that dies with its process and lets others delete a file that is open, so only a
+// temporary that has not been written to for a good while counts as left behind: a save takes far less.
+void RemoveIfAbandoned(const std::string& path) {
+    constexpr std::uint64_t kTicksPerMinute = 60ull * 10'000'000ull; // FILETIME counts 100 ns
+    constexpr std::uint64_t kLongerThanAnySave = 10 * kTicksPerMinute;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return;
+    if (data.dwFileAttributes &
+        (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
+        return;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const std::uint64_t written = Ticks(data.ftLastWriteTime);
+    if (Ticks(now) > written && Ticks(now) - written > kLongerThanAnySave)
+        DeleteFileA(path.c_str());
+}
+
+} // namespace os
+} // namespace pimalorvesta

@@ -1,0 +1,295 @@
+#include "forms/Logbook.h"
+
+#include "common/Desktop.h"
+#include "common/TextEncoding.h"
+#include "forms/ReportWindow.h"
+#include "logbook/LogbookExport.h"
+#include "logbook/ReportFolder.h"
+#include "logbook/StoredReport.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pimalorvesta::forms {
+namespace {
+
+using C = LogbookControl;
+
+// 12345 as "12,345": a logbook's counts run into thousands.
+std::string Count(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string Flights(std::size_t number) {
+    return Count(number) + (number == 1 ? " flight" : " flights");
+}
+
+std::string Hours(const FlightHours& hours) {
+    return Flights(hours.Flights) + ", " + FormatHours(hours.Minutes) + " h";
+}
+
+std::string GroupName(const std::string& key, const char* unnamed) {
+    return key.empty() ? unnamed : key;
+}
+
+} // namespace
+
+LogbookPresenter::LogbookPresenter(LogbookView& view, Desktop& desktop, std::string folder,
+                                   TodayFunction today, std::chrono::milliseconds quietReading,
+                                   WhileFileIsOpen whileOpen)
+    : m_view(view), m_desktop(desktop), m_folder(std::move(folder)), m_today(std::move(today)),
+      m_quietReading(quietReading), m_reader(m_folder, std::move(whileOpen)) {}
+
+void LogbookPresenter::Start() {
+    m_view.ShowSortOrder(m_sortColumn, m_ascending);
+    Refresh();
+    m_view.Focus(C::FilterEdit);
+}
+
+void LogbookPresenter::Open() {
+    RunGuarded(m_desktop, [this] {
+        m_view.ShowWindow();
+        m_shownOnce = true;
+        StartReading();
+    });
+}
+
+void LogbookPresenter::Activated() {
+    RunGuarded(m_desktop, [this] {
+        if (m_shownOnce)
+            StartReading();
+    });
+}
+
+void LogbookPresenter::StartReading() {
+    if (m_reading)
+        return;
+    m_reader.Start();
+    m_reading = true;
+    m_readingSince = std::chrono::steady_clock::now();
+    m_view.StartTicking(kTickMilliseconds);
+}
+
+void LogbookPresenter::Tick() {
+    RunGuarded(m_desktop, [this] {
+        if (!m_reading)
+            return;
+        LogbookProgress progress = m_reader.Take();
+        if (progress.Restarted)
+            m_rows.clear();
+        const bool changed = progress.Restarted || !progress.Rows.empty();
+        m_rows.insert(m_rows.end(), std::make_move_iterator(progress.Rows.begin()),
+                      std::make_move_iterator(progress.Rows.end()));
+        if (progress.Finished) {
+            m_reading = false;
+            m_view.StopTicking();
+            m_view.SetText(C::ProgressLabel, "");
+            std::string line = NotReportsLine(progress.NotReports);
+            if (!progress.Error.empty())
+                line = "The folder cannot be read: " + DecodeToUtf8(progress.Error);
+            m_view.SetText(C::NotReportsLabel, line);
+        } else if (std::chrono::steady_clock::now() - m_readingSince >= m_quietReading) {
+            m_view.SetText(C::ProgressLabel, progress.FilesTotal == 0
+                                                 ? "Reading the folder..."
+                                                 : "Reading " + Count(progress.FilesDone) + " of " +
+                                                       Count(progress.FilesTotal) + " files...");
+        }
+        if (changed || progress.Finished)
+            Refresh();
+    });
+}
+
+void LogbookPresenter::Refresh() {
+    const LogbookFilter filter(m_view.Text(C::FilterEdit));
+    m_shown.clear();
+    for (const LogbookEntryPointer& row : m_rows) {
+        if (filter.Matches(*row))
+            m_shown.push_back(row.get());
+    }
+    SortRows(m_shown, m_sortColumn, m_ascending);
+    m_view.ShowRows(m_shown);
+    // The selection follows its flight wherever the new order puts it.
+    if (!m_selectedFile.empty()) {
+        const auto kept = std::find_if(m_shown.begin(), m_shown.end(), [this](const LogbookEntry* row) {
+            return row->FileName() == m_selectedFile;
+        });
+        if (kept != m_shown.end())
+            m_view.SelectRow(static_cast<std::size_t>(kept - m_shown.begin()));
+    }
+    ShowTotals();
+    m_view.ShowChart(HoursPerMonth(m_shown, m_today()));
+    EnableActions();
+}
+
+void LogbookPresenter::ShowTotals() {
+    const LogbookTotals totals = ComputeTotals(m_shown);
+    std::string text =
+        (m_shown.size() == m_rows.size() ? "All " : "Shown: ") + Hours(totals.All) + " en route";
+    std::string missing;
+    if (totals.All.FlightsWithoutTime > 0)
+        missing = Flights(totals.All.FlightsWithoutTime) + " without a time en route";
+    if (totals.FlightsWithoutDate > 0)
+        missing += (missing.empty() ? "" : ", ") + Flights(totals.FlightsWithoutDate) + " without a date";
+    if (!missing.empty())
+        text += "\n  (" + missing + ")";
+    text += "\nBy aircraft";
+    for (const auto& [aircraft, hours] : totals.ByAircraft)
+        text += "\n  " + GroupName(aircraft, "(no aircraft)") + ": " + Hours(hours);
+    text += "\nBy airline";
+    for (const auto& [airline, hours] : totals.ByAirline)
+        text += "\n  " + GroupName(airline, "(no airline)") + ": " + Hours(hours);
+    // The latest first: the pilot looks for this year and this month.
+    text += "\nBy year";
+    for (auto year = totals.ByYear.rbegin(); year != totals.ByYear.rend(); ++year)
+        text += "\n  " + std::to_string(year->first) + ": " + Hours(year->second);
+    text += "\nBy month";
+    for (auto month = totals.ByMonth.rbegin(); month != totals.ByMonth.rend(); ++month)
+        text += "\n  " + MonthName(month->first) + ": " + Hours(month->second);
+    m_view.SetText(C::TotalsMemo, text);
+}
+
+void LogbookPresenter::EnableActions() {
+    const bool selected = Selected() != nullptr;
+    for (const C action : {C::ShowButton, C::CopyButton, C::SendButton, C::LoadButton})
+        m_view.Enable(action, selected);
+    for (const C action : {C::CsvButton, C::NavmapButton})
+        m_view.Enable(action, !m_shown.empty());
+}
+
+const LogbookEntry* LogbookPresenter::Selected() const {
+    const std::optional<std::size_t> row = m_view.SelectedRow();
+    if (!row || *row >= m_shown.size())
+        return nullptr;
+    return m_shown[*row];
+}
+
+std::string LogbookPresenter::PathOf(const LogbookEntry& entry) const {
+    return PathInFolder(m_folder, entry.FileName());
+}
+
+void LogbookPresenter::SortBy(LogbookColumn column) {
+    RunGuarded(m_desktop, [&] {
+        // A new column starts with its natural order: the latest dates and the longest times first.
+        if (column == m_sortColumn)
+            m_ascending = !m_ascending;
+        else
+            m_ascending = column != LogbookColumn::Date && column != LogbookColumn::TimeEnroute;
+        m_sortColumn = column;
+        m_view.ShowSortOrder(m_sortColumn, m_ascending);
+        Refresh();
+    });
+}
+
+void LogbookPresenter::SelectionChanged() {
+    const LogbookEntry* selected = Selected();
+    m_selectedFile = selected == nullptr ? std::string() : selected->FileName();
+    EnableActions();
+}
+
+void LogbookPresenter::RowActivated() {
+    RunGuarded(m_desktop, [this] { ShowReport(); });
+}
+
+void LogbookPresenter::Click(LogbookButton button) {
+    RunGuarded(m_desktop, [&] {
+        const LogbookEntry* selected = Selected();
+        switch (button) {
+        case LogbookButton::ShowButton:
+            ShowReport();
+            break;
+        case LogbookButton::CopyButton:
+            if (selected != nullptr)
+                CopyStoredReport(PathOf(*selected), m_desktop);
+            break;
+        case LogbookButton::SendButton:
+            if (selected != nullptr)
+                SendStoredReport(PathOf(*selected), m_desktop);
+            break;
+        case LogbookButton::LoadButton:
+            LoadIntoReportWindow();
+            break;
+        case LogbookButton::CsvButton:
+            Export(false);
+            break;
+        case LogbookButton::NavmapButton:
+            Export(true);
+            break;
+        case LogbookButton::CloseButton:
+            CloseRequested();
+            break;
+        }
+    });
+}
+
+void LogbookPresenter::ShowReport() {
+    if (const LogbookEntry* selected = Selected())
+        m_view.ShowReportText(DecodeToUtf8(selected->FileName()), StoredReportText(PathOf(*selected)));
+}
+
+void LogbookPresenter::LoadIntoReportWindow() {
+    const LogbookEntry* selected = Selected();
+    ReportWindowPresenter* report = m_view.ReportWindow();
+    if (selected == nullptr || report == nullptr)
+        return;
+    // What the file holds now, not what it held when the logbook read it.
+    report->LoadReport(ReadStoredReport(PathOf(*selected)), PathOf(*selected));
+}
+
+void LogbookPresenter::Export(bool littleNavmap) {
+    if (m_shown.empty())
+        return;
+    const std::string what = littleNavmap ? "for Little Navmap" : "as a spreadsheet";
+    const std::optional<std::string> name = m_desktop.AskSaveFileName(
+        "Export " + Flights(m_shown.size()) + " " + what,
+        littleNavmap ? "logbook-littlenavmap.csv" : "logbook.csv", "CSV files (*.csv)");
+    if (!name || name->empty())
+        return;
+    std::vector<std::string> records;
+    std::size_t leftOut = 0;
+    if (littleNavmap) {
+        LittleNavmapCsv csv = LittleNavmapCsvRecords(m_shown);
+        records = std::move(csv.Records);
+        leftOut = csv.LeftOut;
+    } else {
+        records = LogbookCsvRecords(m_shown);
+    }
+    if (!WriteExportFile(*name, records, m_desktop))
+        return;
+    std::string message = Flights(m_shown.size() - leftOut) + " exported to " + *name + ".";
+    if (leftOut > 0)
+        message += "\n" + Flights(leftOut) +
+                   " without a departure or a destination were left out: Little Navmap takes no such flight.";
+    m_desktop.ShowMessage(message);
+}
+
+void LogbookPresenter::TextChanged(LogbookEdit field) {
+    RunGuarded(m_desktop, [&] {
+        switch (field) {
+        case LogbookEdit::FilterEdit:
+            Refresh();
+            break;
+        }
+    });
+}
+
+void LogbookPresenter::ArrowChanged(LogbookScrollBar control, int /*position*/) {
+    switch (control) {} // the logbook has no arrow controls
+}
+
+void LogbookPresenter::CloseRequested() {
+    RunGuarded(m_desktop, [this] {
+        if (m_reading) {
+            m_reader.Cancel();
+            m_reading = false;
+            m_view.StopTicking();
+            m_view.SetText(C::ProgressLabel, "");
+        }
+        m_shownOnce = false;
+        m_view.HideWindow();
+    });
+}
+
+} // namespace pimalorvesta::forms

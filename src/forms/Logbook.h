@@ -1,0 +1,119 @@
+#pragma once
+
+#include "forms/FormView.h"
+#include "forms/LogbookControls.h"
+#include "logbook/LogbookEntry.h"
+#include "logbook/LogbookReader.h"
+#include "logbook/LogbookTotals.h"
+#include "report/ReportLayout.h"
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+
+class Desktop;
+
+namespace forms {
+
+class ReportWindowPresenter;
+
+// The logbook window as its presenter sees it. The texts this presenter sets are made for showing and
+// are UTF-8; the table, the chart and the report text window are the view's own controls.
+class LogbookView : public FormView<LogbookControl> {
+public:
+    // The table shows these rows in this order; the view asks CellText of the cells it draws, and
+    // forgets its selection.
+    virtual void ShowRows(const std::vector<const LogbookEntry*>& rows) = 0;
+    // The column the table is sorted by, shown in its header.
+    virtual void ShowSortOrder(LogbookColumn column, bool ascending) = 0;
+    // The selected row's place in the rows last shown, or nothing.
+    virtual std::optional<std::size_t> SelectedRow() const = 0;
+    virtual void SelectRow(std::size_t row) = 0;
+    // The chart of hours per month draws these bars, oldest first.
+    virtual void ShowChart(const std::vector<MonthBar>& bars) = 0;
+    // A report file's text as written, in a window of its own.
+    virtual void ShowReportText(const std::string& title, const std::string& text) = 0;
+    // Calls the presenter's Tick about every interval milliseconds until StopTicking.
+    virtual void StartTicking(int intervalMilliseconds) = 0;
+    virtual void StopTicking() = 0;
+    // The program's report window, or nothing while there is none.
+    virtual ReportWindowPresenter* ReportWindow() = 0;
+};
+
+// The logbook: every report file of the working folder as a flight, newest first, with a filter, the
+// totals of the flights shown and a chart of their hours in the last 24 months. The folder is read on a
+// thread of its own; the window takes the rows as they come. Opening the window again reads only the
+// files that changed.
+class LogbookPresenter : public FormEvents<LogbookForm> {
+public:
+    // How often the window takes what the reading brought, and how long a reading runs before the
+    // window says how far it is.
+    static constexpr int kTickMilliseconds = 40;
+    static constexpr std::chrono::milliseconds kQuietReading{300};
+
+    // whileOpen is the reading's test seam (ReadFolderFile).
+    LogbookPresenter(LogbookView& view, Desktop& desktop, std::string folder = ".",
+                     TodayFunction today = SystemToday,
+                     std::chrono::milliseconds quietReading = kQuietReading, WhileFileIsOpen whileOpen = {});
+
+    // The creation sequence: the sort order shown, the actions waiting for a flight.
+    void Start();
+
+    // The main window's "Logbook": shows the window and reads the folder again.
+    void Open();
+    // The window became the active one again, perhaps after a report was saved meanwhile: reads the
+    // folder again, which costs a look at each file and a read of the changed ones only.
+    void Activated();
+
+    // Takes what the reading brought since the last tick and shows it.
+    void Tick();
+
+    // A click on a column's header: sorts by it, the other way round when it sorts by it already.
+    void SortBy(LogbookColumn column);
+    void SelectionChanged();
+    // A double click or Enter on a row: shows the report as written.
+    void RowActivated();
+
+    void Click(LogbookButton button) override;
+    void TextChanged(LogbookEdit field) override;
+    void ArrowChanged(LogbookScrollBar control, int position) override;
+    // Close and the close box stop the reading and hide the window.
+    void CloseRequested() override;
+
+    // The flights the table shows, in its order.
+    const std::vector<const LogbookEntry*>& ShownRows() const { return m_shown; }
+    bool Reading() const { return m_reading; }
+
+private:
+    void StartReading();
+    void Refresh();
+    void ShowTotals();
+    const LogbookEntry* Selected() const;
+    std::string PathOf(const LogbookEntry& entry) const;
+    void ShowReport();
+    void LoadIntoReportWindow();
+    void Export(bool littleNavmap);
+    void EnableActions();
+
+    LogbookView& m_view;
+    Desktop& m_desktop;
+    std::string m_folder;
+    TodayFunction m_today;
+    std::chrono::milliseconds m_quietReading;
+    LogbookReader m_reader;
+    std::vector<LogbookEntryPointer> m_rows;
+    std::vector<const LogbookEntry*> m_shown;
+    LogbookColumn m_sortColumn = LogbookColumn::Date;
+    bool m_ascending = false;
+    std::string m_selectedFile;
+    bool m_reading = false;
+    bool m_shownOnce = false; // and not closed since
+    std::chrono::steady_clock::time_point m_readingSince;
+};
+
+} // namespace forms
+} // namespace pimalorvesta

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "forms/FormView.h"
+#include "forms/TForm2Controls.h"
+#include "logbook/ReportParser.h"
+#include "report/ReportEntries.h"
+#include "report/ReportLayout.h"
+#include "report/ReportNaming.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+
+class Desktop;
+struct PilotProfile;
+struct PlanFill;
+
+namespace forms {
+
+// The report window as its presenter sees it.
+class ReportWindowView : public FormView<TForm2Control> {
+public:
+    // A day in the system's short date format, as the pilot reads dates everywhere else.
+    virtual std::string ShortDate(const CalendarDate& day) const = 0;
+    // Shows the naming state in the caption.
+    virtual void ShowCaption(const std::string& caption) = 0;
+    // The program's main window, or nothing while there is none.
+    virtual Window* MainWindow() = 0;
+};
+
+// The report window: the entries of one flight, the arrow controls of the times and the time en
+// route, and Save, Copy to clipboard, Send to and Exit. Created once and hidden; closing it only hides
+// it again. The naming state is the caption.
+class ReportWindowPresenter : public FormEvents<TForm2Form>, public ReportNameHolder {
+public:
+    ReportWindowPresenter(ReportWindowView& view, PilotProfile& profile, Desktop& desktop,
+                          ReportNumberSource& numbers, TodayFunction today);
+
+    // The creation sequence: the arrow controls at their start, the pilot labels from the profile, and
+    // the aircraft and airline lists seeded and handed to their boxes.
+    void Start();
+
+    // The main window's "New Report": no name yet, the pilot's name shown, this window instead of the
+    // main window. The entries of the last report stay as the template for this one.
+    void StartNewReport();
+
+    void ShowMemberNumber(const std::string& memberNumber);
+
+    // The logbook's "Load into report window": a stored report's entries in the controls, to be
+    // corrected. Its file's name is the naming state, so Save proposes that file and replaces it only
+    // after the pilot says Yes; the report keeps its own date until the next New Report. The times
+    // come back as the report gives them: the departure, an arrival of departure plus the time en route
+    // with no zone change, and the time en route itself.
+    void LoadReport(const ParsedReport& report, const std::string& fileName);
+
+    // The report's entries as the controls show them right now.
+    ReportEntries Entries() const;
+
+    // Works out the time en route from the departure, arrival and time-zone fields.
+    void CalculateEnroute();
+
+    // "Flight plan...": asks for a plan file and fills the report from it.
+    void ChooseFlightPlan();
+    // Files dropped on the window: one plan file fills the report, more at once are refused.
+    void FilesDropped(const std::vector<std::string>& files);
+    // Fills the entries that a SimBrief or X-Plane plan file has (PlanFill says which) and says in the
+    // line under the fuel what came from which file. An entry the plan lacks keeps what it shows; the
+    // airline box takes only an entry of airline.dat. Nothing is saved. A file that is not a usable
+    // plan is shown in one error box and leaves the window as it was.
+    void FillFromPlanFile(const std::string& file);
+
+    void Click(TForm2Button button) override;
+    void TextChanged(TForm2Edit field) override;
+    void ArrowChanged(TForm2ScrollBar control, int position) override;
+    // Exit and the close box hand back to the main window and hide this one.
+    void CloseRequested() override;
+
+    std::string ReportName() const override;
+    void SetReportName(const std::string& name) override;
+
+private:
+    void ClockFieldChanged(TForm2Control field, bool recalculates);
+    void SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay);
+    // The day the report is rendered with: a loaded report's own, else today.
+    TodayFunction ReportDay() const;
+    void SetTextIfDifferent(TForm2Control field, const std::string& text);
+    void ShowPlanFill(const PlanFill& fill, const std::string& file);
+
+    ReportWindowView& m_view;
+    PilotProfile& m_profile;
+    Desktop& m_desktop;
+    ReportNumberSource& m_numbers;
+    TodayFunction m_today;
+    std::string m_reportName = kNewReportMarker;
+    std::optional<CalendarDate> m_loadedDate;
+};
+
+} // namespace forms
+} // namespace pimalorvesta

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "logbook/ReportFolder.h"
+#include "logbook/ReportParser.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pimalorvesta {
+
+// The texts of a report that the logbook keeps, each as the report's bytes.
+enum class LogbookField {
+    Airline,
+    FlightCode,
+    ReportName,
+    DateText,
+    PilotName,
+    Callsign,
+    MemberNumber,
+    EMail,
+    Aboard,
+    Aircraft,
+    Departure,
+    Destination,
+    DepartureHours,
+    DepartureMinutes,
+    EnrouteHours,
+    EnrouteMinutes,
+    Fuel,
+    Route1,
+    Route2,
+    Speed,
+    Altitude,
+};
+inline constexpr std::size_t kLogbookFieldCount = 21;
+
+// One report file of the folder as a flight of the logbook. A folder holds thousands of them, so the
+// texts lie back to back in one piece of memory: a flight takes about what its file takes on disk.
+class LogbookEntry {
+public:
+    LogbookEntry(std::string fileName, const FileStamp& stamp, const ParsedReport& report);
+
+    // The name of the file in the folder, which may differ from the report name it carries.
+    const std::string& FileName() const { return m_fileName; }
+    const FileStamp& Stamp() const { return m_stamp; }
+
+    std::string_view Text(LogbookField field) const;
+    std::size_t RemarkCount() const { return m_ends.size() - kLogbookFieldCount; }
+    std::string_view Remark(std::size_t index) const;
+
+    std::optional<CalendarDate> Date() const;
+    std::optional<FlightRules> Rules() const;
+    ReportLayout Layout() const {
+        return m_clipboardLayout ? ReportLayout::ClipboardLayout : ReportLayout::FileLayout;
+    }
+    bool Complete() const { return m_complete; }
+    // Hours and minutes en route when both are whole numbers, not negative.
+    std::optional<int> EnrouteMinutes() const;
+    // The departure time as minutes after midnight when it is a time of the day.
+    std::optional<int> DepartureMinute() const;
+    // The report name the flight goes by: its "Report #" line, or the file name when that is empty.
+    std::string_view ReportNumber() const;
+
+    // The report as parsed from the file.
+    ParsedReport Report() const;
+
+private:
+    std::string_view Piece(std::size_t index) const;
+
+    std::string m_fileName;
+    FileStamp m_stamp;
+    std::string m_text;
+    std::vector<std::uint32_t> m_ends; // where each field, then each remark line, ends in m_text
+    std::int32_t m_date = 0;           // year * 10000 + month * 100 + day, 0 when unknown
+    std::int32_t m_enrouteMinutes = -1;
+    std::int16_t m_departureMinute = -1;
+    std::int8_t m_rules = 0; // 0 unknown, 1 VFR, 2 IFR
+    bool m_clipboardLayout = false;
+    bool m_complete = false;
+};
+
+using LogbookEntryPointer = std::shared_ptr<const LogbookEntry>;
+
+// The logbook window's columns, left to right.
+enum class LogbookColumn {
+    Date,
+    ReportNumber,
+    Airline,
+    Flight,
+    Aircraft,
+    From,
+    To,
+    DepartureTime,
+    TimeEnroute,
+    Fuel,
+    Rules,
+};
+inline constexpr std::size_t kLogbookColumnCount = 11;
+
+const char* ColumnTitle(LogbookColumn column);
+
+// The text of a cell as the window shows it, in UTF-8: the report's bytes decoded line by line, UTF-8
+// where they are valid UTF-8 and Windows-1252 elsewhere. Dates read as dates are written year first
+// (2026-03-07) so that they sort and read the same in every country.
+std::string CellText(const LogbookEntry& entry, LogbookColumn column);
+
+// Sorts rows by column, keeping rows that compare equal in file-name order. Dates, times, the time en
+// route and the fuel sort by their values, with rows that hold none after the others; texts sort
+// ignoring letter case.
+void SortRows(std::vector<const LogbookEntry*>& rows, LogbookColumn column, bool ascending);
+
+// The filter box: a row is shown when each word of the filter is found, ignoring letter case, in one of
+// its cells, its route, its remarks or its file name. An empty filter shows every row.
+class LogbookFilter {
+public:
+    explicit LogbookFilter(const std::string& textUtf8);
+    bool Empty() const { return m_words.empty(); }
+    bool Matches(const LogbookEntry& entry) const;
+
+private:
+    std::vector<std::string> m_words; // in lower case
+};
+
+// Letter case folded for comparing: ASCII letters and the Latin-1 letters of UTF-8 text.
+std::string FoldCase(std::string_view utf8);
+
+} // namespace pimalorvesta

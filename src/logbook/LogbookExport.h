@@ -1,0 +1,44 @@
+#pragma once
+
+#include "logbook/LogbookEntry.h"
+
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+
+class Desktop;
+
+// The exports write their records through the file layer, each record ended by CR LF: a record may
+// hold line feeds inside a quoted field, which spreadsheets show as lines of one cell.
+
+// The logbook as a spreadsheet file (RFC 4180): a header row, then one record per flight with the
+// window's columns, the route and the remarks, in UTF-8. The first record starts with a UTF-8 byte
+// order mark: without it Excel reads a CSV file in the desktop's ANSI code page and shows "Ã¼" for
+// "ü"; LibreOffice and Python's csv module (encoding "utf-8-sig") read it as the mark it is.
+std::vector<std::string> LogbookCsvRecords(const std::vector<const LogbookEntry*>& rows);
+
+// The logbook in the CSV layout that Little Navmap's logbook imports: its 36 columns in its order,
+// with a header row of its own column names, UTF-8 without a byte order mark (its importer compares
+// the first line with its header), times in ISO 8601 local time. What the layout has no column for
+// (airline, report number, people aboard, flight rules, speed, fuel in gallons where Little Navmap
+// counts pounds, remarks) goes into the description.
+struct LittleNavmapCsv {
+    std::vector<std::string> Records;
+    // Flights with neither a departure nor a destination, which Little Navmap's importer refuses,
+    // refusing the whole file with them; they are left out and counted here.
+    std::size_t LeftOut = 0;
+};
+
+LittleNavmapCsv LittleNavmapCsvRecords(const std::vector<const LogbookEntry*>& rows);
+
+// Little Navmap's name for an airport: the first word of the text that looks like an airport code
+// (three or four capital letters or digits, four preferred), else the whole text.
+std::string AirportIdent(const std::string& airportText);
+
+// Writes an export as one whole file, atomically, as a report is saved. Anything already under name
+// is replaced only after the pilot says Yes to a question that names it; false when the pilot says
+// No. Throws FileError, and then the file under name is as it was.
+bool WriteExportFile(const std::string& name, const std::vector<std::string>& records, Desktop& desktop);
+
+} // namespace pimalorvesta

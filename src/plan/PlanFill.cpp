@@ -1,0 +1,372 @@
+#include "plan/PlanFill.h"
+
+#include "common/TextEncoding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace pimalorvesta {
+
+namespace {
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsAsciiAlphanumeric(char c) {
+    return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The first count characters of text.
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+    if (!IsValidUtf8(text))
+        return text.substr(0, count);
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++end) {
+        if (!IsContinuationByte(text[end]) && seen++ == count)
+            break;
+    }
+    return text.substr(0, end);
+}
+
+// A plan's value inside a note, kept short: a hostile file could hold megabytes in one item.
+std::string Quoted(const std::string& value) {
+    constexpr std::size_t kShown = 24;
+    if (CharacterCount(value) <= kShown)
+        return "\"" + value + "\"";
+    return "\"" + FirstCharacters(value, kShown) + "...\"";
+}
+
+bool Fits(const std::string& value, std::size_t limit) {
+    return CharacterCount(value) <= limit;
+}
+
+bool IsDigits(const std::string& text) {
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        if (!IsAsciiDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// A plain decimal such as "4515" or "4515.5"; read by hand, as the C library's parsing follows the
+// locale. Nothing for anything else, or for more digits than a fuel figure can have.
+std::optional<double> Decimal(const std::string& text) {
+    const std::size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    if (!IsDigits(whole) || whole.size() > 12 || (point != std::string::npos && !IsDigits(fraction)))
+        return std::nullopt;
+    double value = 0;
+    for (const char c : whole)
+        value = value * 10 + (c - '0');
+    double scale = 0.1;
+    for (std::size_t i = 0; i < fraction.size() && i < 6; ++i, scale /= 10)
+        value += (fraction[i] - '0') * scale;
+    return value;
+}
+
+// Seconds since 1970 as a time of day in UTC.
+std::optional<ClockTime> UtcClockTime(const std::string& seconds) {
+    const bool negative = !seconds.empty() && seconds[0] == '-';
+    const std::string digits = negative ? seconds.substr(1) : seconds;
+    if (!IsDigits(digits) || digits.size() > 15)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits)
+        value = value * 10 + (c - '0');
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    std::int64_t ofDay = value % kDay;
+    if (negative && ofDay != 0)
+        ofDay = kDay - ofDay;
+    const auto twoDigits = [](std::int64_t number) {
+        return std::string(1, static_cast<char>('0' + number / 10)) + static_cast<char>('0' + number % 10);
+    };
+    return ClockTime{twoDigits(ofDay / 3600), twoDigits(ofDay / 60 % 60)};
+}
+
+std::string FoldedCase(const std::string& text) {
+    std::string folded = text;
+    for (char& c : folded) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return folded;
+}
+
+bool HasWord(const std::string& entry, const std::string& word) {
+    std::size_t start = 0;
+    while (start < entry.size()) {
+        while (start < entry.size() && !IsAsciiAlphanumeric(entry[start]))
+            ++start;
+        std::size_t end = start;
+        while (end < entry.size() && IsAsciiAlphanumeric(entry[end]))
+            ++end;
+        if (end > start && entry.compare(start, end - start, word) == 0)
+            return true;
+        start = end;
+    }
+    return false;
+}
+
+enum class AirlineMatch { One, None, Several };
+
+// Looks for the entry in three steps, each taken only when the one before found nothing: the same
+// text; the same text in other letter case; the code as a word of an entry. An ICAO code is written
+// in capitals, so a word matches only as written: "AIR" is not the "Air" of "Air Canada".
+AirlineMatch MatchAirline(const std::string& airline, const std::vector<std::string>& entries,
+                          std::string& match) {
+    const bool isCode = std::all_of(airline.begin(), airline.end(), IsAsciiAlphanumeric);
+    const std::string folded = FoldedCase(airline);
+    const auto matching = [&](auto&& accepts) {
+        std::vector<const std::string*> found;
+        for (const std::string& entry : entries) {
+            if (!accepts(entry))
+                continue;
+            // The same name twice, or in both encodings of the list, is one airline.
+            bool known = false;
+            for (const std::string* other : found)
+                known = known || ShowSameText(*other, entry);
+            if (!known)
+                found.push_back(&entry);
+        }
+        return found;
+    };
+    for (int step = 0; step < 3; ++step) {
+        std::vector<const std::string*> found;
+        if (step == 0)
+            found = matching([&](const std::string& entry) { return ShowSameText(entry, airline); });
+        else if (step == 1)
+            found = matching([&](const std::string& entry) { return FoldedCase(entry) == folded; });
+        else if (isCode)
+            found = matching([&](const std::string& entry) { return HasWord(entry, airline); });
+        if (found.size() > 1)
+            return AirlineMatch::Several;
+        if (found.size() == 1) {
+            match = *found.front();
+            return AirlineMatch::One;
+        }
+    }
+    return AirlineMatch::None;
+}
+
+std::string UnitName(const std::optional<std::string>& unit) {
+    if (!unit)
+        return std::string();
+    const std::string folded = FoldedCase(*unit);
+    if (folded == "KGS" || folded == "KG")
+        return "kg";
+    if (folded == "LBS" || folded == "LB")
+        return "lb";
+    return std::string();
+}
+
+// The shortened route: whole waypoints only, as many as fit.
+std::string ShortenedRoute(const std::string& route) {
+    const std::string head = FirstCharacters(route, kRouteCharacters);
+    if (head.size() < route.size() && route[head.size()] != ' ') {
+        const std::size_t lastBlank = head.rfind(' ');
+        if (lastBlank != std::string::npos)
+            return head.substr(0, lastBlank);
+    }
+    return head;
+}
+
+class Filler {
+public:
+    explicit Filler(PlanFill& fill) : m_fill(fill) {}
+
+    // Puts value into the field when it fits, else notes that the field stayed.
+    void Text(std::optional<std::string>& field, const char* name, const std::optional<std::string>& value,
+              std::size_t limit) {
+        if (!value)
+            return;
+        if (Fits(*value, limit))
+            field = *value;
+        else
+            Note(std::string(name) + " " + Quoted(*value) + " is longer than the field's " +
+                 std::to_string(limit) + " characters");
+    }
+
+    void Number(std::optional<std::string>& field, const char* name, const std::optional<std::string>& value,
+                std::size_t limit) {
+        if (!value)
+            return;
+        if (!IsDigits(*value))
+            Note(std::string(name) + " " + Quoted(*value) + " is not a whole number");
+        else
+            Text(field, name, value, limit);
+    }
+
+    void Note(const std::string& note) { m_fill.Notes.push_back(note); }
+
+private:
+    PlanFill& m_fill;
+};
+
+void FillAirports(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
+    const auto airport = [&](std::optional<std::string>& field, const char* name,
+                             const std::optional<std::string>& code,
+                             const std::optional<std::string>& label) {
+        // The code with the airport's name where both fit, else the code alone.
+        if (code && label && Fits(*code + " " + *label, kAirportCharacters))
+            field = *code + " " + *label;
+        else
+            filler.Text(field, name, code ? code : label, kAirportCharacters);
+    };
+    airport(fill.Departure, "departure", facts.DepartureCode, facts.DepartureName);
+    airport(fill.Destination, "destination", facts.DestinationCode, facts.DestinationName);
+}
+
+void FillFuel(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
+    if (!facts.EnrouteBurn)
+        return;
+    const std::optional<double> burn = Decimal(*facts.EnrouteBurn);
+    const std::optional<double> taxi = facts.TaxiFuel ? Decimal(*facts.TaxiFuel) : std::optional<double>(0.0);
+    if (!burn || !taxi) {
+        filler.Note("fuel " + Quoted(!burn ? *facts.EnrouteBurn : *facts.TaxiFuel) + " is not a number");
+        return;
+    }
+    fill.FuelUnit = UnitName(facts.WeightUnit);
+    const std::string total = std::to_string(std::llround(*burn + *taxi));
+    filler.Text(fill.Fuel, "fuel", total, kFuelCharacters);
+}
+
+void FillAboard(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
+    if (!facts.PassengerCount)
+        return;
+    const std::string& count = *facts.PassengerCount;
+    std::size_t firstNonZero = count.find_first_not_of('0');
+    const std::string number = firstNonZero == std::string::npos ? "0" : count.substr(firstNonZero);
+    if (IsDigits(count) && number.size() <= kAboardCharacters && std::stoi(number) >= 1 &&
+        std::stoi(number) <= kMostAboard)
+        fill.Aboard = number;
+    else
+        filler.Note("no. aboard " + Quoted(count) + " is not a count from 1 to " +
+                    std::to_string(kMostAboard));
+}
+
+void FillTimes(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
+    const auto time = [&](std::optional<ClockTime>& field, const char* name,
+                          const std::optional<std::string>& value) {
+        if (!value)
+            return;
+        field = UtcClockTime(*value);
+        if (!field)
+            filler.Note(std::string(name) + " " + Quoted(*value) + " is not a time");
+    };
+    time(fill.DepartureTime, "departure time", facts.ScheduledOut);
+    time(fill.ArrivalTime, "arrival time", facts.ScheduledIn);
+    if (fill.DepartureTime && fill.ArrivalTime)
+        fill.TimeZoneChange = 0;
+}
+
+void FillAirline(const FlightPlanFacts& facts, const std::vector<std::string>& entries, PlanFill& fill,
+                 Filler& filler) {
+    if (!facts.AirlineCode)
+        return;
+    std::string match;
+    switch (MatchAirline(*facts.AirlineCode, entries, match)) {
+    case AirlineMatch::One:
+        fill.Airline = match;
+        break;
+    case AirlineMatch::None:
+        filler.Note("the airline stayed, as " + Quoted(*facts.AirlineCode) + " is not in airline.dat");
+        break;
+    case AirlineMatch::Several:
+        filler.Note("the airline stayed, as " + Quoted(*facts.AirlineCode) +
+                    " matches several entries of airline.dat");
+        break;
+    }
+}
+
+} // namespace
+
+std::size_t CharacterCount(const std::string& text) {
+    if (!IsValidUtf8(text))
+        return text.size();
+    std::size_t count = 0;
+    for (const char c : text)
+        count += IsContinuationByte(c) ? 0 : 1;
+    return count;
+}
+
+PlanFill FillFromPlan(const FlightPlanFacts& facts, const std::vector<std::string>& airlineEntries) {
+    PlanFill fill;
+    Filler filler(fill);
+    FillAirline(facts, airlineEntries, fill, filler);
+    if (facts.FlightNumber)
+        filler.Text(fill.FlightCode, "flight", facts.AirlineCode.value_or("") + *facts.FlightNumber,
+                    kFlightCodeCharacters);
+    FillAboard(facts, fill, filler);
+    if (facts.AircraftName && !Fits(*facts.AircraftName, kAircraftCharacters) && facts.AircraftType)
+        filler.Text(fill.Aircraft, "aircraft", facts.AircraftType, kAircraftCharacters);
+    else
+        filler.Text(fill.Aircraft, "aircraft", facts.AircraftName ? facts.AircraftName : facts.AircraftType,
+                    kAircraftCharacters);
+    FillAirports(facts, fill, filler);
+    if (facts.Route) {
+        fill.Route = ShortenedRoute(*facts.Route);
+        if (fill.Route->size() < facts.Route->size())
+            filler.Note("the route was shortened to the field's " + std::to_string(kRouteCharacters) +
+                        " characters");
+    }
+    filler.Number(fill.Speed, "cruise speed", facts.CruiseSpeed, kSpeedCharacters);
+    filler.Number(fill.Altitude, "altitude", facts.CruiseAltitude, kAltitudeCharacters);
+    FillFuel(facts, fill, filler);
+    FillTimes(facts, fill, filler);
+    return fill;
+}
+
+std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName) {
+    std::vector<std::string> filled;
+    const auto add = [&](bool present, const std::string& name) {
+        if (present)
+            filled.push_back(name);
+    };
+    add(fill.Airline.has_value(), "airline");
+    add(fill.FlightCode.has_value(), "flight");
+    add(fill.Aboard.has_value(), "no. aboard");
+    add(fill.Aircraft.has_value(), "aircraft");
+    add(fill.Departure.has_value(), "departure");
+    add(fill.Destination.has_value(), "destination");
+    add(fill.Route.has_value(), "route");
+    add(fill.Speed.has_value(), "cruise speed");
+    add(fill.Altitude.has_value(), "altitude");
+    add(fill.Fuel.has_value(), fill.FuelUnit.empty() ? "fuel" : "fuel in " + fill.FuelUnit);
+    if (fill.DepartureTime && fill.ArrivalTime)
+        add(true, "times in UTC");
+    else
+        add(fill.DepartureTime.has_value() || fill.ArrivalTime.has_value(),
+            fill.DepartureTime ? "departure time in UTC" : "arrival time in UTC");
+
+    const std::string shownName = fileName.substr(fileName.find_last_of(
+#ifdef _WIN32
+                                                      "/\\:"
+#else
+                                                      "/"
+#endif
+                                                      ) +
+                                                  1);
+    std::string fields;
+    for (std::size_t i = 0; i < filled.size(); ++i)
+        fields += (i == 0 ? "" : ", ") + filled[i];
+    if (fill.Notes.empty())
+        return filled.empty() ? "Nothing filled from " + shownName + "."
+                              : "Filled from " + shownName + ": " + fields + ".";
+    // What stayed comes first, so that a window that cuts the line short cuts the list of fields.
+    std::string line = "From " + shownName + ": ";
+    for (std::size_t i = 0; i < fill.Notes.size(); ++i)
+        line += (i == 0 ? "" : "; ") + fill.Notes[i];
+    line += filled.empty() ? ". Nothing filled." : ". Filled: " + fields + ".";
+    return line;
+}
+
+} // namespace pimalorvesta

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "plan/FlightPlan.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+
+// The most characters each entry field of the report window takes.
+inline constexpr std::size_t kFlightCodeCharacters = 8;
+inline constexpr std::size_t kAboardCharacters = 3;
+inline constexpr std::size_t kAircraftCharacters = 40;
+inline constexpr std::size_t kAirportCharacters = 60;
+inline constexpr std::size_t kRouteCharacters = 127;
+inline constexpr std::size_t kSpeedCharacters = 4;
+inline constexpr std::size_t kAltitudeCharacters = 5;
+inline constexpr std::size_t kFuelCharacters = 5;
+inline constexpr int kMostAboard = 500;
+
+// A time of day as the report window's clock fields show it: two digits each.
+struct ClockTime {
+    std::string Hours;
+    std::string Minutes;
+
+    friend bool operator==(const ClockTime& left, const ClockTime& right) {
+        return left.Hours == right.Hours && left.Minutes == right.Minutes;
+    }
+};
+
+// What a plan puts into the report window. A field without a value is one the plan lacks, or whose
+// value the field cannot take whole: the window leaves it as it is. Nothing here is saved; the pilot
+// saves the report as always.
+struct PlanFill {
+    std::optional<std::string> Airline; // an entry of airline.dat, byte for byte as the list holds it
+    std::optional<std::string> FlightCode;
+    std::optional<std::string> Aboard;
+    std::optional<std::string> Aircraft;
+    std::optional<std::string> Departure;
+    std::optional<std::string> Destination;
+    std::optional<std::string> Route; // one line; the route box wraps it
+    std::optional<std::string> Speed;
+    std::optional<std::string> Altitude;
+    std::optional<std::string> Fuel;
+    std::optional<ClockTime> DepartureTime; // UTC
+    std::optional<ClockTime> ArrivalTime;   // UTC
+    std::optional<int> TimeZoneChange;      // 0 when both times came from the plan, as both are UTC
+
+    std::string FuelUnit;           // "kg" or "lb" when the plan says which, else empty
+    std::vector<std::string> Notes; // each value of the plan that the window did not take, and why
+};
+
+// The report window's entries for a plan. airlineEntries are the lines of airline.dat: the airline box
+// takes the plan's airline only as one of them, matched by the ICAO code (the whole entry, letter case
+// aside, or a word of it such as "Lufthansa (DLH)") or by name; when none or several match, it stays.
+//
+// Values are never cut to fit a field, for a cut number or name would be a wrong one: a value longer
+// than its field is left out and named in the notes. The route alone is shortened, at the last whole
+// waypoint that fits, since its beginning is still the route flown.
+PlanFill FillFromPlan(const FlightPlanFacts& facts, const std::vector<std::string>& airlineEntries);
+
+// The one line the report window shows after filling: which fields came from which file, the unit of
+// the fuel, and what stayed, which comes first when anything did. fileName is shown without its folder.
+std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName);
+
+// The number of characters a field counts in text: UTF-8 characters, or bytes for text in the
+// single-byte encoding of older files.
+std::size_t CharacterCount(const std::string& text);
+
+} // namespace pimalorvesta

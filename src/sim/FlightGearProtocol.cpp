@@ -1,0 +1,225 @@
+#include "sim/FlightGearProtocol.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <sstream>
+
+namespace pimalorvesta {
+
+namespace {
+
+enum Path : std::size_t {
+    Gmt,
+    Freeze,
+    Wow0,
+    Wow1,
+    Wow2,
+    Engine0,
+    Engine1,
+    Engine2,
+    Engine3,
+    GroundSpeed,
+    BodyU,
+    BodyV,
+    BodyW,
+    Altitude,
+    Latitude,
+    Longitude,
+    Fuel,
+    ClosestAirport,
+    PathCount
+};
+
+constexpr double kFeetPerSecondPerKnot = 1.6878098571011957;
+
+std::optional<bool> ParseFlag(const std::string& text) {
+    // A property that does not exist reads as the empty text: no gear, no engine.
+    if (text == "true" || text == "1")
+        return true;
+    if (text == "false" || text == "0" || text.empty())
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+const std::vector<std::string>& FlightGearPaths() {
+    // Body velocities against the air mass give the true airspeed for every flight model; the
+    // property /velocities/airspeed-kt is calibrated airspeed.
+    static const std::vector<std::string> paths = {
+        "/sim/time/gmt",
+        "/sim/freeze/master",
+        "/gear/gear[0]/wow",
+        "/gear/gear[1]/wow",
+        "/gear/gear[2]/wow",
+        "/engines/engine[0]/running",
+        "/engines/engine[1]/running",
+        "/engines/engine[2]/running",
+        "/engines/engine[3]/running",
+        "/velocities/groundspeed-kt",
+        "/velocities/uBody-fps",
+        "/velocities/vBody-fps",
+        "/velocities/wBody-fps",
+        "/position/altitude-ft",
+        "/position/latitude-deg",
+        "/position/longitude-deg",
+        "/consumables/fuel/total-fuel-gal_us",
+        "/sim/airport/closest-airport-id",
+    };
+    return paths;
+}
+
+std::string FlightGearDataModeCommand() {
+    return "data\r\n";
+}
+
+std::string FlightGearPollCommands() {
+    std::string commands;
+    for (const std::string& path : FlightGearPaths())
+        commands += "get " + path + "\r\n";
+    return commands;
+}
+
+void LineSplitter::Feed(const char* data, std::size_t size) {
+    if (m_taken == m_lines.size()) {
+        m_lines.clear();
+        m_taken = 0;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n') {
+            if (m_skipping) {
+                m_skipping = false;
+            } else {
+                if (!m_partial.empty() && m_partial.back() == '\r')
+                    m_partial.pop_back();
+                m_lines.push_back(std::move(m_partial));
+            }
+            m_partial.clear();
+            continue;
+        }
+        if (m_skipping)
+            continue;
+        m_partial.push_back(c);
+        // One byte of slack for the CR that ends a line of the full length.
+        if (m_partial.size() > m_maxLine + 1) {
+            m_partial.clear();
+            m_skipping = true;
+            ++m_oversized;
+        }
+    }
+}
+
+std::optional<std::string> LineSplitter::Next() {
+    if (m_taken == m_lines.size())
+        return std::nullopt;
+    return std::move(m_lines[m_taken++]);
+}
+
+void LineSplitter::Clear() {
+    m_partial.clear();
+    m_skipping = false;
+    m_lines.clear();
+    m_taken = 0;
+}
+
+std::optional<double> ParseDecimal(const std::string& text) {
+    if (text.empty() || text.size() > 40)
+        return std::nullopt;
+    for (const char c : text) {
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+        if (!allowed)
+            return std::nullopt;
+    }
+    // The classic locale: a decimal point, whatever the user's settings say.
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    double value = 0;
+    stream >> value;
+    if (stream.fail() || stream.peek() != std::char_traits<char>::eof() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::int64_t> ParseIsoUtc(const std::string& text) {
+    // YYYY-MM-DDTHH:MM:SS exactly.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':')
+        return std::nullopt;
+    auto number = [&text](std::size_t at, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const auto hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!year || !month || !day || !hour || !minute || !second)
+        return std::nullopt;
+    if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 60)
+        return std::nullopt;
+    return DaysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day)) * 86400 +
+           *hour * 3600 + *minute * 60 + *second;
+}
+
+std::optional<SimSample> ParseFlightGearReplies(const std::vector<std::string>& replies,
+                                                std::int64_t computerUtc) {
+    if (replies.size() != PathCount)
+        return std::nullopt;
+    SimSample sample;
+    sample.ComputerUtc = computerUtc;
+
+    const auto simUtc = ParseIsoUtc(replies[Gmt]);
+    const auto paused = ParseFlag(replies[Freeze]);
+    if (!simUtc || !paused)
+        return std::nullopt;
+    sample.SimUtc = *simUtc;
+    sample.Paused = *paused;
+
+    bool onGround = false;
+    for (const std::size_t wheel : {Wow0, Wow1, Wow2}) {
+        const auto flag = ParseFlag(replies[wheel]);
+        if (!flag)
+            return std::nullopt;
+        onGround = onGround || *flag;
+    }
+    sample.OnGround = onGround;
+
+    bool running = false;
+    for (const std::size_t engine : {Engine0, Engine1, Engine2, Engine3}) {
+        const auto flag = ParseFlag(replies[engine]);
+        if (!flag)
+            return std::nullopt;
+        running = running || *flag;
+    }
+    sample.EnginesRunning = running;
+
+    double numbers[PathCount] = {};
+    for (const std::size_t index : {GroundSpeed, BodyU, BodyV, BodyW, Altitude, Latitude, Longitude, Fuel}) {
+        const auto value = ParseDecimal(replies[index]);
+        // Far beyond any aircraft's figures: a peer's junk, and squares of it would overflow.
+        if (!value || std::fabs(*value) > 1e7)
+            return std::nullopt;
+        numbers[index] = *value;
+    }
+    if (std::fabs(numbers[Latitude]) > 90 || std::fabs(numbers[Longitude]) > 180)
+        return std::nullopt;
+    sample.GroundSpeedKt = numbers[GroundSpeed];
+    sample.TrueAirspeedKt = std::sqrt(numbers[BodyU] * numbers[BodyU] + numbers[BodyV] * numbers[BodyV] +
+                                      numbers[BodyW] * numbers[BodyW]) /
+                            kFeetPerSecondPerKnot;
+    sample.AltitudeFt = numbers[Altitude];
+    sample.LatitudeDeg = numbers[Latitude];
+    sample.LongitudeDeg = numbers[Longitude];
+    sample.FuelGallons = numbers[Fuel];
+    sample.NearestAirport = CleanAirportId(replies[ClosestAirport]);
+    return sample;
+}
+
+} // namespace pimalorvesta

@@ -1,0 +1,393 @@
+#include "sim/FlightRecorder.h"
+
+#include "common/Integer.h"
+#include "sim/FlightGearProtocol.h"
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+namespace pimalorvesta {
+
+namespace {
+
+constexpr const char* kJournalHeader = "Pimalorvesta flight journal 1";
+constexpr double kEarthRadiusNm = 3440.065;
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::size_t kMaxLevelEntries = 20000;
+
+double DistanceNm(const SimSample& a, const SimSample& b) {
+    const double toRadians = kPi / 180;
+    const double lat1 = a.LatitudeDeg * toRadians, lat2 = b.LatitudeDeg * toRadians;
+    const double dLat = lat2 - lat1;
+    const double dLon = (b.LongitudeDeg - a.LongitudeDeg) * toRadians;
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(lat1) * std::cos(lat2) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * kEarthRadiusNm * std::asin(std::sqrt(std::min(1.0, h)));
+}
+
+PhaseTime TimeOf(const SimSample& sample) {
+    return {sample.ComputerUtc, sample.SimUtc};
+}
+
+const char* PhaseName(FlightPhase phase) {
+    switch (phase) {
+    case FlightPhase::Parked:
+        return "parked";
+    case FlightPhase::TaxiOut:
+        return "taxi-out";
+    case FlightPhase::Airborne:
+        return "airborne";
+    case FlightPhase::Landing:
+        return "landing";
+    case FlightPhase::TaxiIn:
+        return "taxi-in";
+    case FlightPhase::Complete:
+        return "complete";
+    }
+    return "parked";
+}
+
+std::optional<FlightPhase> PhaseFromName(const std::string& name) {
+    for (const FlightPhase phase : {FlightPhase::Parked, FlightPhase::TaxiOut, FlightPhase::Airborne,
+                                    FlightPhase::Landing, FlightPhase::TaxiIn, FlightPhase::Complete})
+        if (name == PhaseName(phase))
+            return phase;
+    return std::nullopt;
+}
+
+std::string Number(double value) {
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream.precision(3);
+    stream << std::fixed << value;
+    return stream.str();
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    // Split at every blank, so "destination " gives an empty second word.
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t end = line.find(' ', at);
+        if (end == std::string::npos) {
+            words.push_back(line.substr(at));
+            return words;
+        }
+        words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
+std::optional<std::int64_t> WholeNumber(const std::string& text) {
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    std::size_t at = text[0] == '-' ? 1 : 0;
+    if (at == text.size())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[at] - '0');
+    }
+    return text[0] == '-' ? -value : value;
+}
+
+std::string Clamped(long long value, long long maximum) {
+    return std::to_string(std::clamp(value, 0LL, maximum));
+}
+
+} // namespace
+
+bool FlightRecorder::IsJump(const SimSample& sample) const {
+    const double distance = DistanceNm(*m_previous, sample);
+    if (distance <= kJumpNm)
+        return false;
+    // Either clock may stand still or run fast; the longer time gives the aircraft the benefit.
+    const double simSeconds = std::fabs(static_cast<double>(sample.SimUtc - m_previous->SimUtc));
+    const double computerSeconds =
+        std::fabs(static_cast<double>(sample.ComputerUtc - m_previous->ComputerUtc));
+    const double seconds = std::max({simSeconds, computerSeconds, 1.0});
+    return distance / seconds * 3600 > kJumpKt;
+}
+
+void FlightRecorder::StartFlight(const SimSample& sample) {
+    m_flight = Flight();
+    m_flight.Phase = FlightPhase::TaxiOut;
+    m_flight.Out = TimeOf(sample);
+    m_flight.FuelAtOut = sample.FuelGallons;
+    m_flight.DepartureAirport = sample.NearestAirport;
+    m_flight.HighestAltitudeFt = sample.AltitudeFt;
+}
+
+void FlightRecorder::Abandon() {
+    m_flight = Flight();
+}
+
+void FlightRecorder::AddLevelTime(const SimSample& sample) {
+    if (!m_previous || m_previous->OnGround)
+        return;
+    const double seconds = static_cast<double>(sample.SimUtc - m_previous->SimUtc);
+    // A gap in the samples says nothing about how the aircraft flew meanwhile.
+    if (seconds <= 0 || seconds > 120)
+        return;
+    const double climbFpm = (sample.AltitudeFt - m_previous->AltitudeFt) / seconds * 60;
+    if (std::fabs(climbFpm) >= kLevelFpm)
+        return;
+    const long band = std::lround(sample.AltitudeFt / 1000);
+    const long knots = std::lround(sample.TrueAirspeedKt);
+    if (band < -2 || band > 100 || knots < 0 || knots > 2000)
+        return;
+    m_flight.LevelSeconds[static_cast<int>(band)][static_cast<int>(knots)] += seconds;
+}
+
+bool FlightRecorder::Take(const SimSample& sample) {
+    // A paused simulator tells nothing: its clock stands and its aircraft does not fly.
+    if (sample.Paused)
+        return false;
+    const FlightPhase before = m_flight.Phase;
+
+    if (m_previous && IsJump(sample)) {
+        switch (m_flight.Phase) {
+        case FlightPhase::TaxiOut:
+            // Moved to another stand or runway before take-off: the flight starts again from there.
+            Abandon();
+            break;
+        case FlightPhase::Airborne:
+            // Put back on the ground in flight: the pilot restarted the flight.
+            if (sample.OnGround) {
+                Abandon();
+            } else {
+                ++m_flight.Jumps;
+                m_changed = true;
+            }
+            break;
+        case FlightPhase::Landing:
+        case FlightPhase::TaxiIn:
+            ++m_flight.Jumps;
+            m_changed = true;
+            break;
+        case FlightPhase::Parked:
+        case FlightPhase::Complete:
+            break;
+        }
+        m_previous.reset();
+    }
+
+    const PhaseTime now = TimeOf(sample);
+    switch (m_flight.Phase) {
+    case FlightPhase::Parked:
+    case FlightPhase::Complete:
+        if (sample.OnGround && sample.EnginesRunning && sample.GroundSpeedKt > kMovingKt)
+            StartFlight(sample);
+        break;
+    case FlightPhase::TaxiOut:
+        if (!sample.OnGround) {
+            m_flight.Phase = FlightPhase::Airborne;
+            m_flight.Off = now;
+            m_flight.HighestAltitudeFt = sample.AltitudeFt;
+        } else if (!sample.EnginesRunning && sample.GroundSpeedKt < kStoppedKt) {
+            // Back on the stand without taking off: no flight to report.
+            Abandon();
+        }
+        break;
+    case FlightPhase::Airborne:
+        AddLevelTime(sample);
+        m_changed = true;
+        if (sample.OnGround) {
+            m_flight.Phase = FlightPhase::Landing;
+            m_flight.Touchdown = now;
+            m_flight.LastGroundSim = sample.SimUtc;
+            m_flight.GroundSinceSim = sample.SimUtc;
+        }
+        break;
+    case FlightPhase::Landing:
+        if (sample.OnGround) {
+            if (m_previous && !m_previous->OnGround)
+                m_flight.GroundSinceSim = sample.SimUtc;
+            m_flight.LastGroundSim = sample.SimUtc;
+            if (sample.GroundSpeedKt < kTaxiSpeedKt || !sample.EnginesRunning ||
+                sample.SimUtc - m_flight.GroundSinceSim >= kStayDownSeconds) {
+                m_flight.Phase = FlightPhase::TaxiIn;
+                m_flight.On = m_flight.Touchdown;
+            }
+        } else if (sample.SimUtc - m_flight.LastGroundSim >= kBounceSeconds) {
+            // Flying on after the touch: a touch-and-go, and the flight goes on.
+            ++m_flight.TouchAndGoes;
+            m_flight.Phase = FlightPhase::Airborne;
+        }
+        break;
+    case FlightPhase::TaxiIn:
+        if (!sample.OnGround) {
+            // Took off again after a full-stop landing: the landing was not the last one.
+            ++m_flight.TouchAndGoes;
+            m_flight.Phase = FlightPhase::Airborne;
+            m_flight.On = PhaseTime();
+        } else if (!sample.EnginesRunning && sample.GroundSpeedKt < kStoppedKt) {
+            m_flight.Phase = FlightPhase::Complete;
+            m_flight.In = now;
+            m_flight.FuelAtIn = sample.FuelGallons;
+            m_flight.DestinationAirport = sample.NearestAirport;
+        }
+        break;
+    }
+    if (m_flight.Phase == FlightPhase::Airborne || m_flight.Phase == FlightPhase::Landing) {
+        if (sample.AltitudeFt > m_flight.HighestAltitudeFt)
+            m_flight.HighestAltitudeFt = sample.AltitudeFt;
+    }
+
+    m_previous = sample;
+    if (m_flight.Phase != before) {
+        m_changed = true;
+        return true;
+    }
+    return false;
+}
+
+std::optional<int> FlightRecorder::CruiseSpeedKt() const {
+    const std::map<int, double>* longest = nullptr;
+    double longestSeconds = 0;
+    for (const auto& [band, speeds] : m_flight.LevelSeconds) {
+        double seconds = 0;
+        for (const auto& entry : speeds)
+            seconds += entry.second;
+        if (seconds > longestSeconds) {
+            longestSeconds = seconds;
+            longest = &speeds;
+        }
+    }
+    if (!longest)
+        return std::nullopt;
+    double passed = 0;
+    for (const auto& [knots, seconds] : *longest) {
+        passed += seconds;
+        if (passed * 2 >= longestSeconds)
+            return knots;
+    }
+    return longest->rbegin()->first;
+}
+
+std::optional<FlightFormFill> FlightRecorder::FormFill() const {
+    if (m_flight.Phase != FlightPhase::Complete)
+        return std::nullopt;
+    FlightFormFill fill;
+    const std::string out = UtcClockText(m_flight.Out.ComputerUtc);
+    const std::string in = UtcClockText(m_flight.In.ComputerUtc);
+    fill.DepartureHours = out.substr(0, 2);
+    fill.DepartureMinutes = out.substr(3, 2);
+    fill.ArrivalHours = in.substr(0, 2);
+    fill.ArrivalMinutes = in.substr(3, 2);
+    // The form's fields hold five characters for fuel and altitude and four for speed.
+    fill.Fuel = Clamped(std::lround(m_flight.FuelAtOut - m_flight.FuelAtIn), 99999);
+    fill.Altitude = Clamped(std::lround(m_flight.HighestAltitudeFt / 100) * 100, 99999);
+    if (const auto speed = CruiseSpeedKt())
+        fill.Speed = Clamped(*speed, 9999);
+    if (!m_flight.DepartureAirport.empty())
+        fill.Departure = m_flight.DepartureAirport;
+    if (!m_flight.DestinationAirport.empty())
+        fill.Destination = m_flight.DestinationAirport;
+    return fill;
+}
+
+std::vector<std::string> FlightRecorder::JournalLines() const {
+    const Flight& f = m_flight;
+    auto time = [](const char* key, const PhaseTime& t) {
+        return std::string(key) + " " + std::to_string(t.ComputerUtc) + " " + std::to_string(t.SimUtc);
+    };
+    std::vector<std::string> lines = {
+        kJournalHeader,
+        std::string("phase ") + PhaseName(f.Phase),
+        time("out", f.Out),
+        time("off", f.Off),
+        time("touchdown", f.Touchdown),
+        time("on", f.On),
+        time("in", f.In),
+        "last-ground " + std::to_string(f.LastGroundSim),
+        "ground-since " + std::to_string(f.GroundSinceSim),
+        "fuel-out " + Number(f.FuelAtOut),
+        "fuel-in " + Number(f.FuelAtIn),
+        "highest " + Number(f.HighestAltitudeFt),
+        "departure " + f.DepartureAirport,
+        "destination " + f.DestinationAirport,
+        "touch-and-goes " + std::to_string(f.TouchAndGoes),
+        "jumps " + std::to_string(f.Jumps),
+    };
+    for (const auto& [band, speeds] : f.LevelSeconds)
+        for (const auto& [knots, seconds] : speeds)
+            lines.push_back("level " + std::to_string(band) + " " + std::to_string(knots) + " " +
+                            Number(seconds));
+    return lines;
+}
+
+FlightRecorder FlightRecorder::FromJournal(const std::vector<std::string>& lines) {
+    FlightRecorder recorder;
+    if (lines.empty() || lines[0] != kJournalHeader)
+        return recorder;
+    Flight f;
+    std::size_t levelEntries = 0;
+    bool phaseSeen = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> words = Words(lines[i]);
+        auto fail = [] { return FlightRecorder(); };
+        const std::string& key = words[0];
+        if (key == "phase" && words.size() == 2) {
+            const auto phase = PhaseFromName(words[1]);
+            if (!phase)
+                return fail();
+            f.Phase = *phase;
+            phaseSeen = true;
+        } else if ((key == "out" || key == "off" || key == "touchdown" || key == "on" || key == "in") &&
+                   words.size() == 3) {
+            const auto computer = WholeNumber(words[1]);
+            const auto sim = WholeNumber(words[2]);
+            if (!computer || !sim)
+                return fail();
+            PhaseTime& target = key == "out"         ? f.Out
+                                : key == "off"       ? f.Off
+                                : key == "touchdown" ? f.Touchdown
+                                : key == "on"        ? f.On
+                                                     : f.In;
+            target = {*computer, *sim};
+        } else if ((key == "last-ground" || key == "ground-since") && words.size() == 2) {
+            const auto sim = WholeNumber(words[1]);
+            if (!sim)
+                return fail();
+            (key == "last-ground" ? f.LastGroundSim : f.GroundSinceSim) = *sim;
+        } else if ((key == "fuel-out" || key == "fuel-in" || key == "highest") && words.size() == 2) {
+            const auto value = ParseDecimal(words[1]);
+            if (!value || std::fabs(*value) > 1e7)
+                return fail();
+            (key == "fuel-out" ? f.FuelAtOut : key == "fuel-in" ? f.FuelAtIn : f.HighestAltitudeFt) = *value;
+        } else if ((key == "departure" || key == "destination") && words.size() == 2) {
+            const std::string id = CleanAirportId(words[1]);
+            if (id.empty() && !words[1].empty())
+                return fail();
+            (key == "departure" ? f.DepartureAirport : f.DestinationAirport) = id;
+        } else if ((key == "touch-and-goes" || key == "jumps") && words.size() == 2) {
+            const auto count = WholeNumber(words[1]);
+            if (!count || *count < 0)
+                return fail();
+            if (*count > 1000000)
+                return fail();
+            (key == "touch-and-goes" ? f.TouchAndGoes : f.Jumps) = static_cast<int>(*count);
+        } else if (key == "level" && words.size() == 4 && ++levelEntries <= kMaxLevelEntries) {
+            const auto band = ParseInteger(words[1]);
+            const auto knots = ParseInteger(words[2]);
+            const auto seconds = ParseDecimal(words[3]);
+            if (!band || !knots || !seconds || *band < -2 || *band > 100 || *knots < 0 || *knots > 2000 ||
+                *seconds < 0 || *seconds > 1e7)
+                return fail();
+            f.LevelSeconds[*band][*knots] += *seconds;
+        } else {
+            return fail();
+        }
+    }
+    if (!phaseSeen)
+        return recorder;
+    recorder.m_flight = f;
+    return recorder;
+}
+
+} // namespace pimalorvesta

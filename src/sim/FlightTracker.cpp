@@ -1,0 +1,123 @@
+#include "sim/FlightTracker.h"
+
+#include "common/Errors.h"
+#include "common/TextFile.h"
+
+#include <chrono>
+
+namespace pimalorvesta {
+
+namespace {
+
+std::int64_t ComputerUtcNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string FlightText(const FlightRecorder::Flight& flight) {
+    switch (flight.Phase) {
+    case FlightPhase::TaxiOut:
+        return "block off " + UtcClockText(flight.Out.ComputerUtc) + " UTC";
+    case FlightPhase::Airborne:
+        return "block off " + UtcClockText(flight.Out.ComputerUtc) + ", airborne " +
+               UtcClockText(flight.Off.ComputerUtc) + " UTC";
+    case FlightPhase::Landing:
+        return "touched down " + UtcClockText(flight.Touchdown.ComputerUtc) + " UTC";
+    case FlightPhase::TaxiIn:
+        return "landed " + UtcClockText(flight.On.ComputerUtc) + " UTC";
+    case FlightPhase::Complete:
+        return "block on " + UtcClockText(flight.In.ComputerUtc) + " UTC";
+    case FlightPhase::Parked:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string TrackerStatus(SimulatorKind kind, LinkState state, const std::string& peer,
+                          const FlightRecorder::Flight& flight) {
+    if (kind == SimulatorKind::Off)
+        return {};
+    const std::string name = SimulatorName(kind);
+    const std::string phase = FlightText(flight);
+    switch (state) {
+    case LinkState::Waiting:
+        return name + ": waiting" + (peer.empty() ? std::string() : " at " + peer) +
+               (phase.empty() ? std::string() : "; " + phase);
+    case LinkState::Lost:
+        return name + ": lost, trying again" + (phase.empty() ? std::string() : "; " + phase);
+    case LinkState::Connected:
+        break;
+    }
+    return name + ": " + (phase.empty() ? std::string("connected") : phase);
+}
+
+FlightTracker::~FlightTracker() = default;
+
+void FlightTracker::LoadJournal() {
+    if (FileIsPresent(kFlightJournalFileName))
+        m_recorder = FlightRecorder::FromJournal(ReadTextLines(kFlightJournalFileName));
+}
+
+void FlightTracker::Configure(const SimSettings& settings) {
+    Configure(settings, SimLinkSettings());
+}
+
+void FlightTracker::Configure(const SimSettings& settings, const SimLinkSettings& timing) {
+    m_link.reset();
+    m_settings = settings;
+    m_state = LinkState::Waiting;
+    m_peer.clear();
+    if (settings.Kind == SimulatorKind::Off)
+        return;
+    SimLinkSettings link = timing;
+    link.Kind = settings.Kind;
+    link.Host = settings.Host;
+    link.Port = EffectivePort(settings);
+    if (!(settings.Kind == SimulatorKind::XPlane && settings.Host.empty()))
+        m_peer = settings.Host + ":" + std::to_string(link.Port);
+    m_link = std::make_unique<SimLink>(link);
+}
+
+void FlightTracker::SaveJournal(Update& update, std::int64_t now) {
+    try {
+        ReplaceTextFile(kFlightJournalFileName, m_recorder.JournalLines());
+        m_recorder.MarkSaved();
+        m_lastSaved = now;
+        m_saveFailed = false;
+    } catch (const FileError& error) {
+        // Said once; the recording goes on and the next phase tries again.
+        if (!m_saveFailed)
+            update.JournalError = error.what();
+        m_saveFailed = true;
+        m_lastSaved = now;
+    }
+}
+
+FlightTracker::Update FlightTracker::Tick() {
+    Update update;
+    const std::int64_t now = ComputerUtcNow();
+    if (m_link) {
+        LinkPoll poll = m_link->Poll();
+        m_state = poll.State;
+        m_counters = poll.Counters;
+        if (!poll.Peer.empty())
+            m_peer = poll.Peer;
+        bool phaseChanged = false;
+        for (const SimSample& sample : poll.Samples) {
+            if (m_recorder.Take(sample)) {
+                phaseChanged = true;
+                if (m_recorder.Phase() == FlightPhase::Complete)
+                    update.Fill = m_recorder.FormFill();
+            }
+        }
+        if (phaseChanged || (m_recorder.ChangedSinceSaved() && now - m_lastSaved >= kJournalEverySeconds))
+            SaveJournal(update, now);
+    }
+    update.Status = TrackerStatus(m_settings.Kind, m_state, m_peer, m_recorder.Current());
+    return update;
+}
+
+} // namespace pimalorvesta

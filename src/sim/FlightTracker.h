@@ -1,0 +1,60 @@
+#pragma once
+
+#include "sim/FlightRecorder.h"
+#include "sim/SimLink.h"
+#include "sim/SimSettings.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pimalorvesta {
+
+// The flight in progress, kept in the working folder so that a restart of this program or of the
+// simulator continues it: written whole (a temporary file renamed over it) after every phase, and at
+// most once a minute in between while figures change.
+inline constexpr const char* kFlightJournalFileName = "simflight.dat";
+inline constexpr int kJournalEverySeconds = 60;
+
+// The link, the recorder and the journal together, for the report window's timer.
+class FlightTracker {
+public:
+    FlightTracker() = default;
+    ~FlightTracker();
+
+    // Continues the flight of the journal, when there is one. Throws FileError when it cannot be read.
+    void LoadJournal();
+
+    // Listens to the simulator the settings name, or to none; a flight under way is kept.
+    void Configure(const SimSettings& settings);
+    void Configure(const SimSettings& settings, const SimLinkSettings& timing);
+
+    struct Update {
+        std::string Status;                 // one line for the window; empty when the link is off
+        std::optional<FlightFormFill> Fill; // once, when the flight has just come in
+        std::string JournalError;           // once per failure to write the journal
+    };
+    // Takes what the link has received. Never waits for the network.
+    Update Tick();
+
+    const FlightRecorder& Recorder() const { return m_recorder; }
+    LinkCounters Counters() const { return m_counters; }
+
+private:
+    void SaveJournal(Update& update, std::int64_t now);
+
+    SimSettings m_settings;
+    std::unique_ptr<SimLink> m_link;
+    FlightRecorder m_recorder;
+    LinkState m_state = LinkState::Waiting;
+    LinkCounters m_counters;
+    std::string m_peer;
+    std::int64_t m_lastSaved = 0;
+    bool m_saveFailed = false;
+};
+
+// The status line's text for a link state and a flight.
+std::string TrackerStatus(SimulatorKind kind, LinkState state, const std::string& peer,
+                          const FlightRecorder::Flight& flight);
+
+} // namespace pimalorvesta

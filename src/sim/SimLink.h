@@ -1,0 +1,65 @@
+#pragma once
+
+#include "sim/SimSample.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+
+struct SimLinkSettings {
+    SimulatorKind Kind = SimulatorKind::Off;
+    // X-Plane with an empty host: the first X-Plane whose beacon is heard on the network.
+    std::string Host;
+    std::uint16_t Port = 0;
+    std::chrono::milliseconds PollInterval{500};   // how often the simulator is asked or answers
+    std::chrono::milliseconds SilenceLimit{5000};  // no answer for this long: the link is lost
+    std::chrono::milliseconds RetryInterval{2000}; // between attempts to reach the simulator
+    std::uint16_t BeaconPort = 0;                  // where X-Plane's beacons are heard; 0: its own port
+};
+
+enum class LinkState {
+    Waiting,   // never heard the simulator since the link started
+    Connected, // samples are coming
+    Lost,      // heard it before, not now; trying again
+};
+
+// What the link dropped instead of trusting, since it started.
+struct LinkCounters {
+    std::uint64_t Samples = 0;
+    std::uint64_t Connections = 0;      // TCP connections made, or subscriptions answered after silence
+    std::uint64_t OversizedLines = 0;   // property-server lines longer than any value
+    std::uint64_t MalformedReplies = 0; // polls whose replies were not the properties' values
+    std::uint64_t ForeignDatagrams = 0; // from any address but the simulator's
+    std::uint64_t MalformedDatagrams = 0;
+    std::uint64_t QueueOverflows = 0; // samples dropped because nobody took them
+};
+
+struct LinkPoll {
+    LinkState State = LinkState::Waiting;
+    std::vector<SimSample> Samples; // in arrival order, each at most once
+    LinkCounters Counters;
+    std::string Peer; // the simulator's address as in use, "" before it is known
+};
+
+// Listens to one simulator on a thread of its own. The window asks Poll() on a timer; Poll only takes
+// what arrived, so the window never waits for the network. Ending the link ends its thread.
+class SimLink {
+public:
+    explicit SimLink(const SimLinkSettings& settings);
+    ~SimLink();
+    SimLink(const SimLink&) = delete;
+    SimLink& operator=(const SimLink&) = delete;
+
+    LinkPoll Poll();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace pimalorvesta

@@ -1,0 +1,264 @@
+#include "ui/qt/Logbook.h"
+
+#include "ui/qt/QtText.h"
+#include "ui/qt/TForm2.h"
+#include "ui/qt/WindowSetup.h"
+#include "ui_Logbook.h"
+
+#include <QAbstractTableModel>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pimalorvesta {
+
+LogbookWindow* Form3 = nullptr;
+
+namespace {
+
+// Puts widget into frame, filling it.
+void FillFrame(QWidget* frame, QWidget* widget) {
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget);
+}
+
+bool IsFigure(LogbookColumn column) {
+    return column == LogbookColumn::DepartureTime || column == LogbookColumn::TimeEnroute ||
+           column == LogbookColumn::Fuel;
+}
+
+} // namespace
+
+// The rows as the presenter ordered them; a cell's text is made only when the table draws it.
+class LogbookWindow::TableModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetRows(std::vector<const LogbookEntry*> rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(kLogbookColumnCount);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return QVariant();
+        const auto column = static_cast<LogbookColumn>(index.column());
+        if (role == Qt::DisplayRole)
+            return QString::fromUtf8(CellText(*m_rows[static_cast<std::size_t>(index.row())], column));
+        if (role == Qt::TextAlignmentRole && IsFigure(column))
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QString::fromLatin1(ColumnTitle(static_cast<LogbookColumn>(section)));
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    std::vector<const LogbookEntry*> m_rows;
+};
+
+// The hours of each month as bars, the scale in round hours, the months by their initials below and
+// each January's year.
+class LogbookWindow::HoursChart : public QWidget {
+public:
+    explicit HoursChart(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("HoursChartBars"));
+    }
+
+    void SetBars(std::vector<MonthBar> bars) {
+        m_bars = std::move(bars);
+        update();
+    }
+    const std::vector<MonthBar>& Bars() const { return m_bars; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().base());
+        if (m_bars.empty())
+            return;
+        const QFontMetrics metrics = fontMetrics();
+        const int textHeight = metrics.height();
+        const std::int64_t top = ChartTopMinutes(m_bars);
+        const QString topLabel = QString::fromStdString(std::to_string(top / 60) + " h");
+        const int left = metrics.horizontalAdvance(topLabel) + 6;
+        const QRect plot(left, textHeight / 2, width() - left - 4,
+                         height() - textHeight / 2 - 2 * textHeight - 2);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(QRect(0, 0, left - 4, textHeight), Qt::AlignRight, topLabel);
+        painter.drawText(QRect(0, plot.bottom() - textHeight / 2, left - 4, textHeight), Qt::AlignRight,
+                         QStringLiteral("0"));
+        painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+        painter.drawLine(plot.topLeft(), plot.bottomLeft());
+        const double slot = static_cast<double>(plot.width()) / static_cast<double>(m_bars.size());
+        for (std::size_t i = 0; i < m_bars.size(); ++i) {
+            const MonthBar& bar = m_bars[i];
+            const int x = plot.left() + static_cast<int>(slot * static_cast<double>(i));
+            const int barWidth = std::max(1, static_cast<int>(slot * 0.7));
+            const int barHeight = static_cast<int>(plot.height() * bar.Minutes / top);
+            painter.fillRect(QRect(x + 1, plot.bottom() - barHeight, barWidth, barHeight),
+                             palette().color(QPalette::Highlight));
+            const QString initial = QString::fromStdString(ShortMonthName(bar.Month.Month).substr(0, 1));
+            painter.drawText(QRect(x, plot.bottom() + 2, static_cast<int>(slot), textHeight),
+                             Qt::AlignHCenter, initial);
+            if (bar.Month.Month == 1 || i == 0)
+                painter.drawText(QRect(x, plot.bottom() + 2 + textHeight, 60, textHeight), Qt::AlignLeft,
+                                 QString::number(bar.Month.Year));
+        }
+    }
+
+private:
+    std::vector<MonthBar> m_bars;
+};
+
+LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::Logbook>()),
+      m_presenter(*this, desktop, ".", std::move(today)) {
+    SetUpFixedWindow<forms::LogbookForm>(*this);
+    m_ui->setupUi(this);
+    // Open beside the main window, it does not keep the program going once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    m_model = new TableModel(this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("FlightRows"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
+    m_table->horizontalHeader()->setSectionsClickable(true);
+    m_table->horizontalHeader()->setSortIndicatorShown(true);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    FillFrame(m_ui->FlightTable, m_table);
+    setTabOrder(m_ui->FilterEdit, m_table);
+    setTabOrder(m_table, m_ui->ShowButton);
+
+    m_chart = new HoursChart(this);
+    FillFrame(m_ui->HoursChart, m_chart);
+    m_ui->TotalsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, [this] { m_presenter.Tick(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { m_presenter.SortBy(static_cast<LogbookColumn>(section)); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_changingRows)
+            m_presenter.SelectionChanged();
+    });
+    connect(m_table, &QAbstractItemView::activated, this, [this] { m_presenter.RowActivated(); });
+
+    Bind(*this, m_presenter);
+    m_presenter.Start();
+}
+
+LogbookWindow::~LogbookWindow() {
+    // The reading thread stops before the rows it hands over go.
+    m_timer->stop();
+}
+
+QWidget* LogbookWindow::Chart() const {
+    return m_chart;
+}
+
+const std::vector<MonthBar>& LogbookWindow::ChartBars() const {
+    return m_chart->Bars();
+}
+
+void LogbookWindow::ShowRows(const std::vector<const LogbookEntry*>& rows) {
+    m_changingRows = true;
+    m_model->SetRows(rows);
+    m_changingRows = false;
+}
+
+void LogbookWindow::ShowSortOrder(LogbookColumn column, bool ascending) {
+    m_table->horizontalHeader()->setSortIndicator(static_cast<int>(column),
+                                                  ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+std::optional<std::size_t> LogbookWindow::SelectedRow() const {
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return static_cast<std::size_t>(rows.first().row());
+}
+
+void LogbookWindow::SelectRow(std::size_t row) {
+    m_changingRows = true;
+    const QModelIndex index = m_model->index(static_cast<int>(row), 0);
+    m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    m_table->scrollTo(index);
+    m_changingRows = false;
+}
+
+void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
+    m_chart->SetBars(bars);
+}
+
+void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
+    // A window of its own, not modal: the pilot may keep it open beside the logbook.
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("ReportText"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QString::fromUtf8(title));
+    auto* textBox = new QPlainTextEdit(dialog);
+    textBox->setReadOnly(true);
+    textBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    textBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    textBox->setPlainText(QString::fromUtf8(text));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(textBox);
+    layout->addWidget(buttons);
+    dialog->resize(textBox->fontMetrics().horizontalAdvance(QLatin1Char('-')) * 72, 520);
+    dialog->show();
+}
+
+void LogbookWindow::StartTicking(int intervalMilliseconds) {
+    m_timer->start(intervalMilliseconds);
+}
+
+void LogbookWindow::StopTicking() {
+    m_timer->stop();
+}
+
+forms::ReportWindowPresenter* LogbookWindow::ReportWindow() {
+    return Form2 == nullptr ? nullptr : &Form2->Presenter();
+}
+
+void LogbookWindow::closeEvent(QCloseEvent* event) {
+    m_presenter.CloseRequested();
+    event->accept();
+}
+
+void LogbookWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_presenter.Activated();
+    QWidget::changeEvent(event);
+}
+
+} // namespace pimalorvesta

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "forms/Logbook.h"
+#include "ui/qt/QtForm.h"
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCloseEvent;
+class QEvent;
+class QTableView;
+class QTimer;
+
+namespace Ui {
+class Logbook;
+}
+
+namespace pimalorvesta {
+
+class Desktop;
+
+// The logbook window's Qt view; its behaviour is forms::LogbookPresenter's. The table and the chart are
+// its own widgets, placed in the frames the form keeps for them. Closing it only hides it.
+class LogbookWindow : public QWidget, public QtFormView<forms::LogbookView, forms::LogbookForm> {
+    Q_OBJECT
+
+public:
+    // Runs the creation sequence; the folder is read when the window is first opened.
+    explicit LogbookWindow(Desktop& desktop, TodayFunction today = SystemToday, QWidget* parent = nullptr);
+    ~LogbookWindow() override;
+
+    forms::LogbookPresenter& Presenter() { return m_presenter; }
+    QTableView* Table() const { return m_table; }
+    // The chart of hours per month, and the bars it draws.
+    QWidget* Chart() const;
+    const std::vector<MonthBar>& ChartBars() const;
+
+    void ShowRows(const std::vector<const LogbookEntry*>& rows) override;
+    void ShowSortOrder(LogbookColumn column, bool ascending) override;
+    std::optional<std::size_t> SelectedRow() const override;
+    void SelectRow(std::size_t row) override;
+    void ShowChart(const std::vector<MonthBar>& bars) override;
+    void ShowReportText(const std::string& title, const std::string& text) override;
+    void StartTicking(int intervalMilliseconds) override;
+    void StopTicking() override;
+    forms::ReportWindowPresenter* ReportWindow() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class TableModel;
+    class HoursChart;
+
+    std::unique_ptr<Ui::Logbook> m_ui;
+    forms::LogbookPresenter m_presenter;
+    TableModel* m_model = nullptr;
+    QTableView* m_table = nullptr;
+    HoursChart* m_chart = nullptr;
+    QTimer* m_timer = nullptr;
+    // Set while the view itself changes the rows or the selection, which the presenter already knows.
+    bool m_changingRows = false;
+};
+
+// The program's logbook window; set by the program entry.
+extern LogbookWindow* Form3;
+
+} // namespace pimalorvesta

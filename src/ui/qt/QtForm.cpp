@@ -1,0 +1,307 @@
+#include "ui/qt/QtForm.h"
+
+#include "ui/qt/MemoLines.h"
+#include "ui/qt/QtText.h"
+#include "ui/qt/UiResources.h"
+
+#include <QAbstractButton>
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace pimalorvesta {
+namespace {
+
+using forms::ControlFamily;
+
+// Runs an action once, when the widget is first shown: until the pilot opens the window, what it
+// loads costs the program's start nothing.
+class OnFirstShow : public QObject {
+public:
+    OnFirstShow(QWidget* widget, std::function<void()> action)
+        : QObject(widget), m_widget(widget), m_action(std::move(action)) {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_widget && event->type() == QEvent::Show) {
+            m_widget->removeEventFilter(this);
+            std::exchange(m_action, nullptr)();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_widget;
+    std::function<void()> m_action;
+};
+
+// A read-only list of the sorted entries that turns an entry into a QString only when a view asks for
+// it. Filling the box's own model item by item allocates an item and notifies the views per entry,
+// which made long lists dominate the program's start.
+class LookupListModel : public QAbstractListModel {
+public:
+    LookupListModel(LookupLines entries, QObject* parent)
+        : QAbstractListModel(parent), m_entries(std::move(entries)) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+    }
+
+    // The user role carries the entry's file bytes, so the box's text goes back out byte for byte.
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return QVariant();
+        const std::string entry(m_entries[static_cast<std::size_t>(index.row())]);
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return ToQt(entry);
+        if (role == Qt::UserRole)
+            return FileEntryData(entry);
+        return QVariant();
+    }
+
+private:
+    LookupLines m_entries;
+};
+
+// Hands a list's entries to its box, sorted. The box keeps the text it shows.
+void FillBoxNow(QComboBox* box, LookupLines lines) {
+    // A new model makes its first entry current; the box keeps the text it had instead.
+    const QString text = box->currentText();
+    // The box deletes the model it replaces when it owns it, as it owns its default one.
+    box->setModel(new LookupListModel(SortLookupEntries(std::move(lines)), box));
+    // Every entry is one line in the box's font, so the drop-down list can lay out all rows from the
+    // first one instead of measuring each.
+    if (auto* list = qobject_cast<QListView*>(box->view()))
+        list->setUniformItemSizes(true);
+    box->setEditText(text);
+}
+
+// A multi-line box that takes at most a number of characters, as a line edit's maxLength does.
+class PlainTextLimit : public QObject {
+public:
+    PlainTextLimit(QPlainTextEdit* box, int limit) : QObject(box), m_box(box), m_limit(limit) {
+        connect(box->document(), &QTextDocument::contentsChange, this,
+                [this](int position, int /*removed*/, int added) { m_editEnd = position + added; });
+        connect(box, &QPlainTextEdit::textChanged, this, &PlainTextLimit::Cut);
+    }
+
+private:
+    void Cut() {
+        if (m_cutting)
+            return;
+        QTextDocument* document = m_box->document();
+        const int length = document->characterCount() - 1;
+        if (length <= m_limit)
+            return;
+        // Cut the overflow from the end of what was just typed or pasted, so the cursor stays where the
+        // pilot was writing and the text after it is kept.
+        const int excess = length - m_limit;
+        const int end = std::clamp(m_editEnd, excess, length);
+        m_cutting = true;
+        QTextCursor cut(document);
+        cut.joinPreviousEditBlock();
+        cut.setPosition(end - excess);
+        cut.setPosition(end, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        cut.endEditBlock();
+        m_cutting = false;
+    }
+
+    QPlainTextEdit* m_box;
+    int m_limit;
+    int m_editEnd = 0;
+    bool m_cutting = false;
+};
+
+void MakeSmallBold(QWidget* label) {
+    QFont font = label->font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    label->setFont(font);
+}
+
+// Shown unscaled from the control's top-left corner, the control taking the picture's size; the window
+// cuts off whatever is larger than itself.
+void ShowPicture(QLabel* label, const QPixmap& picture) {
+    label->setPixmap(picture);
+    label->resize(picture.size());
+}
+
+template <typename T> T* As(QWidget* widget) {
+    auto* control = qobject_cast<T*>(widget);
+    if (control == nullptr)
+        throw std::logic_error("The control " + widget->objectName().toStdString() + " is not of that kind");
+    return control;
+}
+
+} // namespace
+
+void QtControls::Bind(QWidget& window, const forms::ControlFacts* facts, std::size_t count) {
+    m_facts = facts;
+    m_controls.clear();
+    for (std::size_t index = 0; index < count; ++index) {
+        const forms::ControlFacts& control = facts[index];
+        auto* widget = window.findChild<QWidget*>(QString::fromLatin1(control.Name));
+        if (widget == nullptr)
+            throw std::logic_error(std::string("The window has no control ") + control.Name);
+        m_controls.push_back(widget);
+        if (control.Family == ControlFamily::Label && widget->font().bold())
+            MakeSmallBold(widget);
+        if (auto* box = qobject_cast<QComboBox*>(widget)) {
+            box->setCompleter(nullptr);
+            if (control.Limit > 0 && box->lineEdit() != nullptr)
+                box->lineEdit()->setMaxLength(control.Limit);
+        }
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(widget); memo != nullptr && control.Limit > 0)
+            new PlainTextLimit(memo, control.Limit);
+    }
+}
+
+QWidget* QtControls::At(int index) const {
+    return m_controls.at(static_cast<std::size_t>(index));
+}
+
+std::string QtControls::Text(int index) const {
+    QWidget* control = At(index);
+    if (auto* field = qobject_cast<QLineEdit*>(control))
+        return FromQt(field->text());
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return ShownBytes(box);
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return ShownBytes(label);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        return FromQt(memo->toPlainText());
+    return FromQt(As<QAbstractButton>(control)->text());
+}
+
+void QtControls::SetText(int index, const std::string& text) {
+    QWidget* control = At(index);
+    if (auto* field = qobject_cast<QLineEdit*>(control))
+        field->setText(ToQt(text));
+    else if (auto* box = qobject_cast<QComboBox*>(control))
+        box->setEditText(ToQt(text));
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        ShowFileText(label, text);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        memo->setPlainText(ToQt(text));
+    else
+        As<QAbstractButton>(control)->setText(ToQt(text));
+}
+
+std::vector<std::string> QtControls::Lines(int index) const {
+    return DisplayedMemoLineBytes(*As<QPlainTextEdit>(At(index)));
+}
+
+bool QtControls::IsChecked(int index) const {
+    return As<QAbstractButton>(At(index))->isChecked();
+}
+
+void QtControls::SetChecked(int index, bool checked) {
+    auto* button = As<QAbstractButton>(At(index));
+    // An exclusive radio button cannot be unchecked by itself, only by checking another of its group.
+    if (checked || !button->autoExclusive())
+        button->setChecked(checked);
+}
+
+void QtControls::FillList(int index, UnsortedLookupList list) {
+    auto* box = As<QComboBox>(At(index));
+    box->setEditText(ToQt(list.Text));
+    new OnFirstShow(box,
+                    [box, lines = std::move(list.Lines)]() mutable { FillBoxNow(box, std::move(lines)); });
+}
+
+void QtControls::SetArrowRange(int index, int minimum, int maximum) {
+    auto* bar = As<QScrollBar>(At(index));
+    const QSignalBlocker quiet(bar);
+    bar->setRange(minimum, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+}
+
+void QtControls::SetPosition(int index, int position) {
+    auto* bar = As<QScrollBar>(At(index));
+    const QSignalBlocker quiet(bar);
+    bar->setValue(position);
+}
+
+void QtControls::Enable(int index, bool enabled) {
+    At(index)->setEnabled(enabled);
+}
+
+void QtControls::Show(int index, bool shown) {
+    At(index)->setVisible(shown);
+}
+
+void QtControls::Focus(int index) {
+    At(index)->setFocus();
+}
+
+void QtControls::SelectAll(int index) {
+    As<QLineEdit>(At(index))->selectAll();
+}
+
+bool QtControls::ShowPictureFile(int index, const std::string& file) {
+    QPixmap picture;
+    if (!picture.load(QString::fromLocal8Bit(file.data(), static_cast<qsizetype>(file.size()))))
+        return false;
+    ShowPicture(As<QLabel>(At(index)), picture);
+    return true;
+}
+
+void QtControls::ShowBuiltInPicture(int index) {
+    auto* label = As<QLabel>(At(index));
+    const char* role = m_facts[index].Picture;
+    if (role == nullptr)
+        throw std::logic_error("The control " + label->objectName().toStdString() + " has no picture role");
+    const QString name = QString::fromLatin1(role);
+    if (label->isVisible())
+        ShowPicture(label, BuiltInPicture(name));
+    else
+        new OnFirstShow(label, [label, name] { ShowPicture(label, BuiltInPicture(name)); });
+}
+
+void QtControls::Connect(QObject* context, Handlers handlers) {
+    for (std::size_t index = 0; index < m_controls.size(); ++index) {
+        const int id = static_cast<int>(index);
+        QWidget* control = m_controls[index];
+        switch (m_facts[index].Family) {
+        case ControlFamily::Button:
+            QObject::connect(As<QPushButton>(control), &QPushButton::clicked, context,
+                             [click = handlers.Click, id] { click(id); });
+            break;
+        case ControlFamily::Edit:
+            QObject::connect(As<QLineEdit>(control), &QLineEdit::textChanged, context,
+                             [changed = handlers.TextChanged, id] { changed(id); });
+            break;
+        case ControlFamily::ScrollBar:
+            QObject::connect(As<QScrollBar>(control), &QScrollBar::valueChanged, context,
+                             [arrow = handlers.ArrowChanged, id](int position) { arrow(id, position); });
+            break;
+        case ControlFamily::Label:
+        case ControlFamily::Picture:
+        case ControlFamily::RadioButton:
+        case ControlFamily::Memo:
+        case ControlFamily::ComboBox:
+        case ControlFamily::GroupBox:
+        case ControlFamily::Panel:
+            break; // read when an action needs them
+        }
+    }
+}
+
+} // namespace pimalorvesta

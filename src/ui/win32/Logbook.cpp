@@ -1,0 +1,400 @@
+#include "ui/win32/Logbook.h"
+
+#include "ui/win32/TForm2.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
+
+namespace pimalorvesta {
+
+LogbookWindow* Form3 = nullptr;
+
+namespace {
+
+using C = forms::LogbookControl;
+
+constexpr UINT_PTR kSubclassId = 1;
+constexpr UINT_PTR kTickTimer = 1;
+constexpr int kTableId = 2000;
+constexpr const char* kChartClass = "PimalorvestaHoursChart";
+constexpr const char* kReportTextClass = "PimalorvestaReportText";
+// The columns' widths in the table, left to right.
+constexpr int kColumnWidths[kLogbookColumnCount] = {80, 100, 150, 60, 110, 110, 110, 70, 65, 55, 60};
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty())
+        return std::wstring();
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty())
+        return std::string();
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
+                        nullptr);
+    return utf8;
+}
+
+// Multi-line edit controls break lines at CR LF only.
+std::string WithCarriageReturns(const std::string& text) {
+    std::string converted;
+    for (const char c : text) {
+        if (c == '\n')
+            converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
+// The place of a control in its window's client area.
+RECT PlaceOf(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+void RegisterClassOnce(const char* name, WNDPROC procedure, int background) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (GetClassInfoExA(instance, name, &windowClass) != FALSE)
+        return;
+    windowClass = WNDCLASSEXA{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = GetSysColorBrush(background);
+    windowClass.lpszClassName = name;
+    if (RegisterClassExA(&windowClass) == 0)
+        throw std::runtime_error(std::string("Cannot register the window class ") + name);
+}
+
+// The window that shows a report file as written: a read-only box in a fixed-width font, resized with
+// its window, gone when closed.
+LRESULT CALLBACK ReportTextMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (HWND box = GetWindow(window, GW_CHILD))
+            MoveWindow(box, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        if (HWND box = GetWindow(window, GW_CHILD)) {
+            const auto font = reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0));
+            DestroyWindow(box);
+            DeleteObject(font);
+        }
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today)
+    : Win32FormView(win32::layout::kLogbookControls, win32::layout::kLogbookWindow, COLOR_BTNFACE,
+                    "PimalorvestaLogbook"),
+      m_presenter(*this, desktop, ".", std::move(today)) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const auto font =
+        static_cast<WPARAM>(SendMessageA(ControlHandle(static_cast<int>(C::FilterEdit)), WM_GETFONT, 0, 0));
+
+    // The table in the place of its frame, after the filter box in the tab order.
+    const HWND tableFrame = ControlHandle(static_cast<int>(C::FlightTable));
+    const RECT tablePlace = PlaceOf(tableFrame);
+    ::ShowWindow(tableFrame, SW_HIDE);
+    m_table = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA |
+                                  LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                              tablePlace.left, tablePlace.top, tablePlace.right - tablePlace.left,
+                              tablePlace.bottom - tablePlace.top, Handle(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTableId)), instance, nullptr);
+    if (m_table == nullptr)
+        throw std::runtime_error("Cannot create the logbook's table");
+    SendMessageW(m_table, WM_SETFONT, font, FALSE);
+    SendMessageW(m_table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    SetWindowPos(m_table, ControlHandle(static_cast<int>(C::FilterEdit)), 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (std::size_t column = 0; column < kLogbookColumnCount; ++column) {
+        std::wstring title = Wide(ColumnTitle(static_cast<LogbookColumn>(column)));
+        LVCOLUMNW definition{};
+        definition.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
+        definition.fmt = column == static_cast<std::size_t>(LogbookColumn::TimeEnroute) ||
+                                 column == static_cast<std::size_t>(LogbookColumn::DepartureTime) ||
+                                 column == static_cast<std::size_t>(LogbookColumn::Fuel)
+                             ? LVCFMT_RIGHT
+                             : LVCFMT_LEFT;
+        definition.cx = kColumnWidths[column];
+        definition.pszText = title.data();
+        definition.iSubItem = static_cast<int>(column);
+        SendMessageW(m_table, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&definition));
+    }
+
+    // The chart in the place of its frame.
+    RegisterClassOnce(kChartClass, &LogbookWindow::ChartMessages, COLOR_WINDOW);
+    const HWND chartFrame = ControlHandle(static_cast<int>(C::HoursChart));
+    const RECT chartPlace = PlaceOf(chartFrame);
+    ::ShowWindow(chartFrame, SW_HIDE);
+    m_chart = CreateWindowExA(WS_EX_CLIENTEDGE, kChartClass, "", WS_CHILD | WS_VISIBLE, chartPlace.left,
+                              chartPlace.top, chartPlace.right - chartPlace.left,
+                              chartPlace.bottom - chartPlace.top, Handle(), nullptr, instance, nullptr);
+    if (m_chart == nullptr)
+        throw std::runtime_error("Cannot create the logbook's chart");
+    SetWindowLongPtrA(m_chart, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SendMessageA(m_chart, WM_SETFONT, font, FALSE);
+
+    SetWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId,
+                      reinterpret_cast<DWORD_PTR>(this));
+    // The table asked the window at its creation which notifications it takes; now the answer is wide
+    // characters.
+    SendMessageW(m_table, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(Handle()), NF_REQUERY);
+    Bind(m_presenter);
+    m_presenter.Start();
+}
+
+LogbookWindow::~LogbookWindow() {
+    KillTimer(Handle(), kTickTimer);
+    SetWindowLongPtrA(m_chart, GWLP_USERDATA, 0);
+    RemoveWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId);
+}
+
+std::string LogbookWindow::Text(Control control) const {
+    // What the pilot types in the filter box, in UTF-8 like the texts it is compared with.
+    if (control == C::FilterEdit) {
+        const HWND field = ControlHandle(static_cast<int>(control));
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
+        text.resize(
+            static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
+        return Utf8(text);
+    }
+    return Win32FormView::Text(control);
+}
+
+void LogbookWindow::SetText(Control control, const std::string& text) {
+    SetWindowTextW(ControlHandle(static_cast<int>(control)), Wide(WithCarriageReturns(text)).c_str());
+}
+
+void LogbookWindow::ShowRows(const std::vector<const LogbookEntry*>& rows) {
+    m_changingRows = true;
+    m_rows = rows;
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(m_table, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SendMessageW(m_table, LVM_SETITEMCOUNT, m_rows.size(), 0);
+    InvalidateRect(m_table, nullptr, TRUE);
+    m_changingRows = false;
+}
+
+void LogbookWindow::ShowSortOrder(LogbookColumn column, bool ascending) {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(m_table, LVM_GETHEADER, 0, 0));
+    for (std::size_t index = 0; index < kLogbookColumnCount; ++index) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, index, reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (index == static_cast<std::size_t>(column))
+            item.fmt |= ascending ? HDF_SORTUP : HDF_SORTDOWN;
+        SendMessageW(header, HDM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+std::optional<std::size_t> LogbookWindow::SelectedRow() const {
+    const LRESULT row = SendMessageW(m_table, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    if (row < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(row);
+}
+
+void LogbookWindow::SelectRow(std::size_t row) {
+    m_changingRows = true;
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(m_table, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(m_table, LVM_ENSUREVISIBLE, row, FALSE);
+    m_changingRows = false;
+}
+
+void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
+    m_bars = bars;
+    InvalidateRect(m_chart, nullptr, TRUE);
+}
+
+void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
+    RegisterClassOnce(kReportTextClass, &ReportTextMessages, COLOR_WINDOW);
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    const HWND window =
+        CreateWindowExW(0, Wide(kReportTextClass).c_str(), Wide(title).c_str(), WS_OVERLAPPEDWINDOW,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 620, 560, Handle(), nullptr, instance, nullptr);
+    if (window == nullptr)
+        throw std::runtime_error("Cannot open a window for the report");
+    const HWND box = CreateWindowExW(0, L"EDIT", L"",
+                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                         ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+                                     0, 0, 0, 0, window, nullptr, instance, nullptr);
+    const HFONT font =
+        CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetWindowTextW(box, Wide(WithCarriageReturns(text)).c_str());
+    RECT client{};
+    GetClientRect(window, &client);
+    MoveWindow(box, 0, 0, client.right, client.bottom, FALSE);
+    ::ShowWindow(window, SW_SHOW);
+}
+
+void LogbookWindow::StartTicking(int intervalMilliseconds) {
+    SetTimer(Handle(), kTickTimer, static_cast<UINT>(intervalMilliseconds), nullptr);
+}
+
+void LogbookWindow::StopTicking() {
+    KillTimer(Handle(), kTickTimer);
+}
+
+forms::ReportWindowPresenter* LogbookWindow::ReportWindow() {
+    return Form2 == nullptr ? nullptr : &Form2->Presenter();
+}
+
+bool LogbookWindow::Notified(const NMHDR& header) {
+    if (header.hwndFrom != m_table)
+        return false;
+    switch (header.code) {
+    case LVN_GETDISPINFOW: {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
+        if ((item.mask & LVIF_TEXT) != 0 && item.iItem >= 0 &&
+            static_cast<std::size_t>(item.iItem) < m_rows.size() && item.cchTextMax > 0) {
+            const std::wstring text = Wide(CellText(*m_rows[static_cast<std::size_t>(item.iItem)],
+                                                    static_cast<LogbookColumn>(item.iSubItem)));
+            lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
+        }
+        return true;
+    }
+    case LVN_COLUMNCLICK:
+        m_presenter.SortBy(static_cast<LogbookColumn>(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem));
+        return true;
+    case LVN_ITEMCHANGED: {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (!m_changingRows && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0)
+            m_presenter.SelectionChanged();
+        return true;
+    }
+    case LVN_ITEMACTIVATE:
+        m_presenter.RowActivated();
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK LogbookWindow::WindowMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                               UINT_PTR /*id*/, DWORD_PTR self) {
+    auto* logbook = reinterpret_cast<LogbookWindow*>(self);
+    switch (message) {
+    case WM_NOTIFYFORMAT:
+        // The window is an ANSI one, but the table's texts come in wide characters.
+        if (reinterpret_cast<HWND>(wParam) == logbook->m_table && lParam == NF_QUERY)
+            return NFR_UNICODE;
+        break;
+    case WM_NOTIFY:
+        if (logbook->Notified(*reinterpret_cast<const NMHDR*>(lParam)))
+            return 0;
+        break;
+    case WM_TIMER:
+        if (wParam == kTickTimer) {
+            logbook->m_presenter.Tick();
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            logbook->m_presenter.Activated();
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK LogbookWindow::ChartMessages(HWND chart, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint{};
+        const HDC canvas = BeginPaint(chart, &paint);
+        RECT area{};
+        GetClientRect(chart, &area);
+        FillRect(canvas, &area, GetSysColorBrush(COLOR_WINDOW));
+        if (const auto* logbook =
+                reinterpret_cast<const LogbookWindow*>(GetWindowLongPtrA(chart, GWLP_USERDATA)))
+            logbook->PaintChart(canvas, area);
+        EndPaint(chart, &paint);
+        return 0;
+    }
+    return DefWindowProcA(chart, message, wParam, lParam);
+}
+
+// The hours of each month as bars, the scale in round hours, the months by their initials below and
+// each January's year.
+void LogbookWindow::PaintChart(HDC canvas, const RECT& area) const {
+    if (m_bars.empty())
+        return;
+    const HGDIOBJ previousFont =
+        SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(m_chart, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(canvas, &metrics);
+    const int textHeight = metrics.tmHeight;
+    const std::int64_t top = ChartTopMinutes(m_bars);
+    const std::wstring topLabel = Wide(std::to_string(top / 60) + " h");
+    SIZE labelSize{};
+    GetTextExtentPoint32W(canvas, topLabel.c_str(), static_cast<int>(topLabel.size()), &labelSize);
+    const int left = labelSize.cx + 6;
+    const RECT plot{left, textHeight / 2, area.right - 4, area.bottom - 2 * textHeight - 2};
+    SetBkMode(canvas, TRANSPARENT);
+    SetTextColor(canvas, GetSysColor(COLOR_WINDOWTEXT));
+    RECT labelPlace{0, 0, left - 4, textHeight};
+    DrawTextW(canvas, topLabel.c_str(), -1, &labelPlace, DT_RIGHT | DT_SINGLELINE);
+    labelPlace = RECT{0, plot.bottom - textHeight / 2, left - 4, plot.bottom + textHeight / 2};
+    DrawTextW(canvas, L"0", -1, &labelPlace, DT_RIGHT | DT_SINGLELINE);
+    const HGDIOBJ previousPen = SelectObject(canvas, GetStockObject(BLACK_PEN));
+    MoveToEx(canvas, plot.left, plot.top, nullptr);
+    LineTo(canvas, plot.left, plot.bottom);
+    LineTo(canvas, plot.right, plot.bottom);
+    SelectObject(canvas, previousPen);
+    const double slot = static_cast<double>(plot.right - plot.left) / static_cast<double>(m_bars.size());
+    const int plotHeight = plot.bottom - plot.top;
+    for (std::size_t i = 0; i < m_bars.size(); ++i) {
+        const MonthBar& bar = m_bars[i];
+        const int x = plot.left + static_cast<int>(slot * static_cast<double>(i));
+        const int barWidth = std::max(1, static_cast<int>(slot * 0.7));
+        const int barHeight = static_cast<int>(plotHeight * bar.Minutes / top);
+        const RECT barPlace{x + 1, plot.bottom - barHeight, x + 1 + barWidth, plot.bottom};
+        FillRect(canvas, &barPlace, GetSysColorBrush(COLOR_HIGHLIGHT));
+        const std::wstring initial = Wide(ShortMonthName(bar.Month.Month).substr(0, 1));
+        RECT initialPlace{x, plot.bottom + 2, x + static_cast<int>(slot), plot.bottom + 2 + textHeight};
+        DrawTextW(canvas, initial.c_str(), -1, &initialPlace, DT_CENTER | DT_SINGLELINE);
+        if (bar.Month.Month == 1 || i == 0) {
+            const std::wstring year = Wide(std::to_string(bar.Month.Year));
+            RECT yearPlace{x, plot.bottom + 2 + textHeight, x + 60, plot.bottom + 2 + 2 * textHeight};
+            DrawTextW(canvas, year.c_str(), -1, &yearPlace, DT_LEFT | DT_SINGLELINE);
+        }
+    }
+    SelectObject(canvas, previousFont);
+}
+
+} // namespace pimalorvesta

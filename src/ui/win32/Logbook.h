@@ -1,0 +1,62 @@
+#pragma once
+
+#include "forms/Logbook.h"
+#include "ui/win32/LogbookLayout.h"
+#include "ui/win32/Win32Form.h"
+
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace pimalorvesta {
+
+class Desktop;
+
+// The logbook window's Win32 view; its behaviour is forms::LogbookPresenter's. The table is a list view
+// that asks for each cell as it draws it, the chart a window of its own painted with GDI, both in the
+// frames the form keeps for them. The texts the logbook makes are UTF-8 and are shown through the
+// controls' wide-character side, whatever the system's code page. Closing it only hides it.
+class LogbookWindow : public win32::Win32FormView<forms::LogbookView, forms::LogbookForm> {
+public:
+    // Runs the creation sequence; the folder is read when the window is first opened.
+    explicit LogbookWindow(Desktop& desktop, TodayFunction today = SystemToday);
+    ~LogbookWindow() override;
+
+    forms::LogbookPresenter& Presenter() { return m_presenter; }
+    HWND Table() const { return m_table; }
+    HWND Chart() const { return m_chart; }
+    const std::vector<MonthBar>& ChartBars() const { return m_bars; }
+
+    std::string Text(Control control) const override;
+    void SetText(Control control, const std::string& text) override;
+
+    void ShowRows(const std::vector<const LogbookEntry*>& rows) override;
+    void ShowSortOrder(LogbookColumn column, bool ascending) override;
+    std::optional<std::size_t> SelectedRow() const override;
+    void SelectRow(std::size_t row) override;
+    void ShowChart(const std::vector<MonthBar>& bars) override;
+    void ShowReportText(const std::string& title, const std::string& text) override;
+    void StartTicking(int intervalMilliseconds) override;
+    void StopTicking() override;
+    forms::ReportWindowPresenter* ReportWindow() override;
+
+private:
+    static LRESULT CALLBACK WindowMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                           UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK ChartMessages(HWND chart, UINT message, WPARAM wParam, LPARAM lParam);
+    bool Notified(const NMHDR& header);
+    void PaintChart(HDC canvas, const RECT& area) const;
+
+    forms::LogbookPresenter m_presenter;
+    HWND m_table = nullptr;
+    HWND m_chart = nullptr;
+    std::vector<const LogbookEntry*> m_rows;
+    std::vector<MonthBar> m_bars;
+    // Set while the view itself changes the rows or the selection, which the presenter already knows.
+    bool m_changingRows = false;
+};
+
+// The program's logbook window; set by the program entry.
+extern LogbookWindow* Form3;
+
+} // namespace pimalorvesta

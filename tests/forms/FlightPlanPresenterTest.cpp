@@ -1,0 +1,168 @@
+// The report window filled from a flight plan: by the "Flight plan..." button or a dropped file, every
+// field the plan has, the arrow controls with the times, the line that says what came from where, and
+// nothing at all from a file that is not a usable plan.
+#include "FormsFixture.h"
+#include "common/TextFile.h"
+#include "plan/PlanFill.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using forms::TForm2Button;
+using forms::TForm2Control;
+using forms::TForm2ScrollBar;
+using Lines = std::vector<std::string>;
+
+std::string PlanFixture(const std::string& name) {
+    return std::string(PIMALORVESTA_PLAN_FIXTURES) + "/" + name;
+}
+
+constexpr const char* kChooserEvent =
+    "open file: Fill the report from a flight plan | Flight plans (SimBrief .xml, X-Plane .fms) *.xml *.fms";
+
+class FlightPlanPresenterTest : public testing::PresenterTest {
+protected:
+    std::string Shown(TForm2Control control) const { return m_reportView.Of(control).Text; }
+    int Position(TForm2Control control) const { return m_reportView.Of(control).Position; }
+
+    // Every control's text and arrow position, to show that a refused plan changes nothing.
+    std::vector<std::pair<std::string, int>> Snapshot() const {
+        std::vector<std::pair<std::string, int>> controls;
+        for (std::size_t index = 0; index < std::size(forms::TForm2Form::kControls); ++index) {
+            const auto control = static_cast<TForm2Control>(index);
+            controls.emplace_back(Shown(control), Position(control));
+        }
+        return controls;
+    }
+
+    // A report the pilot has typed in part: what a plan lacks must stay as it is.
+    void TypeSomeEntries() {
+        m_reportView.Type(TForm2Control::Edit1, "0050");
+        m_reportView.Type(TForm2Control::AircraftBox, "Boeing 737-800");
+        m_reportView.Type(TForm2Control::Edit4, "Port Ilsa");
+        m_reportView.Type(TForm2Control::Memo1, "KMC DCT PIL");
+        m_reportView.Type(TForm2Control::Edit5, "450");
+        m_reportView.Type(TForm2Control::Edit7, "1200");
+        m_reportView.StepArrow(TForm2ScrollBar::DThour_Scrollbar, true, 10);
+        m_reportView.StepArrow(TForm2ScrollBar::TZ_scrollbar, true, 2);
+    }
+};
+
+TEST_F(FlightPlanPresenterTest, ButtonFillsEveryFieldOfAFullPlanAndSavesNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    AppendTextLine("airline.dat", "KorMira Island Airways (KMA)");
+    m_reportView.StepArrow(TForm2ScrollBar::TZ_scrollbar, true, 3);
+    m_desktop.QueueFileToOpen(PlanFixture("ofp-kgs.xml"));
+
+    m_reportView.Click(TForm2Button::FlightPlanButton);
+
+    EXPECT_EQ(Events(), Lines{kChooserEvent});
+    EXPECT_EQ(Shown(TForm2Control::Airlinebox), "KorMira Island Airways (KMA)");
+    EXPECT_EQ(Shown(TForm2Control::Edit1), "KMA412");
+    EXPECT_EQ(Shown(TForm2Control::Edit2), "148");
+    EXPECT_EQ(Position(TForm2Control::NO_Scrollbar), 501 - 148);
+    EXPECT_EQ(Shown(TForm2Control::AircraftBox), "AIRBUS A320");
+    EXPECT_EQ(Shown(TForm2Control::Edit3), "EDDF FRANKFURT/MAIN");
+    EXPECT_EQ(Shown(TForm2Control::Edit4), "LSZH ZURICH");
+    EXPECT_EQ(Shown(TForm2Control::Memo1), "SOBRA4G SOBRA Y163 NATOR N850 ABNED DCT TRA");
+    EXPECT_EQ(Shown(TForm2Control::Edit5), "447");
+    EXPECT_EQ(Shown(TForm2Control::Edit6), "34000");
+    EXPECT_EQ(Shown(TForm2Control::Edit7), "2615");
+    // 08:05 to 09:15 UTC, no zone change: the arrow controls stand where the pilot would have put them.
+    EXPECT_EQ(Shown(TForm2Control::Edit8), "08");
+    EXPECT_EQ(Shown(TForm2Control::Edit9), "05");
+    EXPECT_EQ(Shown(TForm2Control::Edit12), "09");
+    EXPECT_EQ(Shown(TForm2Control::Edit13), "15");
+    EXPECT_EQ(Shown(TForm2Control::Edit14), "0");
+    EXPECT_EQ(Position(TForm2Control::DThour_Scrollbar), 23 - 8);
+    EXPECT_EQ(Position(TForm2Control::DTmin_Scrollbar), 59 - 5);
+    EXPECT_EQ(Position(TForm2Control::AThour_ScrollBar), 23 - 9);
+    EXPECT_EQ(Position(TForm2Control::ATmin_ScrollBar), 59 - 15);
+    EXPECT_EQ(Position(TForm2Control::TZ_scrollbar), 0);
+    EXPECT_EQ(Shown(TForm2Control::Edit10), "01");
+    EXPECT_EQ(Shown(TForm2Control::Edit11), "10");
+    EXPECT_EQ(
+        Shown(TForm2Control::FlightPlanLabel),
+        "Filled from ofp-kgs.xml: airline, flight, no. aboard, aircraft, departure, destination, route, "
+        "cruise speed, altitude, fuel in kg, times in UTC.");
+
+    // The report is what the window shows; nothing was written, the caption still has no name.
+    const ReportEntries entries = m_report->Entries();
+    EXPECT_EQ(entries.FlightCode, "KMA412");
+    EXPECT_EQ(entries.DepartureHours + ":" + entries.DepartureMinutes, "08:05");
+    EXPECT_EQ(m_report->ReportName(), "Pimalorvesta");
+    EXPECT_EQ(DirectoryNames(), (Lines{"airline.dat", "pilot.dat", "planes.dat"}));
+}
+
+TEST_F(FlightPlanPresenterTest, FieldsThePlanLacksAndAnUnknownAirlineStay) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    TypeSomeEntries();
+    const std::string airline = Shown(TForm2Control::Airlinebox);
+
+    m_report->FilesDropped({PlanFixture("xplane11.fms")});
+    EXPECT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(Shown(TForm2Control::Edit3), "KAUS");
+    EXPECT_EQ(Shown(TForm2Control::Edit4), "KJFK");
+    EXPECT_EQ(Shown(TForm2Control::Memo1), "BOWIE LFK SAWED SIE");
+    EXPECT_EQ(Shown(TForm2Control::Edit6), "37000");
+    // An .fms file has no flight, aircraft, speed, fuel or times.
+    EXPECT_EQ(Shown(TForm2Control::Edit1), "0050");
+    EXPECT_EQ(Shown(TForm2Control::AircraftBox), "Boeing 737-800");
+    EXPECT_EQ(Shown(TForm2Control::Edit5), "450");
+    EXPECT_EQ(Shown(TForm2Control::Edit7), "1200");
+    EXPECT_EQ(Shown(TForm2Control::Edit8), "10");
+    EXPECT_EQ(Shown(TForm2Control::Edit14), "2");
+    EXPECT_EQ(Shown(TForm2Control::FlightPlanLabel),
+              "Filled from xplane11.fms: departure, destination, route, altitude.");
+
+    m_report->FilesDropped({PlanFixture("ofp-lbs.xml")});
+    EXPECT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(Shown(TForm2Control::Airlinebox), airline);
+    EXPECT_EQ(Shown(TForm2Control::Edit1), "AAL2417");
+    EXPECT_EQ(Shown(TForm2Control::Edit7), "25453");
+    EXPECT_EQ(Shown(TForm2Control::Edit14), "0");
+    EXPECT_EQ(CharacterCount(Shown(TForm2Control::Memo1)), 122u);
+    EXPECT_EQ(
+        Shown(TForm2Control::FlightPlanLabel),
+        "From ofp-lbs.xml: the airline stayed, as \"AAL\" is not in airline.dat; the route was shortened "
+        "to the field's 127 characters. Filled: flight, no. aboard, aircraft, departure, destination, "
+        "route, cruise speed, altitude, fuel in lb, times in UTC.");
+}
+
+// A plan that cannot be used, a cancelled chooser and a drop of several files change nothing.
+TEST_F(FlightPlanPresenterTest, NothingChangesWithoutAUsablePlan) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    TypeSomeEntries();
+    m_report->FilesDropped({PlanFixture("xplane12-no-altitude.fms")});
+    const auto before = Snapshot();
+
+    m_reportView.Click(TForm2Button::FlightPlanButton);
+    EXPECT_EQ(Events(), Lines{kChooserEvent});
+    EXPECT_EQ(Snapshot(), before);
+    m_desktop = testing::ScriptedDesktop();
+
+    for (const char* unusable : {"malformed.xml", "billion-laughs.xml", "not-a-plan.xml", "missing.xml"}) {
+        SCOPED_TRACE(unusable);
+        m_desktop.QueueFileToOpen(PlanFixture(unusable));
+        m_reportView.Click(TForm2Button::FlightPlanButton);
+        ASSERT_EQ(Events().size(), 2u);
+        EXPECT_EQ(Events()[0], kChooserEvent);
+        EXPECT_EQ(Events()[1].rfind("error: ", 0), 0u) << Events()[1];
+        EXPECT_NE(Events()[1].find(unusable), std::string::npos) << Events()[1];
+        EXPECT_EQ(Snapshot(), before);
+        m_desktop = testing::ScriptedDesktop();
+    }
+
+    m_report->FilesDropped({PlanFixture("ofp-kgs.xml"), PlanFixture("ofp-lbs.xml")});
+    EXPECT_EQ(Events(), Lines{"error: Drop one flight plan at a time: 2 files were dropped, and the report "
+                              "was left as it was."});
+    EXPECT_EQ(Snapshot(), before);
+}
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "FormControls.h"
+#include "ScriptedDesktop.h"
+#include "ScriptedFormView.h"
+#include "ScriptedNaming.h"
+#include "TempWorkingDir.h"
+#include "forms/Logbook.h"
+#include "forms/MainWindow.h"
+#include "forms/ReportWindow.h"
+#include "profile/PilotProfile.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::testing {
+
+class ScriptedMainView : public ScriptedFormView<forms::MainWindowView, forms::TForm1Form> {
+public:
+    forms::ReportWindowPresenter* ReportWindow() override { return Report; }
+    forms::LogbookPresenter* Logbook() override { return LogbookWindow; }
+    void EndProgram() override {
+        Ended = true;
+        HideWindow();
+    }
+
+    forms::ReportWindowPresenter* Report = nullptr;
+    forms::LogbookPresenter* LogbookWindow = nullptr;
+    bool Ended = false;
+};
+
+class ScriptedReportView : public ScriptedFormView<forms::ReportWindowView, forms::TForm2Form> {
+public:
+    // Not the system's format: proves the label shows what the view makes of the day.
+    std::string ShortDate(const CalendarDate& day) const override {
+        return std::to_string(day.Day) + "|" + std::to_string(day.Month) + "|" + std::to_string(day.Year);
+    }
+    void ShowCaption(const std::string& caption) override { Captions.push_back(caption); }
+    forms::Window* MainWindow() override { return Main; }
+
+    std::vector<std::string> Captions;
+    forms::Window* Main = nullptr;
+};
+
+// The pilot every report-window test starts with.
+inline constexpr const char* kPilotFile =
+    "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\noffice@example.org\r\n";
+
+inline CalendarDate FixedToday() {
+    return {2024, 3, 9};
+}
+
+// Both windows' presenters over scripted views, created as the program entry creates the windows, in
+// a fresh working directory.
+class PresenterTest : public TempWorkingDirTest {
+protected:
+    void StartProgram() {
+        m_main = std::make_unique<forms::MainWindowPresenter>(m_mainView, m_profile, m_desktop);
+        m_mainView.Listen(*m_main);
+        m_report = std::make_unique<forms::ReportWindowPresenter>(m_reportView, m_profile, m_desktop,
+                                                                  m_numbers, FixedToday);
+        m_reportView.Listen(*m_report);
+        m_reportView.Main = &m_mainView;
+        m_main->Start();
+        m_mainView.Report = m_report.get();
+        m_report->Start();
+        m_mainView.ShowWindow();
+    }
+
+    // Starts with kPilotFile and presses "New Report".
+    void StartReport() {
+        WriteBytes("pilot.dat", kPilotFile);
+        StartProgram();
+        m_mainView.Click(forms::TForm1Button::Button1);
+    }
+
+    const std::vector<std::string>& Events() const { return m_desktop.Events(); }
+
+    static forms::TForm2Control InReport(const std::string& name) {
+        return ControlNamed<forms::TForm2Form>(name);
+    }
+    static forms::TForm1Control InMain(const std::string& name) {
+        return ControlNamed<forms::TForm1Form>(name);
+    }
+
+    ScriptedDesktop m_desktop;
+    ScriptedNumbers m_numbers;
+    PilotProfile m_profile;
+    ScriptedMainView m_mainView;
+    ScriptedReportView m_reportView;
+    std::unique_ptr<forms::MainWindowPresenter> m_main;
+    std::unique_ptr<forms::ReportWindowPresenter> m_report;
+};
+
+} // namespace pimalorvesta::testing

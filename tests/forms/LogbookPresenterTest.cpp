@@ -1,0 +1,424 @@
+#include "FormsFixture.h"
+#include "common/TextFile.h"
+#include "forms/Logbook.h"
+#include "report/ReportLayout.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using forms::LogbookButton;
+using forms::LogbookControl;
+using forms::LogbookEdit;
+using forms::TForm2Control;
+using Names = std::vector<std::string>;
+
+class ScriptedLogbookView : public testing::ScriptedFormView<forms::LogbookView, forms::LogbookForm> {
+public:
+    void ShowRows(const std::vector<const LogbookEntry*>& rows) override {
+        Rows = rows;
+        Selection.reset();
+    }
+    void ShowSortOrder(LogbookColumn column, bool ascending) override {
+        SortColumn = column;
+        Ascending = ascending;
+    }
+    std::optional<std::size_t> SelectedRow() const override { return Selection; }
+    void SelectRow(std::size_t row) override { Selection = row; }
+    void ShowChart(const std::vector<MonthBar>& bars) override { Bars = bars; }
+    void ShowReportText(const std::string& title, const std::string& text) override {
+        Shown.push_back(title + "\n" + text);
+    }
+    void StartTicking(int) override { Ticking = true; }
+    void StopTicking() override { Ticking = false; }
+    forms::ReportWindowPresenter* ReportWindow() override { return Report; }
+
+    // The file names of the rows shown, in the table's order.
+    Names RowNames() const {
+        Names names;
+        for (const LogbookEntry* row : Rows)
+            names.push_back(row->FileName());
+        return names;
+    }
+
+    std::vector<const LogbookEntry*> Rows;
+    std::optional<std::size_t> Selection;
+    LogbookColumn SortColumn = LogbookColumn::ReportNumber;
+    bool Ascending = true;
+    std::vector<MonthBar> Bars;
+    std::vector<std::string> Shown;
+    bool Ticking = false;
+    forms::ReportWindowPresenter* Report = nullptr;
+};
+
+const PilotProfile kPilot{"Jane Doe", "KMA042", "4711", "jane@example.org", "office@example.org"};
+
+struct Flight {
+    const char* file;
+    CalendarDate date;
+    const char* aircraft;
+    const char* enrouteHours;
+    const char* enrouteMinutes;
+};
+
+const Flight kFlights[] = {
+    {"REP00001.QVA", {2024, 1, 15}, "Cessna", "01", "30"},
+    {"REP00002.QVA", {2024, 3, 2}, "Dash 8-300", "02", "05"},
+    {"old flight.txt", {2023, 11, 30}, "Cessna", "00", "45"},
+};
+
+ReportEntries FlightEntries(const Flight& flight) {
+    ReportEntries entries;
+    entries.Airline = "Kormira Island Airways";
+    entries.FlightCode = "0050";
+    entries.Aboard = "3";
+    entries.Rules = FlightRules::Vfr;
+    entries.Aircraft = flight.aircraft;
+    entries.Departure = "Kormira Intl";
+    entries.Destination = "Port Elvan";
+    entries.DepartureHours = "08";
+    entries.DepartureMinutes = "15";
+    entries.EnrouteHours = flight.enrouteHours;
+    entries.EnrouteMinutes = flight.enrouteMinutes;
+    entries.Fuel = "12";
+    entries.RouteLines = {"KMA VOR"};
+    entries.Speed = "120";
+    entries.Altitude = "4500";
+    entries.RemarkLines = {"smooth", "caf\xe9"};
+    entries.PilotName = "Jane Doe";
+    return entries;
+}
+
+std::string FileBytes(const ReportEntries& entries, const std::string& name, const CalendarDate& date) {
+    return JoinTextLines(
+        RenderReport(entries, kPilot, name, ReportLayout::FileLayout, [date] { return date; }));
+}
+
+// Holds the reading thread in a file until the test lets it go on; lets every other file through.
+class Gate {
+public:
+    WhileFileIsOpen Hook(int holdAt) {
+        return [this, holdAt](const std::string&) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (++m_files != holdAt)
+                return;
+            m_held = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_open; });
+        };
+    }
+    void WaitUntilHeld() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_held; });
+    }
+    void Open() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_files = 0;
+    bool m_held = false;
+    bool m_open = false;
+};
+
+class LogbookPresenterTest : public testing::PresenterTest {
+protected:
+    void SetUp() override {
+        PresenterTest::SetUp();
+        WriteBytes("pilot.dat", testing::kPilotFile);
+        for (const Flight& flight : kFlights)
+            WriteBytes(flight.file, FileBytes(FlightEntries(flight), flight.file, flight.date));
+    }
+
+    void TearDown() override {
+        m_gate.Open();
+        m_logbook.reset();
+        PresenterTest::TearDown();
+    }
+
+    // The program as it starts, with the logbook window beside the other two.
+    void StartWithLogbook(std::chrono::milliseconds quietReading = std::chrono::seconds(60), int holdAt = 0) {
+        StartProgram();
+        m_logbook = std::make_unique<forms::LogbookPresenter>(
+            m_logbookView, m_desktop, ".",
+            [] {
+                return CalendarDate{2024, 3, 9};
+            },
+            quietReading, holdAt > 0 ? m_gate.Hook(holdAt) : WhileFileIsOpen());
+        m_logbookView.Listen(*m_logbook);
+        m_logbookView.Report = m_report.get();
+        m_mainView.LogbookWindow = m_logbook.get();
+        m_logbook->Start();
+    }
+
+    // The window's timer, until the reading is over.
+    void TickUntilRead() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (m_logbook->Reading() && std::chrono::steady_clock::now() < deadline) {
+            m_logbook->Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(m_logbook->Reading()) << "the reading did not end within a minute";
+        EXPECT_FALSE(m_logbookView.Ticking);
+    }
+
+    void OpenAndRead() {
+        m_mainView.Click(forms::TForm1Button::Button5);
+        TickUntilRead();
+    }
+
+    void Select(const std::string& file) {
+        const Names names = m_logbookView.RowNames();
+        const auto found = std::find(names.begin(), names.end(), file);
+        ASSERT_NE(found, names.end()) << file << " is not shown";
+        m_logbookView.SelectRow(static_cast<std::size_t>(found - names.begin()));
+        m_logbook->SelectionChanged();
+    }
+
+    bool Enabled(LogbookControl control) const { return m_logbookView.Of(control).Enabled; }
+
+    ScriptedLogbookView m_logbookView;
+    std::unique_ptr<forms::LogbookPresenter> m_logbook;
+    Gate m_gate;
+};
+
+TEST_F(LogbookPresenterTest, TheLogbookButtonOpensTheWindowWithEveryFlightNewestFirstAndTheirTotals) {
+    StartWithLogbook();
+    m_logbookView.Type(LogbookControl::FilterEdit, "");
+    EXPECT_FALSE(m_logbookView.WindowShown());
+    WriteBytes("notes.txt", "not a report\r\n");
+
+    OpenAndRead();
+    EXPECT_TRUE(m_logbookView.WindowShown());
+    EXPECT_EQ(m_logbookView.RowNames(), (Names{"REP00002.QVA", "REP00001.QVA", "old flight.txt"}));
+    EXPECT_EQ(m_logbookView.SortColumn, LogbookColumn::Date);
+    EXPECT_FALSE(m_logbookView.Ascending);
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::TotalsMemo).Text,
+              "All 3 flights, 4:20 h en route\n"
+              "By aircraft\n"
+              "  Cessna: 2 flights, 2:15 h\n"
+              "  Dash 8-300: 1 flight, 2:05 h\n"
+              "By airline\n"
+              "  Kormira Island Airways: 3 flights, 4:20 h\n"
+              "By year\n"
+              "  2024: 2 flights, 3:35 h\n"
+              "  2023: 1 flight, 0:45 h\n"
+              "By month\n"
+              "  March 2024: 1 flight, 2:05 h\n"
+              "  January 2024: 1 flight, 1:30 h\n"
+              "  November 2023: 1 flight, 0:45 h");
+    ASSERT_EQ(m_logbookView.Bars.size(), 24u);
+    EXPECT_EQ(MonthName(m_logbookView.Bars.back().Month), "March 2024");
+    EXPECT_EQ(m_logbookView.Bars.back().Minutes, 125);
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::NotReportsLabel).Text, "1 file is not a report: notes.txt");
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::ProgressLabel).Text, "");
+
+    // Nothing is selected yet: the actions on a flight wait, the exports do not.
+    for (const LogbookControl action : {LogbookControl::ShowButton, LogbookControl::CopyButton,
+                                        LogbookControl::SendButton, LogbookControl::LoadButton})
+        EXPECT_FALSE(Enabled(action));
+    EXPECT_TRUE(Enabled(LogbookControl::CsvButton));
+    EXPECT_TRUE(Enabled(LogbookControl::NavmapButton));
+    Select("REP00001.QVA");
+    EXPECT_TRUE(Enabled(LogbookControl::LoadButton));
+    EXPECT_TRUE(m_desktop.Events().empty()) << m_desktop.Events().front();
+}
+
+TEST_F(LogbookPresenterTest, SortingFilteringAndTheSelectionThatFollowsItsFlight) {
+    StartWithLogbook();
+    OpenAndRead();
+    Select("REP00001.QVA");
+
+    m_logbook->SortBy(LogbookColumn::TimeEnroute);
+    EXPECT_EQ(m_logbookView.RowNames(), (Names{"REP00002.QVA", "REP00001.QVA", "old flight.txt"}));
+    EXPECT_EQ(m_logbookView.SortColumn, LogbookColumn::TimeEnroute);
+    m_logbook->SortBy(LogbookColumn::TimeEnroute);
+    EXPECT_EQ(m_logbookView.RowNames(), (Names{"old flight.txt", "REP00001.QVA", "REP00002.QVA"}));
+    EXPECT_TRUE(m_logbookView.Ascending);
+    m_logbook->SortBy(LogbookColumn::ReportNumber);
+    EXPECT_EQ(m_logbookView.RowNames(), (Names{"old flight.txt", "REP00001.QVA", "REP00002.QVA"}))
+        << "a file without its own report number goes by its file name";
+    ASSERT_TRUE(m_logbookView.Selection);
+    EXPECT_EQ(m_logbookView.Rows[*m_logbookView.Selection]->FileName(), "REP00001.QVA");
+
+    m_logbookView.Type(LogbookControl::FilterEdit, "CESSNA 2024");
+    EXPECT_EQ(m_logbookView.RowNames(), (Names{"REP00001.QVA"}));
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::TotalsMemo).Text.substr(0, 34),
+              "Shown: 1 flight, 1:30 h en route\nB");
+    m_logbookView.Type(LogbookControl::FilterEdit, "nothing like this");
+    EXPECT_TRUE(m_logbookView.RowNames().empty());
+    EXPECT_FALSE(Enabled(LogbookControl::CsvButton));
+    EXPECT_FALSE(Enabled(LogbookControl::LoadButton));
+}
+
+TEST_F(LogbookPresenterTest, RowsAndProgressShowWhileTheFolderIsStillBeingRead) {
+    StartWithLogbook(std::chrono::milliseconds(0), 2);
+    m_mainView.Click(forms::TForm1Button::Button5);
+    m_gate.WaitUntilHeld();
+    m_logbook->Tick();
+    EXPECT_TRUE(m_logbook->Reading());
+    EXPECT_TRUE(m_logbookView.Ticking);
+    EXPECT_EQ(m_logbookView.RowNames().size(), 1u) << "the flight read so far is shown";
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::ProgressLabel).Text, "Reading 1 of 3 files...");
+    m_gate.Open();
+    TickUntilRead();
+    EXPECT_EQ(m_logbookView.RowNames().size(), 3u);
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::ProgressLabel).Text, "");
+}
+
+TEST_F(LogbookPresenterTest, ShowCopyAndSendWorkOnTheSelectedFlight) {
+    StartWithLogbook();
+    OpenAndRead();
+    Select("old flight.txt");
+
+    m_logbookView.Click(LogbookButton::ShowButton);
+    ASSERT_EQ(m_logbookView.Shown.size(), 1u);
+    EXPECT_EQ(m_logbookView.Shown[0].substr(0, 16), "old flight.txt\n-");
+    EXPECT_NE(m_logbookView.Shown[0].find("Remark 2: caf\xc3\xa9\n"), std::string::npos) << "shown decoded";
+
+    m_logbookView.Click(LogbookButton::SendButton);
+    std::string expected = JoinTextLines(
+        RenderReport(FlightEntries(kFlights[2]), kPilot, "old flight.txt", ReportLayout::ClipboardLayout, [] {
+            return CalendarDate{2023, 11, 30};
+        }));
+    EXPECT_EQ(m_desktop.Clipboard(), expected);
+    EXPECT_EQ(m_desktop.Events(),
+              (Names{"clipboard", "message: Goto Body and press CTRL-V !",
+                     "open: mailto:office@example.org?Subject=Flight%20Report%20old%20flight.txt"
+                     "&body="}));
+}
+
+TEST_F(LogbookPresenterTest, ALoadedReportIsCorrectedAndSavedOverItsOwnFileAfterAYesWithItsOwnDate) {
+    StartWithLogbook();
+    OpenAndRead();
+    Select("REP00001.QVA");
+    m_logbookView.Click(LogbookButton::LoadButton);
+
+    EXPECT_TRUE(m_reportView.WindowShown());
+    EXPECT_FALSE(m_mainView.WindowShown());
+    ASSERT_FALSE(m_reportView.Captions.empty());
+    EXPECT_EQ(m_reportView.Captions.back(), "REP00001.QVA");
+    EXPECT_EQ(m_report->Entries().Aircraft, "Cessna");
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Edit8).Text, "08");
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Edit12).Text, "09")
+        << "arrival: departure plus the time en route";
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Edit13).Text, "45");
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Edit10).Text, "01");
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Edit11).Text, "30");
+    EXPECT_TRUE(m_reportView.Of(TForm2Control::RadioButton1).Checked);
+    EXPECT_FALSE(m_reportView.Of(TForm2Control::RadioButton2).Checked);
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Label5).Text, "15|1|2024") << "the report's own date";
+    EXPECT_EQ(m_report->Entries().RouteLines, (Names{"KMA VOR"}));
+    EXPECT_EQ(m_report->Entries().RemarkLines, (Names{"smooth", "caf\xe9"}));
+
+    // The pilot corrects the fuel and saves: the same file, after a question that names it.
+    m_reportView.Type(TForm2Control::Edit7, "14");
+    m_desktop.QueueYesNo(true);
+    m_reportView.Click(forms::TForm2Button::Button1);
+    const Names& events = m_desktop.Events();
+    ASSERT_EQ(events.size(), 3u) << events.front();
+    EXPECT_EQ(events[0], "ask: Save Report |  | REP00001.QVA");
+    EXPECT_EQ(events[1].rfind("question: Save Report | \"", 0), 0u) << events[1];
+    EXPECT_NE(events[1].find((Dir() / "REP00001.QVA").string()), std::string::npos) << events[1];
+    EXPECT_EQ(events[2], "message: Report saved as REP00001.QVA");
+    ReportEntries corrected = FlightEntries(kFlights[0]);
+    corrected.Fuel = "14";
+    EXPECT_EQ(ReadBytes("REP00001.QVA"), FileBytes(corrected, "REP00001.QVA", {2024, 1, 15}));
+
+    // Back in the logbook, the flight shows what the file holds now.
+    m_logbook->Activated();
+    TickUntilRead();
+    const auto corrected_row =
+        std::find_if(m_logbookView.Rows.begin(), m_logbookView.Rows.end(),
+                     [](const LogbookEntry* row) { return row->FileName() == "REP00001.QVA"; });
+    ASSERT_NE(corrected_row, m_logbookView.Rows.end());
+    EXPECT_EQ((*corrected_row)->Text(LogbookField::Fuel), "14");
+
+    // A new report after it is dated today again.
+    m_mainView.Click(forms::TForm1Button::Button1);
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Label5).Text, "9|3|2024");
+}
+
+TEST_F(LogbookPresenterTest, ALoadedReportIsNotReplacedWhenThePilotSaysNo) {
+    StartWithLogbook();
+    OpenAndRead();
+    Select("REP00002.QVA");
+    m_logbookView.Click(LogbookButton::LoadButton);
+    const std::string before = ReadBytes("REP00002.QVA");
+    m_reportView.Type(TForm2Control::Edit7, "99");
+    m_reportView.Click(forms::TForm2Button::Button1);
+    EXPECT_EQ(ReadBytes("REP00002.QVA"), before);
+    ASSERT_EQ(m_desktop.Events().size(), 2u);
+    EXPECT_EQ(m_desktop.Events()[1].rfind("question: Save Report", 0), 0u);
+}
+
+TEST_F(LogbookPresenterTest, ExportsWriteTheFlightsShownWhereThePilotSays) {
+    StartWithLogbook();
+    OpenAndRead();
+    m_logbookView.Type(LogbookControl::FilterEdit, "cessna");
+
+    m_logbookView.Click(LogbookButton::CsvButton);
+    EXPECT_EQ(m_desktop.Events(),
+              (Names{"ask file: Export 2 flights as a spreadsheet | logbook.csv | CSV files (*.csv)"}));
+    EXPECT_FALSE(std::filesystem::exists("logbook.csv")) << "cancelled";
+
+    m_desktop.QueueAnswer("cessna.csv");
+    m_logbookView.Click(LogbookButton::CsvButton);
+    const std::string written = ReadBytes("cessna.csv");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < written.size();) {
+        const std::size_t end = written.find("\r\n", start);
+        lines.push_back(written.substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 3u) << "a header and two records";
+    EXPECT_EQ(lines[1].substr(0, 24), "2024-01-15,REP00001.QVA,");
+    EXPECT_EQ(m_desktop.Events().back(), "message: 2 flights exported to cessna.csv.");
+
+    m_desktop.QueueAnswer("cessna.csv");
+    m_logbookView.Click(LogbookButton::NavmapButton);
+    EXPECT_EQ(m_desktop.Events().back().rfind("question: Export Logbook | \"", 0), 0u)
+        << "asks before replacing";
+    EXPECT_EQ(ReadBytes("cessna.csv"), written) << "No keeps the file";
+}
+
+TEST_F(LogbookPresenterTest, AFolderThatCannotBeReadIsSaidInTheLineNotInABox) {
+    StartProgram();
+    m_logbook = std::make_unique<forms::LogbookPresenter>(m_logbookView, m_desktop, "no such folder");
+    m_logbookView.Listen(*m_logbook);
+    m_logbook->Start();
+    m_logbook->Open();
+    TickUntilRead();
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::NotReportsLabel).Text.rfind("The folder cannot be read: ", 0),
+              0u);
+    EXPECT_TRUE(m_desktop.Events().empty());
+    EXPECT_TRUE(m_logbookView.RowNames().empty());
+}
+
+TEST_F(LogbookPresenterTest, CloseStopsTheReadingAndHidesTheWindow) {
+    StartWithLogbook(std::chrono::seconds(60), 2);
+    m_logbook->Open();
+    m_gate.WaitUntilHeld();
+    std::thread close([this] { m_logbookView.Click(LogbookButton::CloseButton); });
+    m_gate.Open();
+    close.join();
+    EXPECT_FALSE(m_logbook->Reading());
+    EXPECT_FALSE(m_logbookView.Ticking);
+    EXPECT_FALSE(m_logbookView.WindowShown());
+}
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,0 +1,167 @@
+#pragma once
+
+// What both plan readers promise for any input: a refusal names the file; otherwise every item is a
+// tidy text taken from the file, and every field of the report is either filled from the plan, within
+// the field's length, or left untouched.
+#include "FuzzSupport.h"
+#include "common/Errors.h"
+#include "plan/FlightPlan.h"
+#include "plan/PlanFill.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::fuzzing {
+
+inline constexpr const char* kPlanFileName = "fuzzed-plan";
+
+inline std::vector<const std::optional<std::string>*> PlanItems(const FlightPlanFacts& facts) {
+    return {&facts.AirlineCode,   &facts.FlightNumber,   &facts.AircraftName,    &facts.AircraftType,
+            &facts.DepartureCode, &facts.DepartureName,  &facts.DestinationCode, &facts.DestinationName,
+            &facts.Route,         &facts.CruiseAltitude, &facts.CruiseSpeed,     &facts.EnrouteBurn,
+            &facts.TaxiFuel,      &facts.WeightUnit,     &facts.PassengerCount,  &facts.ScheduledOut,
+            &facts.ScheduledIn};
+}
+
+// Every run of letters and digits of text occurs in content: the item came from the file, not from
+// memory next to it.
+inline bool WordsOccurIn(const std::string& text, const std::string& content) {
+    const auto isWordByte = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    for (std::size_t start = 0; start < text.size();) {
+        if (!isWordByte(text[start])) {
+            ++start;
+            continue;
+        }
+        std::size_t end = start;
+        while (end < text.size() && isWordByte(text[end]))
+            ++end;
+        if (content.find(text.substr(start, end - start)) == std::string::npos)
+            return false;
+        start = end;
+    }
+    return true;
+}
+
+// wordsFromContent: the file's bytes are the texts' bytes (no decoding such as character references
+// or another encoding stands between them), so every word of an item must occur in the file.
+inline void CheckFacts(const FlightPlanFacts& facts, const std::string& content, bool wordsFromContent) {
+    for (const std::optional<std::string>* item : PlanItems(facts)) {
+        if (!*item)
+            continue;
+        const std::string& text = **item;
+        Require(!text.empty(), "a plan item is absent rather than empty");
+        Require(PlanText(text) == text, "a plan item has single blanks inside and none at either end");
+        if (wordsFromContent)
+            Require(WordsOccurIn(text, content), "a plan item is taken from the file");
+    }
+}
+
+inline bool IsTwoDigitsBelow(const std::string& text, int limit) {
+    return text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9' &&
+           (text[0] - '0') * 10 + (text[1] - '0') < limit;
+}
+
+inline bool IsDigitText(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+inline void CheckField(const std::optional<std::string>& field, std::size_t limit,
+                       const std::function<bool(const std::string&)>& fromPlan, const char* property) {
+    if (!field)
+        return;
+    Require(!field->empty() && CharacterCount(*field) <= limit, "a filled field fits its length");
+    Require(IsSingleLine(*field), "a filled field is one line");
+    Require(fromPlan(*field), property);
+}
+
+inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
+                      const std::vector<std::string>& entries) {
+    const auto is = [](const std::optional<std::string>& item) {
+        return [&item](const std::string& value) { return item && *item == value; };
+    };
+    if (fill.Airline)
+        Require(std::find(entries.begin(), entries.end(), *fill.Airline) != entries.end() &&
+                    facts.AirlineCode,
+                "the airline is an entry of the list, matched from the plan's airline");
+    CheckField(
+        fill.FlightCode, kFlightCodeCharacters,
+        [&](const std::string& value) {
+            return facts.FlightNumber && value == facts.AirlineCode.value_or("") + *facts.FlightNumber;
+        },
+        "the flight is the plan's airline code and flight number");
+    CheckField(
+        fill.Aboard, kAboardCharacters,
+        [&](const std::string& value) {
+            return facts.PassengerCount && IsDigitText(value) && value[0] != '0' && std::stoi(value) <= 500 &&
+                   facts.PassengerCount->find(value) != std::string::npos;
+        },
+        "no. aboard is the plan's passenger count from 1 to 500");
+    CheckField(
+        fill.Aircraft, kAircraftCharacters,
+        [&](const std::string& value) {
+            return is(facts.AircraftName)(value) || is(facts.AircraftType)(value);
+        },
+        "the aircraft is the plan's name or type");
+    const auto airport = [&](const std::optional<std::string>& code, const std::optional<std::string>& name) {
+        return [&code, &name](const std::string& value) {
+            return (code && value == *code) || (name && value == *name) ||
+                   (code && name && value == *code + " " + *name);
+        };
+    };
+    CheckField(fill.Departure, kAirportCharacters, airport(facts.DepartureCode, facts.DepartureName),
+               "the departure is the plan's airport");
+    CheckField(fill.Destination, kAirportCharacters, airport(facts.DestinationCode, facts.DestinationName),
+               "the destination is the plan's airport");
+    CheckField(
+        fill.Route, kRouteCharacters,
+        [&](const std::string& value) {
+            return facts.Route && facts.Route->compare(0, value.size(), value) == 0;
+        },
+        "the route is the plan's route or its beginning");
+    CheckField(fill.Speed, kSpeedCharacters, is(facts.CruiseSpeed), "the speed is the plan's");
+    CheckField(fill.Altitude, kAltitudeCharacters, is(facts.CruiseAltitude), "the altitude is the plan's");
+    CheckField(
+        fill.Fuel, kFuelCharacters,
+        [&](const std::string& value) { return facts.EnrouteBurn && IsDigitText(value); },
+        "the fuel is a whole number from the plan's burn");
+    for (const auto& [time, item] : {std::pair{&fill.DepartureTime, &facts.ScheduledOut},
+                                     std::pair{&fill.ArrivalTime, &facts.ScheduledIn}}) {
+        if (*time)
+            Require(item->has_value() && IsTwoDigitsBelow((*time)->Hours, 24) &&
+                        IsTwoDigitsBelow((*time)->Minutes, 60),
+                    "a time is the plan's, as two-digit hours and minutes");
+    }
+    Require(fill.TimeZoneChange ==
+                (fill.DepartureTime && fill.ArrivalTime ? std::optional<int>(0) : std::nullopt),
+            "the zone change is 0 exactly when both times came from the plan");
+}
+
+// Runs parse on the input, and checks the refusal or the plan and its filling of the report.
+inline void CheckPlanReader(const std::uint8_t* data, std::size_t size, bool wordsFromContent,
+                            FlightPlanFacts (*parse)(const std::string&, const std::string&)) {
+    const std::string content(reinterpret_cast<const char*>(data), size);
+    FlightPlanFacts facts;
+    try {
+        facts = parse(content, kPlanFileName);
+    } catch (const FileError& error) {
+        Require(std::string(error.what()).find(kPlanFileName) != std::string::npos,
+                "a refusal names the file");
+        return;
+    }
+    CheckFacts(facts, content, wordsFromContent);
+    // The list holds the plan's own airline code among other entries, so matching is exercised.
+    std::vector<std::string> entries = {"KorMira Island Airways", "Kormira Inland Post (KMP)"};
+    if (facts.AirlineCode)
+        entries.push_back("Airline " + *facts.AirlineCode);
+    CheckFill(facts, FillFromPlan(facts, entries), entries);
+}
+
+} // namespace pimalorvesta::fuzzing

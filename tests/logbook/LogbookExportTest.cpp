@@ -1,0 +1,358 @@
+#include "logbook/LogbookExport.h"
+
+#include "LogbookFixtures.h"
+#include "ScriptedDesktop.h"
+#include "TempWorkingDir.h"
+#include "common/Errors.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using testing::LogbookSampleEntries;
+using testing::Pointers;
+using testing::RenderedFile;
+using testing::ScriptedDesktop;
+using testing::TempWorkingDirTest;
+using Fields = std::vector<std::string>;
+
+LogbookEntryPointer Flight(const ReportEntries& entries, const std::string& name, const CalendarDate& date) {
+    const std::optional<ParsedReport> report = ParseReport(RenderedFile(entries, name, date));
+    if (!report)
+        throw std::logic_error("the fixture is no report");
+    return std::make_shared<const LogbookEntry>(name, FileStamp{}, *report);
+}
+
+// The sample with a quote and a comma in a cell, remarks of several lines and Windows-1252 bytes.
+std::vector<LogbookEntryPointer> ExportedFlights() {
+    ReportEntries sample = LogbookSampleEntries();
+    sample.Aircraft = "Dash \"Q\" 8, 300";
+
+    // Across midnight at the end of a year, to a field with an ICAO code.
+    ReportEntries night = LogbookSampleEntries();
+    night.Airline = "KorMira Island Airways";
+    night.FlightCode = "0050";
+    night.Aircraft = "Cessna";
+    night.Departure = "Kormira";
+    night.Destination = "EDDF Frankfurt/Main";
+    night.DepartureHours = "23";
+    night.DepartureMinutes = "50";
+    night.EnrouteHours = "00";
+    night.EnrouteMinutes = "45";
+    night.Rules = FlightRules::Vfr;
+    night.RouteLines = {};
+    night.RemarkLines = {};
+    night.Fuel = "";
+    night.Speed = "";
+    night.Altitude = "FL120";
+
+    // No airports at all: Little Navmap refuses such a line, and the whole file with it.
+    ReportEntries nowhere = LogbookSampleEntries();
+    nowhere.Departure = "";
+    nowhere.Destination = "  ";
+    nowhere.EnrouteHours = "-4";
+
+    return {Flight(sample, "REP04711.QVA", {2026, 3, 7}), Flight(night, "REP00050.TXT", {2025, 12, 31}),
+            Flight(nowhere, "REP00099.TXT", {2026, 1, 2})};
+}
+
+const char* const kByteOrderMark = "\xEF\xBB\xBF";
+
+TEST(LogbookCsvTest, HeaderAndOneRecordPerFlightAsRfc4180QuotesThem) {
+    const auto flights = ExportedFlights();
+    const std::vector<std::string> records = LogbookCsvRecords(Pointers(flights));
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(
+        records[0],
+        std::string(kByteOrderMark) +
+            "Date,Report #,Airline,Flight,Aircraft,From,To,Departure,En route,Fuel,VFR/IFR,Route,Remarks");
+    EXPECT_EQ(records[1],
+              "2026-03-07,REP04711.QVA,Kormira Island Airways,QVA0117,\"Dash \"\"Q\"\" 8, 300\","
+              "Kormira Intl (KRM),Port Ys\xc3\xa8le,09:05,01:47,820,IFR,KRM V12 ORSEL V4 YSL DCT YSL,"
+              "\"Light chop over the straits,\n\ncrew F. M\xc3\xbcller.\"");
+    EXPECT_EQ(records[2],
+              "2025-12-31,REP00050.TXT,KorMira Island Airways,0050,Cessna,Kormira,EDDF Frankfurt/Main,"
+              "23:50,00:45,,VFR,,");
+}
+
+class LogbookExportFileTest : public TempWorkingDirTest {};
+
+#ifndef _WIN32
+// The fields Python's csv module reads from file, each as the hexadecimal digits of its UTF-8 bytes.
+std::vector<Fields> ReadWithPython(const std::string& file, const std::string& encoding) {
+    const std::string command = std::string(PIMALORVESTA_PYTHON) + " \"" + PIMALORVESTA_READ_CSV + "\" \"" +
+                                file + "\" " + encoding + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        throw std::runtime_error("cannot start " + command);
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        output.append(buffer, count);
+    std::vector<Fields> records;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        const std::size_t end = output.find('\n', start);
+        const std::string line = output.substr(start, end - start);
+        start = end == std::string::npos ? output.size() : end + 1;
+        if (line.rfind("record ", 0) != 0)
+            throw std::runtime_error("Python says: " + output);
+        Fields fields;
+        std::size_t at = 7;
+        for (;;) {
+            const std::size_t space = line.find(' ', at);
+            const std::string hex = line.substr(at, space - at);
+            std::string field;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                field += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+            fields.push_back(field);
+            if (space == std::string::npos)
+                break;
+            at = space + 1;
+        }
+        records.push_back(fields);
+    }
+    return records;
+}
+
+TEST_F(LogbookExportFileTest, PythonsCsvModuleReadsTheExportBackFieldForField) {
+    const auto flights = ExportedFlights();
+    ScriptedDesktop desktop;
+    ASSERT_TRUE(WriteExportFile("logbook.csv", LogbookCsvRecords(Pointers(flights)), desktop));
+    const std::string bytes = ReadBytes("logbook.csv");
+    EXPECT_EQ(bytes.compare(0, 3, kByteOrderMark), 0) << "the byte order mark leads the file";
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+
+    const std::vector<Fields> records = ReadWithPython("logbook.csv", "utf-8-sig");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], (Fields{"Date", "Report #", "Airline", "Flight", "Aircraft", "From", "To",
+                                  "Departure", "En route", "Fuel", "VFR/IFR", "Route", "Remarks"}));
+    EXPECT_EQ(records[1], (Fields{"2026-03-07", "REP04711.QVA", "Kormira Island Airways", "QVA0117",
+                                  "Dash \"Q\" 8, 300", "Kormira Intl (KRM)", "Port Ys\xc3\xa8le", "09:05",
+                                  "01:47", "820", "IFR", "KRM V12 ORSEL V4 YSL DCT YSL",
+                                  "Light chop over the straits,\n\ncrew F. M\xc3\xbcller."}));
+    EXPECT_EQ(records[3],
+              (Fields{"2026-01-02", "REP00099.TXT", "Kormira Island Airways", "QVA0117", "Dash 8-300", "",
+                      "  ", "09:05", "-4:47", "820", "IFR", "KRM V12 ORSEL V4 YSL DCT YSL",
+                      "Light chop over the straits,\n\ncrew F. M\xc3\xbcller."}));
+}
+
+TEST_F(LogbookExportFileTest, PythonsCsvModuleReadsEveryLittleNavmapRecordWithAllItsColumns) {
+    const auto flights = ExportedFlights();
+    ScriptedDesktop desktop;
+    ASSERT_TRUE(
+        WriteExportFile("littlenavmap.csv", LittleNavmapCsvRecords(Pointers(flights)).Records, desktop));
+    const std::string bytes = ReadBytes("littlenavmap.csv");
+    EXPECT_EQ(bytes.compare(0, 14, "Aircraft Name,"), 0) << "no byte order mark before the header";
+    const std::vector<Fields> records = ReadWithPython("littlenavmap.csv", "utf-8");
+    ASSERT_EQ(records.size(), 3u);
+    for (const Fields& record : records)
+        EXPECT_EQ(record.size(), 36u);
+    EXPECT_EQ(records[2][22], "EDDF");
+}
+#endif
+
+// Little Navmap's importer (atools, src/fs/userdata/logdatamanager.cpp) reads the columns by the
+// position of its csv::Index enumeration, and skips a first line that, without blanks and quotes and
+// in lower case, starts with "aircraftname,aircrafttype,aircraftregistration,flightplannumber,".
+const Fields kImporterOrder = {
+    "aircraft_name",
+    "aircraft_type",
+    "aircraft_registration",
+    "flightplan_number",
+    "flightplan_cruise_altitude",
+    "flightplan_file",
+    "performance_file",
+    "block_fuel",
+    "trip_fuel",
+    "used_fuel",
+    "is_jetfuel",
+    "grossweight",
+    "distance",
+    "distance_flown",
+    "departure_ident",
+    "departure_name",
+    "departure_runway",
+    "departure_lonx",
+    "departure_laty",
+    "departure_alt",
+    "departure_time",
+    "departure_time_sim",
+    "destination_ident",
+    "destination_name",
+    "destination_runway",
+    "destination_lonx",
+    "destination_laty",
+    "destination_alt",
+    "destination_time",
+    "destination_time_sim",
+    "route_string",
+    "simulator",
+    "description",
+    "flightplan",
+    "aircraft_perf",
+    "aircraft_trail",
+};
+
+Fields SplitSimpleRecord(const std::string& record) {
+    Fields fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = record.find(',', start);
+        fields.push_back(record.substr(start, comma - start));
+        if (comma == std::string::npos)
+            return fields;
+        start = comma + 1;
+    }
+}
+
+TEST(LittleNavmapCsvTest, ColumnsStandInTheImportersOrderUnderItsHeader) {
+    const auto flights = ExportedFlights();
+    const LittleNavmapCsv csv = LittleNavmapCsvRecords(Pointers(flights));
+    ASSERT_EQ(csv.Records.size(), 3u);
+    EXPECT_EQ(csv.LeftOut, 1u);
+
+    // The header: the importer's column names, as its own export writes them ("Aircraft Name" for
+    // aircraft_name), one for one.
+    const Fields header = SplitSimpleRecord(csv.Records[0]);
+    ASSERT_EQ(header.size(), kImporterOrder.size());
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        std::string column;
+        for (const char c : header[i])
+            column += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(column, kImporterOrder[i]) << "column " << i;
+    }
+    std::string simplified;
+    for (const char c : csv.Records[0]) {
+        if (c != ' ' && c != '"')
+            simplified += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(simplified.rfind("aircraftname,aircrafttype,aircraftregistration,flightplannumber,", 0), 0u);
+}
+
+TEST(LittleNavmapCsvTest, EachFlightFillsTheColumnsItHasValuesFor) {
+    const auto flights = ExportedFlights();
+    const LittleNavmapCsv csv = LittleNavmapCsvRecords(Pointers(flights));
+    ASSERT_EQ(csv.Records.size(), 3u);
+
+    Fields sample(36);
+    sample[0] = "\"Dash \"\"Q\"\" 8, 300\"";
+    sample[3] = "QVA0117";
+    sample[4] = "17000";
+    sample[14] = "KRM";
+    sample[15] = "Kormira Intl (KRM)";
+    sample[20] = "2026-03-07T09:05:00";
+    sample[22] = "Port Ys\xc3\xa8le";
+    sample[23] = "Port Ys\xc3\xa8le";
+    sample[28] = "2026-03-07T10:52:00";
+    sample[30] = "KRM V12 ORSEL V4 YSL DCT YSL";
+    sample[32] =
+        "\"Airline: Kormira Island Airways\nReport: REP04711.QVA\nPeople aboard: 142\nFlight rules: IFR\n"
+        "Fuel used: 820 gal\nCruise speed: 270 kts\nLight chop over the straits,\n\ncrew F. M\xc3\xbcller.\"";
+    std::string expected;
+    for (std::size_t i = 0; i < sample.size(); ++i)
+        expected += (i == 0 ? "" : ",") + sample[i];
+    EXPECT_EQ(csv.Records[1], expected);
+
+    // Across midnight on New Year's Eve, a cruise level that is no number of feet, no route.
+    const Fields night = SplitSimpleRecord(csv.Records[2]);
+    ASSERT_EQ(night.size(), 36u);
+    for (std::size_t i = 0; i < night.size(); ++i) {
+        switch (i) {
+        case 0:
+            EXPECT_EQ(night[i], "Cessna");
+            break;
+        case 3:
+            EXPECT_EQ(night[i], "0050");
+            break;
+        case 14:
+        case 15:
+            EXPECT_EQ(night[i], "Kormira") << "column " << i;
+            break;
+        case 20:
+            EXPECT_EQ(night[i], "2025-12-31T23:50:00");
+            break;
+        case 22:
+            EXPECT_EQ(night[i], "EDDF");
+            break;
+        case 23:
+            EXPECT_EQ(night[i], "EDDF Frankfurt/Main");
+            break;
+        case 28:
+            EXPECT_EQ(night[i], "2026-01-01T00:35:00");
+            break;
+        case 32:
+            EXPECT_EQ(night[i],
+                      "\"Airline: KorMira Island Airways\nReport: REP00050.TXT\nPeople aboard: 142\n"
+                      "Flight rules: VFR\"");
+            break;
+        default:
+            EXPECT_EQ(night[i], "") << "column " << i << " (" << kImporterOrder[i] << ")";
+        }
+    }
+}
+
+TEST(AirportIdentTest, TheCodeInTheTextOrTheWholeText) {
+    const struct {
+        const char* text;
+        const char* ident;
+    } cases[] = {
+        {"EDDF", "EDDF"},
+        {"EDDF Frankfurt", "EDDF"},
+        {"Frankfurt (FRA)", "FRA"},
+        {"Frankfurt FRA / EDDF", "EDDF"},
+        {"  Kormira  ", "Kormira"},
+        {"K2 field", "K2 field"},
+        {"Z\xc3\xbcrich", "Z\xc3\xbcrich"},
+        {"ZRH-Z\xc3\xbcrich", "ZRH"},
+        {"1234", "1234"},
+        {"Runway 27 at KSFO", "KSFO"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AirportIdent(c.text), c.ident) << c.text;
+}
+
+TEST_F(LogbookExportFileTest, AnExistingFileIsReplacedOnlyAfterAYesThatNamesIt) {
+    const auto flights = ExportedFlights();
+    const std::vector<std::string> records = LogbookCsvRecords(Pointers(flights));
+    std::string expected;
+    for (const std::string& record : records)
+        expected += record + "\r\n";
+
+    WriteBytes("logbook.csv", "the pilot's own table\r\n");
+    ScriptedDesktop desktop;
+    EXPECT_FALSE(WriteExportFile("logbook.csv", records, desktop)) << "no answer queued means No";
+    ASSERT_EQ(desktop.Events().size(), 1u);
+    EXPECT_EQ(desktop.Events()[0].rfind("question: Export Logbook | \"", 0), 0u) << desktop.Events()[0];
+    EXPECT_NE(desktop.Events()[0].find((Dir() / "logbook.csv").string()), std::string::npos)
+        << desktop.Events()[0];
+    EXPECT_EQ(ReadBytes("logbook.csv"), "the pilot's own table\r\n");
+
+    desktop.QueueYesNo(true);
+    EXPECT_TRUE(WriteExportFile("logbook.csv", records, desktop));
+    EXPECT_EQ(ReadBytes("logbook.csv"), expected);
+
+    ScriptedDesktop quiet;
+    EXPECT_TRUE(WriteExportFile("new.csv", records, quiet));
+    EXPECT_TRUE(quiet.Events().empty()) << "a new file is written without a question";
+    EXPECT_EQ(ReadBytes("new.csv"), expected);
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"logbook.csv", "new.csv"}))
+        << "no temporary file is left";
+}
+
+TEST_F(LogbookExportFileTest, AFolderUnderTheNameIsAnErrorNotAQuestion) {
+    std::filesystem::create_directory("logbook.csv");
+    ScriptedDesktop desktop;
+    EXPECT_THROW(WriteExportFile("logbook.csv", {"a,b"}, desktop), FileError);
+    EXPECT_TRUE(desktop.Events().empty());
+    EXPECT_TRUE(std::filesystem::is_directory("logbook.csv"));
+}
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,0 +1,162 @@
+// Hostile files named like reports, met by the logbook's reading of the folder in a child process: a
+// hang or a crash fails one case, and the folder must be exactly as it was.
+#include "ChildProcess.h"
+#include "HostileCases.h"
+#include "LogbookFixtures.h"
+#include "TempWorkingDir.h"
+#include "logbook/LogbookReader.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using testing::ActAs;
+using testing::ChildOutcome;
+using testing::HostileFolder;
+using testing::LogbookSampleEntries;
+using testing::RenderedFile;
+using Fields = std::vector<std::string>;
+
+// Long enough for ten megabytes under the sanitizers on a busy machine; a hang ends here.
+constexpr int kTimeoutSeconds = 90;
+const char* const kHostileName = "REP00002.TXT";
+
+std::string SampleReport(const std::string& name) {
+    return RenderedFile(LogbookSampleEntries(), name, {2026, 3, 7});
+}
+
+struct LogbookHostileCase {
+    const char* Name;
+    void (*Make)(HostileFolder& folder, const std::string& file);
+    ActAs Actor;
+    // What the reading makes of the file: "row" when it is a flight, else the start of the reason
+    // in the not-reports line ("" when it is simply no report).
+    const char* Expected;
+};
+
+void PrintTo(const LogbookHostileCase& hostile, std::ostream* out) {
+    *out << hostile.Name;
+}
+
+const LogbookHostileCase kCases[] = {
+    {"NamedPipe", [](HostileFolder& f, const std::string& n) { f.MakeNamedPipe(n); }, ActAs::CurrentUser,
+     "it is a named pipe or a device"},
+    {"Folder", [](HostileFolder& f, const std::string& n) { f.MakeFolder(n); }, ActAs::CurrentUser,
+     "it is a folder"},
+    {"LinkToDevZero", [](HostileFolder& f, const std::string& n) { f.Link(n, "/dev/zero"); },
+     ActAs::CurrentUser, "it is a named pipe or a device"},
+    {"LinkToDevNull", [](HostileFolder& f, const std::string& n) { f.Link(n, "/dev/null"); },
+     ActAs::CurrentUser, "it is a named pipe or a device"},
+    {"DanglingLink", [](HostileFolder& f, const std::string& n) { f.Link(n, "gone.txt"); },
+     ActAs::CurrentUser, "it leads nowhere"},
+    {"Unreadable",
+     [](HostileFolder& f, const std::string& n) {
+         f.Write(n, SampleReport(n));
+         f.SetMode(n, 0);
+     },
+     ActAs::OrdinaryUser, "Permission denied"},
+    {"TenMegabyteBinary",
+     [](HostileFolder& f, const std::string& n) {
+         std::string bytes(10 * 1024 * 1024, '\0');
+         for (std::size_t i = 0; i < bytes.size(); ++i)
+             bytes[i] = static_cast<char>(i * 7919 >> 3);
+         f.Write(n, bytes);
+     },
+     ActAs::CurrentUser, "it is larger than any report"},
+    {"TenMegabyteReport",
+     [](HostileFolder& f, const std::string& n) {
+         std::string text = SampleReport(n);
+         text.insert(text.find("Remark 1:"), 10 * 1024 * 1024, 'R');
+         f.Write(n, text);
+     },
+     ActAs::CurrentUser, "it is larger than any report"},
+    {"TruncatedReport",
+     [](HostileFolder& f, const std::string& n) {
+         const std::string text = SampleReport(n);
+         f.Write(n, text.substr(0, text.find("Dep.time: 09") + 12));
+     },
+     ActAs::CurrentUser, "row"},
+    {"EmptyFile", [](HostileFolder& f, const std::string& n) { f.Write(n, ""); }, ActAs::CurrentUser, ""},
+    {"NulBytesInAReport",
+     [](HostileFolder& f, const std::string& n) {
+         std::string text = SampleReport(n);
+         text.replace(text.find("Dash"), 4, std::string("Da\0h", 4));
+         f.Write(n, text);
+     },
+     ActAs::CurrentUser, "row"},
+    {"LinkToAReportElsewhere",
+     [](HostileFolder& f, const std::string& n) {
+         f.MakeFolder("elsewhere");
+         f.Write("elsewhere/flight", SampleReport(n));
+         f.Link(n, "elsewhere/flight");
+     },
+     ActAs::CurrentUser, "row"},
+};
+
+// The reading as the window runs it, in the child: the flights' file names, then each file that is
+// no report with its reason.
+Fields ReadFolder() {
+    LogbookReader reader(".");
+    reader.Start();
+    Fields fields;
+    for (;;) {
+        LogbookProgress progress = reader.Take();
+        for (const LogbookEntryPointer& row : progress.Rows)
+            fields.push_back("row " + row->FileName());
+        if (progress.Finished) {
+            for (const NotAReport& file : progress.NotReports)
+                fields.push_back("not " + file.Name + " | " + file.Why);
+            if (!progress.Error.empty())
+                fields.push_back("error " + progress.Error);
+            return fields;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+class LogbookHostileTest : public testing::TempWorkingDirTest,
+                           public ::testing::WithParamInterface<LogbookHostileCase> {};
+
+TEST_P(LogbookHostileTest, TheReadingNamesTheFileWithoutHangingCrashingOrWriting) {
+    const LogbookHostileCase& hostile = GetParam();
+    HostileFolder folder(Dir());
+    try {
+        folder.Write("REP00001.TXT", SampleReport("REP00001.TXT"));
+        hostile.Make(folder, kHostileName);
+    } catch (const std::exception& error) {
+        FAIL() << "cannot prepare the case: " << error.what();
+    }
+    const auto before = testing::SnapshotFolder();
+
+    const ChildOutcome outcome = testing::RunInChild(ReadFolder, hostile.Actor, kTimeoutSeconds);
+    ASSERT_EQ(outcome.How, ChildOutcome::End::Finished) << testing::Describe(outcome);
+
+    EXPECT_TRUE(testing::SnapshotFolder() == before) << "the reading changed the folder";
+    Fields fields = outcome.Fields;
+    std::sort(fields.begin(), fields.end());
+    const auto good = std::find(fields.begin(), fields.end(), "row REP00001.TXT");
+    ASSERT_NE(good, fields.end()) << "the good report beside it is no longer a flight";
+    fields.erase(good);
+    if (std::string(hostile.Expected) == "row") {
+        EXPECT_EQ(fields, Fields{std::string("row ") + kHostileName});
+    } else {
+        ASSERT_EQ(fields.size(), 1u);
+        const std::string prefix = std::string("not ") + kHostileName + " | ";
+        EXPECT_EQ(fields[0].rfind(prefix, 0), 0u) << fields[0];
+        EXPECT_EQ(fields[0].substr(prefix.size()).rfind(hostile.Expected, 0), 0u) << fields[0];
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LogbookHostileCase>& info) {
+    return info.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LogbookHostileTest, ::testing::ValuesIn(kCases), CaseName);
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,0 +1,305 @@
+#include "logbook/LogbookReader.h"
+
+#include "LogbookFixtures.h"
+#include "TempWorkingDir.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using testing::FileNames;
+using testing::LogbookSampleEntries;
+using testing::ReadingResult;
+using testing::ReadToTheEnd;
+using testing::RenderedFile;
+using testing::TempWorkingDirTest;
+using Names = std::vector<std::string>;
+
+const CalendarDate kDate{2026, 3, 7};
+
+std::string Report(const std::string& name, const std::string& aircraft = "Dash 8-300") {
+    ReportEntries entries = LogbookSampleEntries();
+    entries.Aircraft = aircraft;
+    return RenderedFile(entries, name, kDate);
+}
+
+// The paths a reading opened, in order; safe to call from the reading thread.
+class OpenedFiles {
+public:
+    WhileFileIsOpen Hook() {
+        return [this](const std::string& path) {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_paths.push_back(std::filesystem::path(path).filename().string());
+        };
+    }
+    Names TakeSorted() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        Names names = std::move(m_paths);
+        m_paths.clear();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::mutex m_mutex;
+    Names m_paths;
+};
+
+class LogbookReaderTest : public TempWorkingDirTest {};
+
+TEST_F(LogbookReaderTest, EveryFileThatHoldsAReportIsAFlightWhateverItsName) {
+    WriteBytes("REP00001.TXT", Report("REP00001.TXT"));
+    WriteBytes("my flight to Ysle.txt", Report("REP00002.QVA"));
+    WriteBytes("no-suffix", Report("REP00003.QVP"));
+    WriteBytes("notes.TXT", "Remember the oil change.\r\n");
+    WriteBytes("REP00009.QVE", "");
+    WriteBytes("export.csv", "Date,Report #\r\n");
+    // The program's own files and a save's temporary are neither flights nor files to mention.
+    WriteBytes("pilot.dat", "Ana\r\nQVA214\r\n214\r\na@example.org\r\nr@example.org\r\n");
+    WriteBytes("planes.dat", "Cessna\r\n");
+    WriteBytes("airline.dat", "KorMira Island Airways\r\n");
+    WriteBytes(".REP00001.TXT.a1b2c3.tmp", Report("REP00001.TXT"));
+    std::filesystem::create_directory("REP00010.TXT");
+
+    LogbookReader reader(".");
+    const ReadingResult result = ReadToTheEnd(reader);
+    EXPECT_TRUE(result.Restarted);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(FileNames(result.Rows), (Names{"REP00001.TXT", "my flight to Ysle.txt", "no-suffix"}));
+    Names notReports;
+    for (const NotAReport& file : result.NotReports)
+        notReports.push_back(file.Name + " | " + file.Why);
+    EXPECT_EQ(notReports, (Names{"REP00009.QVE | ", "REP00010.TXT | it is a folder", "notes.TXT | "}));
+    EXPECT_EQ(result.OtherFiles, 1u);
+    EXPECT_EQ(NotReportsLine(result.NotReports),
+              "3 files are not reports: REP00009.QVE, REP00010.TXT (it is a folder), notes.TXT");
+
+    for (const LogbookEntryPointer& row : result.Rows) {
+        if (row->FileName() == "my flight to Ysle.txt") {
+            EXPECT_EQ(row->ReportNumber(), "REP00002.QVA")
+                << "the report keeps the name it was written under";
+        }
+    }
+}
+
+TEST_F(LogbookReaderTest, ReadingAgainOpensOnlyTheFilesThatChanged) {
+    WriteBytes("REP00001.TXT", Report("REP00001.TXT"));
+    WriteBytes("REP00002.TXT", Report("REP00002.TXT"));
+    WriteBytes("REP00003.TXT", Report("REP00003.TXT"));
+    WriteBytes("REP00004.TXT", "not a report\r\n");
+    OpenedFiles opened;
+    LogbookReader reader(".", opened.Hook());
+
+    const ReadingResult first = ReadToTheEnd(reader);
+    EXPECT_EQ(opened.TakeSorted(), (Names{"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"}));
+
+    const ReadingResult second = ReadToTheEnd(reader);
+    EXPECT_EQ(opened.TakeSorted(), Names{}) << "nothing changed, so nothing is read again";
+    EXPECT_TRUE(second.Restarted);
+    EXPECT_EQ(FileNames(second.Rows), FileNames(first.Rows));
+    EXPECT_EQ(second.NotReports.size(), 1u) << "a file known to hold no report is still mentioned";
+    for (const LogbookEntryPointer& row : second.Rows) {
+        EXPECT_TRUE(std::any_of(first.Rows.begin(), first.Rows.end(),
+                                [&row](const LogbookEntryPointer& earlier) { return earlier == row; }))
+            << row->FileName() << " was built again instead of kept";
+    }
+
+    // A new report, one replaced as a save replaces it, one grown in place, one gone.
+    WriteBytes("REP00005.TXT", Report("REP00005.TXT"));
+    WriteBytes(".tmp-replacement", Report("REP00002.TXT", "Cessna"));
+    std::filesystem::rename(".tmp-replacement", "REP00002.TXT");
+    {
+        std::ofstream grow("REP00003.TXT", std::ios::binary | std::ios::app);
+        grow << "\r\n";
+    }
+    std::filesystem::remove("REP00001.TXT");
+    const ReadingResult third = ReadToTheEnd(reader);
+    EXPECT_EQ(opened.TakeSorted(), (Names{"REP00002.TXT", "REP00003.TXT", "REP00005.TXT"}));
+    EXPECT_EQ(FileNames(third.Rows), (Names{"REP00002.TXT", "REP00003.TXT", "REP00005.TXT"}));
+    for (const LogbookEntryPointer& row : third.Rows) {
+        if (row->FileName() == "REP00002.TXT") {
+            EXPECT_EQ(row->Text(LogbookField::Aircraft), "Cessna");
+        }
+    }
+}
+
+// The hook holds the reading thread inside a file until the test lets it go on.
+class Gate {
+public:
+    void WaitUntilOpen() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_held; });
+    }
+    void Open() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    // Called on the reading thread.
+    void Hold() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_open = false;
+};
+
+TEST_F(LogbookReaderTest, RowsReachTheWindowWhileTheReadingGoesOn) {
+    for (int i = 1; i <= 6; ++i)
+        WriteBytes("REP0000" + std::to_string(i) + ".TXT", Report("REP0000" + std::to_string(i) + ".TXT"));
+    Gate gate;
+    std::atomic<int> files{0};
+    LogbookReader reader(".", [&](const std::string&) {
+        if (++files == 4)
+            gate.Hold();
+    });
+    reader.Start();
+    gate.WaitUntilOpen();
+    // The thread now waits inside the fourth file: three rows are ready, the reading is not over.
+    LogbookProgress progress = reader.Take();
+    EXPECT_TRUE(progress.Restarted);
+    EXPECT_EQ(progress.Rows.size(), 3u);
+    EXPECT_EQ(progress.FilesDone, 3u);
+    EXPECT_EQ(progress.FilesTotal, 6u);
+    EXPECT_FALSE(progress.Finished);
+    EXPECT_TRUE(reader.Reading());
+    gate.Open();
+
+    std::size_t rows = progress.Rows.size();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    do {
+        progress = reader.Take();
+        EXPECT_FALSE(progress.Restarted) << "only the first batch of a reading restarts the rows";
+        rows += progress.Rows.size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (!progress.Finished && std::chrono::steady_clock::now() < deadline);
+    EXPECT_TRUE(progress.Finished);
+    EXPECT_EQ(rows, 6u);
+    EXPECT_FALSE(reader.Reading());
+}
+
+TEST_F(LogbookReaderTest, ACancelledReadingStopsAndTheNextOneReadsOnlyWhatItMissed) {
+    for (int i = 1; i <= 6; ++i)
+        WriteBytes("REP0000" + std::to_string(i) + ".TXT", Report("REP0000" + std::to_string(i) + ".TXT"));
+    Gate gate;
+    std::atomic<int> files{0};
+    OpenedFiles opened;
+    const WhileFileIsOpen record = opened.Hook();
+    std::atomic<bool> holding{true};
+    LogbookReader reader(".", [&](const std::string& path) {
+        record(path);
+        if (holding && ++files == 3)
+            gate.Hold();
+    });
+    reader.Start();
+    gate.WaitUntilOpen();
+    std::thread cancel([&reader] { reader.Cancel(); });
+    // Cancel waits for the file under way; the gate lets it finish. The reading may take a file or
+    // two more before it sees the cancel, never one it has read.
+    gate.Open();
+    cancel.join();
+    EXPECT_FALSE(reader.Reading());
+    const LogbookProgress stopped = reader.Take();
+    const Names readBefore = opened.TakeSorted();
+    EXPECT_GE(readBefore.size(), 3u);
+    EXPECT_LE(stopped.Rows.size(), readBefore.size());
+    if (readBefore.size() < 6) {
+        EXPECT_FALSE(stopped.Finished) << "a cancelled reading reports no end";
+    }
+
+    holding = false;
+    const ReadingResult next = ReadToTheEnd(reader);
+    EXPECT_EQ(next.Rows.size(), 6u);
+    const Names readAfter = opened.TakeSorted();
+    EXPECT_EQ(readAfter.size(), 6 - readBefore.size()) << "the files read before the cancel are kept";
+    for (const std::string& name : readAfter)
+        EXPECT_EQ(std::count(readBefore.begin(), readBefore.end(), name), 0) << name << " was read twice";
+}
+
+TEST_F(LogbookReaderTest, AFileChangedWhileItIsReadIsReadAgainAndOneDeletedIsLeftOut) {
+    WriteBytes("REP00001.TXT", Report("REP00001.TXT"));
+    WriteBytes("REP00002.TXT", Report("REP00002.TXT"));
+    WriteBytes("REP00003.TXT", Report("REP00003.TXT"));
+    std::atomic<bool> first{true};
+    std::string changed;
+    // The first file opened is rewritten in place under the reader; the others are deleted before
+    // their turn comes.
+    LogbookReader reader(".", [&](const std::string& path) {
+        if (!first.exchange(false))
+            return;
+        changed = std::filesystem::path(path).filename().string();
+        for (const char* name : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT"}) {
+            if (name != changed)
+                std::filesystem::remove(name);
+        }
+        std::ofstream rewrite(path, std::ios::binary | std::ios::trunc);
+        rewrite << Report(changed, "Rewritten while read");
+    });
+    const ReadingResult result = ReadToTheEnd(reader);
+    ASSERT_EQ(result.Rows.size(), 1u);
+    EXPECT_EQ(result.Rows[0]->FileName(), changed);
+    EXPECT_EQ(result.Rows[0]->Text(LogbookField::Aircraft), "Rewritten while read");
+    EXPECT_TRUE(result.NotReports.empty()) << "a file that went is not a file that holds no report";
+    EXPECT_EQ(result.OtherFiles, 0u);
+}
+
+TEST_F(LogbookReaderTest, AFolderThatCannotBeListedEndsTheReadingWithItsReason) {
+    LogbookReader reader((Dir() / "no such folder").string());
+    const ReadingResult result = ReadToTheEnd(reader);
+    EXPECT_TRUE(result.Rows.empty());
+    EXPECT_NE(result.Error.find("no such folder"), std::string::npos) << result.Error;
+}
+
+TEST(NotReportsLineTest, NamesAFewFilesAndCountsTheRest) {
+    const struct {
+        std::vector<NotAReport> files;
+        const char* line;
+    } cases[] = {
+        {{}, ""},
+        {{{"REP00001.TXT", ""}}, "1 file is not a report: REP00001.TXT"},
+        {{{"REP00001.TXT", ""}, {"REP00002.QVA", "it is a folder"}},
+         "2 files are not reports: REP00001.TXT, REP00002.QVA (it is a folder)"},
+        {{{"a.txt", ""},
+          {"b.txt", ""},
+          {"c.txt", ""},
+          {"d.txt", ""},
+          {"e.txt", ""},
+          {"f.txt", ""},
+          {"g.txt", ""}},
+         "7 files are not reports: a.txt, b.txt, c.txt, d.txt, e.txt and 2 more"},
+        {{{"Fl\xfcge.txt", ""}}, "1 file is not a report: Fl\xc3\xbcge.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NotReportsLine(c.files), c.line);
+}
+
+TEST(NamedLikeReportTest, ReportNamesAndReportSuffixes) {
+    const struct {
+        const char* name;
+        bool like;
+    } cases[] = {
+        {"REP00001.TXT", true}, {"rep12345.qva", true}, {"REP1", true},        {"notes.txt", true},
+        {"old.QVE", true},      {"x.qvp", true},        {"export.csv", false}, {"REPORT.doc", false},
+        {"pilot.dat", false},   {"txt", false},         {"REP.csv", false},    {"background.bmp", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamedLikeReport(c.name), c.like) << c.name;
+}
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,0 +1,292 @@
+// What the report window takes from what a plan says: one row per rule, starting each time from a
+// plan that says nothing, so that a row shows all that its items fill and nothing else.
+#include "plan/PlanFill.h"
+
+#include "PlanPrinting.h"
+#include "plan/FlightPlan.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::testing {
+namespace {
+
+struct FillCase {
+    const char* Name;
+    void (*Say)(FlightPlanFacts& plan);
+    const char* Fill;
+};
+
+void PrintTo(const FillCase& fill, std::ostream* out) {
+    *out << fill.Name;
+}
+
+class PlanMappingTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(PlanMappingTest, FillsWhatFitsAndNotesTheRest) {
+    FlightPlanFacts plan;
+    GetParam().Say(plan);
+    EXPECT_EQ(Show(FillFromPlan(plan, {})), GetParam().Fill);
+}
+
+const std::string k127 = std::string(60, 'A') + " " + std::string(66, 'B'); // 127 characters
+// "Ü" is two bytes and one character: 127 characters in 254 bytes.
+const std::string kUmlauts127 = [] {
+    std::string text;
+    for (int i = 0; i < 127; ++i)
+        text += "\xC3\x9C";
+    return text;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PlanMappingTest,
+    ::testing::Values(
+        FillCase{"NothingSaid", [](FlightPlanFacts&) {}, ""},
+        // Flight: the airline's code and the number as one.
+        FillCase{"FlightWithAirline",
+                 [](FlightPlanFacts& p) {
+                     p.AirlineCode = "KMA";
+                     p.FlightNumber = "412";
+                 },
+                 "FlightCode=KMA412\nNote=the airline stayed, as \"KMA\" is not in airline.dat\n"},
+        FillCase{"FlightNumberAlone", [](FlightPlanFacts& p) { p.FlightNumber = "412"; }, "FlightCode=412\n"},
+        FillCase{"FlightOfEightCharacters",
+                 [](FlightPlanFacts& p) {
+                     p.AirlineCode = "KMA";
+                     p.FlightNumber = "12345";
+                 },
+                 "FlightCode=KMA12345\nNote=the airline stayed, as \"KMA\" is not in airline.dat\n"},
+        FillCase{"FlightTooLong",
+                 [](FlightPlanFacts& p) {
+                     p.AirlineCode = "KMA";
+                     p.FlightNumber = "123456";
+                 },
+                 "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"
+                 "Note=flight \"KMA123456\" is longer than the field's 8 characters\n"},
+        // Aircraft: the name, else the type designator.
+        FillCase{"AircraftName",
+                 [](FlightPlanFacts& p) {
+                     p.AircraftName = "AIRBUS A320";
+                     p.AircraftType = "A320";
+                 },
+                 "Aircraft=AIRBUS A320\n"},
+        FillCase{"AircraftTypeAlone", [](FlightPlanFacts& p) { p.AircraftType = "A320"; }, "Aircraft=A320\n"},
+        FillCase{"AircraftNameTooLong",
+                 [](FlightPlanFacts& p) {
+                     p.AircraftName = std::string(41, 'N');
+                     p.AircraftType = "B748";
+                 },
+                 "Aircraft=B748\n"},
+        FillCase{"AircraftNameTooLongWithoutType",
+                 [](FlightPlanFacts& p) { p.AircraftName = std::string(41, 'N'); },
+                 "Note=aircraft \"NNNNNNNNNNNNNNNNNNNNNNNN...\" is longer than the field's 40 characters\n"},
+        // Airports: code and name where both fit, else what fits.
+        FillCase{"Airports",
+                 [](FlightPlanFacts& p) {
+                     p.DepartureCode = "EDDF";
+                     p.DepartureName = "FRANKFURT/MAIN";
+                     p.DestinationName = "ZURICH";
+                 },
+                 "Departure=EDDF FRANKFURT/MAIN\nDestination=ZURICH\n"},
+        FillCase{
+            "AirportNameTooLongForBoth",
+            [](FlightPlanFacts& p) {
+                p.DepartureCode = "EDDF";
+                p.DepartureName = std::string(56, 'F');
+                p.DestinationCode = "LSZH";
+                p.DestinationName = std::string(55, 'Z');
+            },
+            "Departure=EDDF\nDestination=LSZH ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\n"},
+        // Route: shortened at the last whole waypoint that fits in 127 characters.
+        FillCase{"RouteOf128", [](FlightPlanFacts& p) { p.Route = k127 + "C"; },
+                 "Route=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n"
+                 "Note=the route was shortened to the field's 127 characters\n"},
+        // Numbers: whole numbers that fit, nothing else.
+        FillCase{"SpeedAndAltitude",
+                 [](FlightPlanFacts& p) {
+                     p.CruiseSpeed = "4470";
+                     p.CruiseAltitude = "34000";
+                 },
+                 "Speed=4470\nAltitude=34000\n"},
+        FillCase{"SpeedAndAltitudeTooLong",
+                 [](FlightPlanFacts& p) {
+                     p.CruiseSpeed = "44700";
+                     p.CruiseAltitude = "100000";
+                 },
+                 "Note=cruise speed \"44700\" is longer than the field's 4 characters\n"
+                 "Note=altitude \"100000\" is longer than the field's 5 characters\n"},
+        FillCase{"SpeedAndAltitudeNotNumbers",
+                 [](FlightPlanFacts& p) {
+                     p.CruiseSpeed = "M.78";
+                     p.CruiseAltitude = "FL340";
+                 },
+                 "Note=cruise speed \"M.78\" is not a whole number\n"
+                 "Note=altitude \"FL340\" is not a whole number\n"},
+        // Fuel: the burn en route and the taxi fuel, in the plan's unit.
+        FillCase{"FuelInKilograms",
+                 [](FlightPlanFacts& p) {
+                     p.EnrouteBurn = "2415";
+                     p.TaxiFuel = "200";
+                     p.WeightUnit = "kgs";
+                 },
+                 "Fuel=2615\nFuelUnit=kg\n"},
+        FillCase{"FuelInPoundsWithoutTaxi",
+                 [](FlightPlanFacts& p) {
+                     p.EnrouteBurn = "24853";
+                     p.WeightUnit = "LBS";
+                 },
+                 "Fuel=24853\nFuelUnit=lb\n"},
+        FillCase{"FuelWithFractionsAndUnknownUnit",
+                 [](FlightPlanFacts& p) {
+                     p.EnrouteBurn = "2415.6";
+                     p.TaxiFuel = "200.5";
+                     p.WeightUnit = "tonnes";
+                 },
+                 "Fuel=2616\n"},
+        FillCase{"FuelTooLong",
+                 [](FlightPlanFacts& p) {
+                     p.EnrouteBurn = "187450";
+                     p.TaxiFuel = "900";
+                     p.WeightUnit = "lbs";
+                 },
+                 "FuelUnit=lb\nNote=fuel \"188350\" is longer than the field's 5 characters\n"},
+        FillCase{"TaxiFuelNotANumber",
+                 [](FlightPlanFacts& p) {
+                     p.EnrouteBurn = "2415";
+                     p.TaxiFuel = "2,00";
+                 },
+                 "Note=fuel \"2,00\" is not a number\n"},
+        FillCase{"TaxiFuelAlone", [](FlightPlanFacts& p) { p.TaxiFuel = "200"; }, ""},
+        // No. aboard: a count from 1 to 500, as its arrow control allows.
+        FillCase{"Aboard", [](FlightPlanFacts& p) { p.PassengerCount = "148"; }, "Aboard=148\n"},
+        FillCase{"AboardLeadingZeros", [](FlightPlanFacts& p) { p.PassengerCount = "0007"; }, "Aboard=7\n"},
+        FillCase{"AboardMost", [](FlightPlanFacts& p) { p.PassengerCount = "500"; }, "Aboard=500\n"},
+        FillCase{"AboardNone", [](FlightPlanFacts& p) { p.PassengerCount = "0"; },
+                 "Note=no. aboard \"0\" is not a count from 1 to 500\n"},
+        FillCase{"AboardTooMany", [](FlightPlanFacts& p) { p.PassengerCount = "501"; },
+                 "Note=no. aboard \"501\" is not a count from 1 to 500\n"},
+        FillCase{"AboardNotANumber", [](FlightPlanFacts& p) { p.PassengerCount = "-5"; },
+                 "Note=no. aboard \"-5\" is not a count from 1 to 500\n"},
+        // Times: seconds since 1970 as UTC clock times; both from the plan make the zone change 0.
+        FillCase{"BothTimes",
+                 [](FlightPlanFacts& p) {
+                     p.ScheduledOut = "1718870700";
+                     p.ScheduledIn = "1718874900";
+                 },
+                 "DepartureTime=08:05\nArrivalTime=09:15\nTimeZoneChange=0\n"},
+        FillCase{"OvernightTimes",
+                 [](FlightPlanFacts& p) {
+                     p.ScheduledOut = "1718926500";
+                     p.ScheduledIn = "1718947260";
+                 },
+                 "DepartureTime=23:35\nArrivalTime=05:21\nTimeZoneChange=0\n"},
+        FillCase{"DepartureTimeAlone", [](FlightPlanFacts& p) { p.ScheduledOut = "0"; },
+                 "DepartureTime=00:00\n"},
+        FillCase{"TimeBefore1970", [](FlightPlanFacts& p) { p.ScheduledIn = "-60"; }, "ArrivalTime=23:59\n"},
+        FillCase{"TimeNotANumber",
+                 [](FlightPlanFacts& p) {
+                     p.ScheduledOut = "08:05";
+                     p.ScheduledIn = "1718874900";
+                 },
+                 "ArrivalTime=09:15\nNote=departure time \"08:05\" is not a time\n"}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.Name; });
+
+// Routes around the field's length, checked by their shape.
+TEST(PlanRouteTest, KeepsWholeWaypointsWithin127Characters) {
+    const auto route = [](const std::string& said) {
+        FlightPlanFacts plan;
+        plan.Route = said;
+        return FillFromPlan(plan, {});
+    };
+    EXPECT_EQ(route(k127).Route, k127);
+    EXPECT_TRUE(route(k127).Notes.empty());
+    EXPECT_EQ(route(k127 + " CDE").Route, k127);
+    // A single waypoint longer than the field is cut at the field's end: it is all the route there is.
+    EXPECT_EQ(route(std::string(200, 'W')).Route, std::string(127, 'W'));
+    EXPECT_EQ(route(kUmlauts127).Route, kUmlauts127);
+    EXPECT_EQ(route(kUmlauts127 + "\xC3\x9C").Route, kUmlauts127);
+    EXPECT_EQ(CharacterCount(kUmlauts127), 127u);
+}
+
+struct AirlineCase {
+    const char* Name;
+    const char* Code;
+    std::vector<std::string> Entries;
+    const char* Fill;
+};
+
+void PrintTo(const AirlineCase& airline, std::ostream* out) {
+    *out << airline.Name;
+}
+
+class AirlineMatchTest : public ::testing::TestWithParam<AirlineCase> {};
+
+TEST_P(AirlineMatchTest, TakesTheOneMatchingEntryOfTheList) {
+    FlightPlanFacts plan;
+    plan.AirlineCode = GetParam().Code;
+    EXPECT_EQ(Show(FillFromPlan(plan, GetParam().Entries)), GetParam().Fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, AirlineMatchTest,
+    ::testing::Values(
+        AirlineCase{"CodeAsWord",
+                    "KMA",
+                    {"Kormira Inland Post", "KorMira Island Airways (KMA)"},
+                    "Airline=KorMira Island Airways (KMA)\n"},
+        AirlineCase{"CodeAsWholeEntry", "KMA", {"Kormira Inland Post", "kma"}, "Airline=kma\n"},
+        AirlineCase{"NameAsWholeEntry",
+                    "KorMira Island Airways",
+                    {"KORMIRA ISLAND AIRWAYS", "Other"},
+                    "Airline=KORMIRA ISLAND AIRWAYS\n"},
+        // The same text wins over the same text in other letter case, which wins over a word.
+        AirlineCase{"ExactBeforeOtherCase", "QVA", {"qva", "QVA", "Quivira (QVA)"}, "Airline=QVA\n"},
+        AirlineCase{"OtherCaseBeforeWord", "QVA", {"Quivira (QVA)", "Qva"}, "Airline=Qva\n"},
+        // A code is written in capitals: the "Air" of "Air Canada" is not the code "AIR".
+        AirlineCase{"WordOnlyInCapitals",
+                    "AIR",
+                    {"Air Canada"},
+                    "Note=the airline stayed, as \"AIR\" is not in airline.dat\n"},
+        AirlineCase{"CodeInsideAWord",
+                    "KMA",
+                    {"KMAX Cargo"},
+                    "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"},
+        AirlineCase{"SeveralEntries",
+                    "DLH",
+                    {"Lufthansa (DLH)", "DLH Cargo"},
+                    "Note=the airline stayed, as \"DLH\" matches several entries of airline.dat\n"},
+        // The same name twice, or once in each encoding of the list, is one airline.
+        AirlineCase{"OneNameTwice",
+                    "M\xC3\x9C"
+                    "A",
+                    {"M\xC3\x9C"
+                     "A",
+                     "M\xDC"
+                     "A"},
+                    "Airline=M\xC3\x9C"
+                    "A\n"},
+        AirlineCase{"EmptyList", "KMA", {}, "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"}),
+    [](const ::testing::TestParamInfo<AirlineCase>& info) { return info.param.Name; });
+
+TEST(PlanLineTest, SaysWhatWasFilledFromWhichFileAndWhatStayed) {
+    PlanFill fill;
+    EXPECT_EQ(DescribePlanFill(fill, "/home/pilot/Downloads/plan.fms"), "Nothing filled from plan.fms.");
+    fill.DepartureTime = ClockTime{"08", "05"};
+    fill.Notes = {"the airline stayed, as \"KMA\" is not in airline.dat"};
+    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"), "From plan.xml: the airline stayed, as \"KMA\" is not in "
+                                                  "airline.dat. Filled: departure time in UTC.");
+    fill.DepartureTime.reset();
+    fill.Notes.push_back("fuel \"2,00\" is not a number");
+    EXPECT_EQ(
+        DescribePlanFill(fill, "plan.xml"),
+        "From plan.xml: the airline stayed, as \"KMA\" is not in airline.dat; fuel \"2,00\" is not a number. "
+        "Nothing filled.");
+    fill.ArrivalTime = ClockTime{"09", "15"};
+    fill.Fuel = "2615";
+    fill.Notes.clear();
+    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"), "Filled from plan.xml: fuel, arrival time in UTC.");
+}
+
+} // namespace
+} // namespace pimalorvesta::testing

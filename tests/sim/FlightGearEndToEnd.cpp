@@ -1,0 +1,230 @@
+// A flight through the real FlightGear's property server: the test flies the aircraft by setting its
+// properties (FlightGear started with --fdm=null, so nothing else moves it) while the program's own
+// link and recorder listen on another connection. tests/sim/flightgear_e2e.sh starts FlightGear and
+// passes its port in PIMALORVESTA_FLIGHTGEAR_PORT.
+#include "TempWorkingDir.h"
+#include "sim/FlightGearProtocol.h"
+#include "sim/FlightTracker.h"
+
+#include <asio.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+namespace pimalorvesta {
+namespace {
+
+using namespace std::chrono_literals;
+using asio::ip::tcp;
+
+// The test pilot's own connection to the property server.
+class Pilot {
+public:
+    explicit Pilot(std::uint16_t port) : m_socket(m_io) {
+        m_socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        Send("data");
+    }
+
+    void Set(const std::string& path, const std::string& value) { Send("set " + path + " " + value); }
+
+    std::string Get(const std::string& path) {
+        Send("get " + path);
+        std::string line;
+        for (;;) {
+            const std::size_t end = m_pending.find("\r\n");
+            if (end != std::string::npos) {
+                line = m_pending.substr(0, end);
+                m_pending.erase(0, end + 2);
+                return line;
+            }
+            char buffer[512];
+            const std::size_t size = m_socket.read_some(asio::buffer(buffer));
+            m_pending.append(buffer, size);
+        }
+    }
+
+private:
+    void Send(const std::string& line) { asio::write(m_socket, asio::buffer(line + "\r\n")); }
+
+    asio::io_context m_io;
+    tcp::socket m_socket;
+    std::string m_pending;
+};
+
+class FlightGearEndToEnd : public testing::TempWorkingDirTest {
+protected:
+    void SetUp() override {
+        testing::TempWorkingDirTest::SetUp();
+        const char* port = std::getenv("PIMALORVESTA_FLIGHTGEAR_PORT");
+        ASSERT_TRUE(port) << "PIMALORVESTA_FLIGHTGEAR_PORT names the port of a running FlightGear";
+        m_port = static_cast<std::uint16_t>(std::atoi(port));
+    }
+
+    void TearDown() override {
+        // What the status line said and when, to tell a slow simulator from a wrong recording.
+        if (HasFailure())
+            for (const std::string& line : m_timeline)
+                std::printf("%s\n", line.c_str());
+        testing::TempWorkingDirTest::TearDown();
+    }
+
+    void Tick(FlightTracker& tracker, std::optional<FlightFormFill>& fill) {
+        const FlightTracker::Update update = tracker.Tick();
+        EXPECT_EQ(update.JournalError, "");
+        if (update.Fill)
+            fill = update.Fill;
+        if (update.Status != m_lastStatus) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - m_start)
+                                     .count();
+            const LinkCounters c = tracker.Counters();
+            m_timeline.push_back(std::to_string(seconds) + " ms: " + update.Status + " (samples " +
+                                 std::to_string(c.Samples) + ", connections " +
+                                 std::to_string(c.Connections) + ")");
+        }
+        m_lastStatus = update.Status;
+    }
+
+    // Ticks the tracker as the window's timer does until the recorder is in phase; bounded.
+    bool TickUntil(FlightTracker& tracker, FlightPhase phase, std::optional<FlightFormFill>& fill) {
+        for (int i = 0; i < 300; ++i) {
+            Tick(tracker, fill);
+            if (tracker.Recorder().Phase() == phase)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // Lets the simulator's clock run on while the aircraft holds its state.
+    void Pass(FlightTracker& tracker, std::chrono::milliseconds time, std::optional<FlightFormFill>& fill) {
+        for (auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+            Tick(tracker, fill);
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::vector<std::string> m_timeline;
+
+    std::uint16_t m_port = 0;
+    std::string m_lastStatus;
+};
+
+TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
+    Pilot pilot(m_port);
+    // On the stand at KSFO, engine off, 5,000 gallons aboard.
+    pilot.Set("/sim/freeze/master", "false");
+    pilot.Set("/gear/gear[0]/wow", "true");
+    pilot.Set("/engines/engine[0]/running", "false");
+    pilot.Set("/velocities/groundspeed-kt", "0");
+    pilot.Set("/velocities/uBody-fps", "0");
+    pilot.Set("/position/altitude-ft", "13");
+    pilot.Set("/consumables/fuel/tank[0]/density-ppg", "6.7");
+    pilot.Set("/consumables/fuel/tank[0]/level-gal_us", "5000");
+    ASSERT_EQ(pilot.Get("/consumables/fuel/total-fuel-gal_us"), "5000");
+    ASSERT_EQ(pilot.Get("/sim/airport/closest-airport-id"), "KSFO");
+
+    FlightTracker tracker;
+    SimSettings settings{SimulatorKind::FlightGear, "127.0.0.1", m_port};
+    SimLinkSettings timing;
+    timing.PollInterval = 200ms;
+    tracker.Configure(settings, timing);
+    std::optional<FlightFormFill> fill;
+
+    Pass(tracker, 1500ms, fill);
+    EXPECT_EQ(m_lastStatus, "FlightGear: connected");
+    EXPECT_EQ(tracker.Recorder().Phase(), FlightPhase::Parked);
+
+    pilot.Set("/engines/engine[0]/running", "true");
+    Pass(tracker, 1000ms, fill);
+    EXPECT_EQ(tracker.Recorder().Phase(), FlightPhase::Parked) << "engines running on the stand are no OUT";
+
+    const std::optional<std::int64_t> simClockAtTaxi = ParseIsoUtc(pilot.Get("/sim/time/gmt"));
+    pilot.Set("/velocities/groundspeed-kt", "15");
+    pilot.Set("/velocities/uBody-fps", "25.3");
+    ASSERT_TRUE(TickUntil(tracker, FlightPhase::TaxiOut, fill)) << m_lastStatus;
+    const PhaseTime out = tracker.Recorder().Current().Out;
+    EXPECT_EQ(m_lastStatus, "FlightGear: block off " + UtcClockText(out.ComputerUtc) + " UTC");
+    ASSERT_TRUE(simClockAtTaxi);
+    EXPECT_NEAR(static_cast<double>(out.SimUtc), static_cast<double>(*simClockAtTaxi), 5);
+
+    // Take-off and a climb in steps.
+    pilot.Set("/velocities/groundspeed-kt", "150");
+    Pass(tracker, 600ms, fill);
+    pilot.Set("/gear/gear[0]/wow", "false");
+    ASSERT_TRUE(TickUntil(tracker, FlightPhase::Airborne, fill)) << m_lastStatus;
+    for (const char* altitude : {"5000", "12000", "20000", "28000", "36000"}) {
+        pilot.Set("/position/altitude-ft", altitude);
+        Pass(tracker, 400ms, fill);
+    }
+    // The cruise: 759.5 ft/s along the body is 450 kt true.
+    pilot.Set("/velocities/uBody-fps", "759.5144");
+    pilot.Set("/velocities/groundspeed-kt", "470");
+    pilot.Set("/consumables/fuel/tank[0]/level-gal_us", "3000");
+    Pass(tracker, 6000ms, fill);
+
+    // A jump ahead in the air, to above Oakland across the bay; FlightGear finds the closest airport
+    // anew. (Software rendering of a city it has no scenery for is slow, so the flight stays here.)
+    pilot.Set("/position/latitude-deg", "37.7213");
+    pilot.Set("/position/longitude-deg", "-122.2207");
+    bool nearOakland = false;
+    for (int i = 0; i < 60 && !nearOakland; ++i) {
+        // FlightGear stops the aircraft when it is moved: the pilot keeps the speed up.
+        pilot.Set("/velocities/uBody-fps", "759.5144");
+        Pass(tracker, 1000ms, fill);
+        nearOakland = pilot.Get("/sim/airport/closest-airport-id") == "KOAK";
+    }
+    ASSERT_TRUE(nearOakland) << "FlightGear did not find KOAK closest within a minute";
+    Pass(tracker, 3000ms, fill); // more of the cruise at 450 kt
+
+    for (const char* altitude : {"24000", "12000", "4000", "500"}) {
+        pilot.Set("/position/altitude-ft", altitude);
+        pilot.Set("/velocities/uBody-fps", "250");
+        Pass(tracker, 400ms, fill);
+    }
+    // Touchdown at 130 kt, then slowing to taxi speed: the landing stays down.
+    pilot.Set("/position/altitude-ft", "9");
+    pilot.Set("/velocities/groundspeed-kt", "130");
+    pilot.Set("/gear/gear[0]/wow", "true");
+    ASSERT_TRUE(TickUntil(tracker, FlightPhase::Landing, fill)) << m_lastStatus;
+    pilot.Set("/velocities/groundspeed-kt", "20");
+    ASSERT_TRUE(TickUntil(tracker, FlightPhase::TaxiIn, fill)) << m_lastStatus;
+
+    pilot.Set("/consumables/fuel/tank[0]/level-gal_us", "2950");
+    pilot.Set("/velocities/groundspeed-kt", "0");
+    Pass(tracker, 600ms, fill);
+    EXPECT_EQ(tracker.Recorder().Phase(), FlightPhase::TaxiIn) << "stopped with the engine running is no IN";
+    pilot.Set("/engines/engine[0]/running", "false");
+    ASSERT_TRUE(TickUntil(tracker, FlightPhase::Complete, fill)) << m_lastStatus;
+
+    const auto& flight = tracker.Recorder().Current();
+    EXPECT_LE(flight.Out.ComputerUtc, flight.Off.ComputerUtc);
+    EXPECT_LT(flight.Off.ComputerUtc, flight.On.ComputerUtc);
+    EXPECT_LE(flight.On.ComputerUtc, flight.In.ComputerUtc);
+    EXPECT_EQ(flight.Jumps, 1);
+    EXPECT_EQ(flight.TouchAndGoes, 0);
+    ASSERT_TRUE(fill) << "the form is filled at IN";
+    EXPECT_EQ(fill->DepartureHours + ":" + fill->DepartureMinutes, UtcClockText(flight.Out.ComputerUtc));
+    EXPECT_EQ(fill->ArrivalHours + ":" + fill->ArrivalMinutes, UtcClockText(flight.In.ComputerUtc));
+    EXPECT_EQ(fill->TimeZoneChange, "0");
+    EXPECT_EQ(fill->Fuel, "2050");
+    EXPECT_EQ(fill->Altitude, "36000");
+    EXPECT_EQ(fill->Speed, std::optional<std::string>("450"));
+    EXPECT_EQ(fill->Departure, std::optional<std::string>("KSFO"));
+    EXPECT_EQ(fill->Destination, std::optional<std::string>("KOAK"));
+    EXPECT_EQ(m_lastStatus, "FlightGear: block on " + UtcClockText(flight.In.ComputerUtc) + " UTC");
+    const LinkCounters counters = tracker.Counters();
+    EXPECT_EQ(counters.MalformedReplies, 0u);
+    EXPECT_EQ(counters.OversizedLines, 0u);
+    EXPECT_EQ(counters.Connections, 1u);
+    std::printf("FlightGear flight: %llu samples; OUT %s, OFF %s, ON %s, IN %s UTC by the computer's clock\n",
+                static_cast<unsigned long long>(counters.Samples),
+                UtcClockText(flight.Out.ComputerUtc).c_str(), UtcClockText(flight.Off.ComputerUtc).c_str(),
+                UtcClockText(flight.On.ComputerUtc).c_str(), UtcClockText(flight.In.ComputerUtc).c_str());
+}
+
+} // namespace
+} // namespace pimalorvesta

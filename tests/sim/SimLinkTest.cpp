@@ -1,0 +1,307 @@
+#include "sim/SimLink.h"
+
+#include "FlightTape.h"
+#include "ScriptedPeers.h"
+#include "TempWorkingDir.h"
+#include "common/TextFile.h"
+#include "sim/FlightTracker.h"
+#include "sim/XPlaneProtocol.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+namespace pimalorvesta {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FlightTape;
+
+// A short flight at accelerated time: each sample is one poll, minutes of flight apart in the cruise.
+struct CompactFlight {
+    std::vector<SimSample> Samples;
+    std::size_t Out = 0, Off = 0, On = 0, In = 0; // indexes of the phase samples
+};
+
+CompactFlight MakeCompactFlight() {
+    // The simulator's date lies in the computer's year, which X-Plane's clock relies on.
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::int64_t yearStart = DaysFromCivil(1970, 1, 1);
+    for (int year = 1970; DaysFromCivil(year, 1, 1) * 86400 <= now; ++year)
+        yearStart = DaysFromCivil(year, 1, 1);
+    FlightTape tape(0, (yearStart + 100) * 86400 + 10 * 3600);
+    CompactFlight flight;
+    tape.Parked().Hold(3);
+    tape.Set([](SimSample& s) { s.EnginesRunning = true; }).Hold(3);
+    flight.Out = tape.samples.size();
+    tape.Taxi().Hold(100, 10).Taxi(140).Hold(3);
+    tape.state.NearestAirport.clear();
+    flight.Off = tape.samples.size();
+    tape.Fly(280, 1800).Hold(1200, 30);
+    tape.state.AltitudeFt = 36000;
+    tape.Fly(450, 0).Hold(3600, 60);
+    tape.Fly(300, -1400).Hold(1500, 30);
+    tape.state.AltitudeFt = 13;
+    flight.On = tape.samples.size();
+    tape.Fly(130, 0).Set([](SimSample& s) { s.OnGround = true; }).Hold(3);
+    tape.Taxi(30).Hold(2);
+    tape.state.NearestAirport = "KLAX";
+    tape.Taxi().Hold(100, 10).Set([](SimSample& s) { s.GroundSpeedKt = 0; }).Hold(2);
+    flight.In = tape.samples.size();
+    tape.Parked().Hold(5);
+    flight.Samples = tape.samples;
+    return flight;
+}
+
+SimLinkSettings FastTiming() {
+    SimLinkSettings timing;
+    timing.PollInterval = 5ms;
+    timing.SilenceLimit = 1000ms;
+    timing.RetryInterval = 20ms;
+    return timing;
+}
+
+// Ticks as the window's timer would until done says so; bounded.
+template <typename Done>
+bool TickUntil(FlightTracker& tracker, std::optional<FlightFormFill>& fill, Done done) {
+    for (int i = 0; i < 10000; ++i) {
+        const FlightTracker::Update update = tracker.Tick();
+        EXPECT_EQ(update.JournalError, "");
+        if (update.Fill) {
+            EXPECT_FALSE(fill) << "the form is filled once";
+            fill = update.Fill;
+        }
+        if (done())
+            return true;
+        std::this_thread::sleep_for(2ms);
+    }
+    return false;
+}
+
+template <typename Condition> bool WaitFor(Condition condition) {
+    for (int i = 0; i < 5000; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(2ms);
+    }
+    return false;
+}
+
+// What every scripted flight must come to, whichever simulator flew it.
+void ExpectFlightRecorded(const CompactFlight& flight, const FlightRecorder& recorder,
+                          const std::optional<FlightFormFill>& fill, double fuelTolerance) {
+    ASSERT_EQ(recorder.Phase(), FlightPhase::Complete);
+    const auto& f = recorder.Current();
+    EXPECT_EQ(f.Out.SimUtc, flight.Samples[flight.Out].SimUtc);
+    EXPECT_EQ(f.Off.SimUtc, flight.Samples[flight.Off].SimUtc);
+    EXPECT_EQ(f.On.SimUtc, flight.Samples[flight.On].SimUtc);
+    EXPECT_EQ(f.In.SimUtc, flight.Samples[flight.In].SimUtc);
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->DepartureHours + ":" + fill->DepartureMinutes, UtcClockText(f.Out.ComputerUtc));
+    EXPECT_EQ(fill->ArrivalHours + ":" + fill->ArrivalMinutes, UtcClockText(f.In.ComputerUtc));
+    EXPECT_EQ(fill->TimeZoneChange, "0");
+    const double used = flight.Samples[flight.Out].FuelGallons - flight.Samples[flight.In].FuelGallons;
+    EXPECT_NEAR(std::stod(fill->Fuel), used, fuelTolerance);
+    EXPECT_EQ(fill->Altitude, "36000");
+    EXPECT_EQ(fill->Speed, std::optional<std::string>("450"));
+}
+
+class SimLinkTest : public testing::TempWorkingDirTest {};
+
+TEST_F(SimLinkTest, FlightGearFlightThroughDisconnectsJunkAndARestartOfTheProgram) {
+    const CompactFlight flight = MakeCompactFlight();
+    testing::ScriptedFlightGear::Faults faults;
+    faults.DisconnectAt = {30, 31};
+    faults.JunkLineAt = {70};
+    faults.OversizedAt = {100};
+    testing::ScriptedFlightGear peer(flight.Samples, faults);
+    SimSettings settings;
+    settings.Kind = SimulatorKind::FlightGear;
+    settings.Port = peer.Port();
+
+    std::optional<FlightFormFill> fill;
+    PhaseTime out;
+    {
+        FlightTracker first;
+        first.LoadJournal();
+        first.Configure(settings, FastTiming());
+        ASSERT_TRUE(
+            TickUntil(first, fill, [&] { return first.Recorder().Phase() == FlightPhase::Airborne; }));
+        out = first.Recorder().Current().Out;
+        EXPECT_EQ(first.Tick().Status.rfind("FlightGear: block off " + UtcClockText(out.ComputerUtc), 0), 0u);
+    } // the program stops in the climb
+
+    FlightTracker second;
+    second.LoadJournal();
+    EXPECT_EQ(second.Recorder().Phase(), FlightPhase::Airborne);
+    second.Configure(settings, FastTiming());
+    ASSERT_TRUE(TickUntil(second, fill, [&] { return fill.has_value(); }))
+        << "served " << peer.Served() << " of " << flight.Samples.size() << ", phase "
+        << static_cast<int>(second.Recorder().Phase()) << ", " << second.Tick().Status << " conn "
+        << second.Counters().Connections << " bad " << second.Counters().MalformedReplies << " long "
+        << second.Counters().OversizedLines << " samples " << second.Counters().Samples;
+    ExpectFlightRecorded(flight, second.Recorder(), fill, 0.5);
+    EXPECT_EQ(second.Recorder().Current().Out.ComputerUtc, out.ComputerUtc);
+    EXPECT_EQ(fill->Departure, std::optional<std::string>("KSFO"));
+    EXPECT_EQ(fill->Destination, std::optional<std::string>("KLAX"));
+
+    const LinkCounters counters = second.Counters();
+    EXPECT_GE(counters.Connections, 3u); // after the disconnects and each stream out of step
+    EXPECT_GE(counters.MalformedReplies, 2u);
+    EXPECT_GE(counters.OversizedLines, 1u);
+
+    // The journal holds the finished flight, as the next start will read it.
+    const FlightRecorder journal = FlightRecorder::FromJournal(ReadTextLines(kFlightJournalFileName));
+    EXPECT_EQ(journal.Phase(), FlightPhase::Complete);
+    EXPECT_EQ(journal.JournalLines(), second.Recorder().JournalLines());
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFlightJournalFileName});
+}
+
+TEST_F(SimLinkTest, XPlaneFoundByItsBeaconFlightThroughStrangersBrokenDatagramsAndARestart) {
+    const CompactFlight flight = MakeCompactFlight();
+    testing::ScriptedXPlane::Faults faults;
+    faults.ForeignAt = {20, 60, flight.In - 1};
+    faults.MalformedAt = {25, 90};
+    faults.RestartAt = {80};
+    testing::ScriptedXPlane peer(flight.Samples, faults, 5);
+
+    SimSettings settings;
+    settings.Kind = SimulatorKind::XPlane;
+    settings.Host = ""; // found on the network
+    SimLinkSettings timing = FastTiming();
+    timing.SilenceLimit = 200ms;
+    timing.RetryInterval = 50ms;
+    timing.BeaconPort = testing::FreeUdpPort();
+
+    std::optional<FlightFormFill> fill;
+    {
+        FlightTracker tracker;
+        tracker.Configure(settings, timing);
+        EXPECT_EQ(tracker.Tick().Status, "X-Plane: waiting");
+        ASSERT_TRUE(WaitFor([&] {
+            peer.SendBeacon(timing.BeaconPort);
+            std::this_thread::sleep_for(10ms);
+            return peer.Subscriptions() >= XPlaneDatarefs().size();
+        }));
+        ASSERT_TRUE(TickUntil(tracker, fill, [&] { return fill.has_value(); }));
+        ExpectFlightRecorded(flight, tracker.Recorder(), fill, 1.0);
+        // X-Plane names no airports.
+        EXPECT_FALSE(fill->Departure);
+        EXPECT_FALSE(fill->Destination);
+
+        // The counters may trail the samples by a datagram or two.
+        EXPECT_TRUE(WaitFor([&] {
+            tracker.Tick();
+            const LinkCounters c = tracker.Counters();
+            return c.ForeignDatagrams >= 3 && c.MalformedDatagrams >= 6;
+        }));
+        const LinkCounters counters = tracker.Counters();
+        EXPECT_GE(counters.ForeignDatagrams, 3u);
+        EXPECT_GE(counters.MalformedDatagrams, 6u);
+        EXPECT_GE(counters.Connections, 2u); // heard again after the restart's silence
+        EXPECT_GE(peer.Subscriptions(), 2 * XPlaneDatarefs().size());
+        EXPECT_EQ(tracker.Tick().Status,
+                  "X-Plane: block on " + UtcClockText(tracker.Recorder().Current().In.ComputerUtc) + " UTC");
+    }
+    // Ending the link ends the subscriptions.
+    EXPECT_TRUE(WaitFor([&] { return peer.Unsubscriptions() >= XPlaneDatarefs().size(); }));
+}
+
+TEST_F(SimLinkTest, ALostConnectionShowsAsLostAndComesBack) {
+    const CompactFlight flight = MakeCompactFlight();
+    testing::ScriptedFlightGear::Faults faults;
+    faults.DisconnectAt = {10};
+    testing::ScriptedFlightGear peer(flight.Samples, faults);
+    SimLinkSettings settings = FastTiming();
+    settings.Kind = SimulatorKind::FlightGear;
+    settings.Host = "127.0.0.1";
+    settings.Port = peer.Port();
+    settings.RetryInterval = 300ms;
+    SimLink link(settings);
+    std::vector<LinkState> states;
+    std::size_t samples = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const LinkPoll poll = link.Poll();
+        samples += poll.Samples.size();
+        if (states.empty() || states.back() != poll.State)
+            states.push_back(poll.State);
+        return samples >= 20;
+    }));
+    EXPECT_EQ(states, (std::vector<LinkState>{LinkState::Waiting, LinkState::Connected, LinkState::Lost,
+                                              LinkState::Connected}));
+    EXPECT_EQ(link.Poll().Peer, "127.0.0.1:" + std::to_string(peer.Port()));
+}
+
+TEST_F(SimLinkTest, NoSimulatorThereLeavesTheLinkWaitingAndEndsAtOnce) {
+    struct Case {
+        SimulatorKind kind;
+        std::string host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {SimulatorKind::FlightGear, "127.0.0.1", testing::FreeUdpPort()}, // nothing listens
+        {SimulatorKind::FlightGear, "192.0.2.1", 5401},                   // an address nobody has
+        {SimulatorKind::FlightGear, "no-such-host.invalid", 5401},
+        {SimulatorKind::XPlane, "127.0.0.1", testing::FreeUdpPort()},
+        {SimulatorKind::XPlane, "no-such-host.invalid", 49000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        SimLinkSettings settings = FastTiming();
+        settings.Kind = c.kind;
+        settings.Host = c.host;
+        settings.Port = c.port;
+        SimLink link(settings);
+        std::this_thread::sleep_for(100ms);
+        const LinkPoll poll = link.Poll();
+        EXPECT_EQ(poll.State, LinkState::Waiting);
+        EXPECT_TRUE(poll.Samples.empty());
+    }
+}
+
+TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
+    FlightRecorder::Flight flight;
+    const std::int64_t day = DaysFromCivil(2026, 3, 14) * 86400;
+    flight.Out.ComputerUtc = day + 10 * 3600 + 32 * 60 + 59;
+    flight.Off.ComputerUtc = day + 10 * 3600 + 45 * 60;
+    flight.Touchdown.ComputerUtc = flight.On.ComputerUtc = day + 12 * 3600 + 1 * 60;
+    flight.In.ComputerUtc = day + 86400 + 5 * 60;
+    struct Case {
+        SimulatorKind kind;
+        LinkState state;
+        FlightPhase phase;
+        std::string status;
+    };
+    const std::string peer = "127.0.0.1:5401";
+    const Case cases[] = {
+        {SimulatorKind::Off, LinkState::Connected, FlightPhase::TaxiOut, ""},
+        {SimulatorKind::FlightGear, LinkState::Waiting, FlightPhase::Parked,
+         "FlightGear: waiting at 127.0.0.1:5401"},
+        {SimulatorKind::XPlane, LinkState::Connected, FlightPhase::Parked, "X-Plane: connected"},
+        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::TaxiOut,
+         "FlightGear: block off 10:32 UTC"},
+        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::Airborne,
+         "FlightGear: block off 10:32, airborne 10:45 UTC"},
+        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::Landing,
+         "FlightGear: touched down 12:01 UTC"},
+        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::TaxiIn,
+         "FlightGear: landed 12:01 UTC"},
+        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::Complete,
+         "FlightGear: block on 00:05 UTC"},
+        {SimulatorKind::FlightGear, LinkState::Lost, FlightPhase::Airborne,
+         "FlightGear: lost, trying again; block off 10:32, airborne 10:45 UTC"},
+        {SimulatorKind::XPlane, LinkState::Lost, FlightPhase::Parked, "X-Plane: lost, trying again"},
+        {SimulatorKind::FlightGear, LinkState::Waiting, FlightPhase::TaxiOut,
+         "FlightGear: waiting at 127.0.0.1:5401; block off 10:32 UTC"},
+    };
+    for (const Case& c : cases) {
+        flight.Phase = c.phase;
+        EXPECT_EQ(TrackerStatus(c.kind, c.state, peer, flight), c.status);
+    }
+}
+
+} // namespace
+} // namespace pimalorvesta

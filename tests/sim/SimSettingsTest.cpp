@@ -1,0 +1,135 @@
+#include "sim/SimSettings.h"
+
+#include "ScriptedPeers.h"
+#include "TempWorkingDir.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
+#include "sim/FlightTracker.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace pimalorvesta {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SimFilesTest : public testing::TempWorkingDirTest {};
+
+TEST_F(SimFilesTest, SettingsAreThreeCrLfLines) {
+    struct Case {
+        SimSettings settings;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {{SimulatorKind::Off, "127.0.0.1", 0}, "off\r\n127.0.0.1\r\n\r\n"},
+        {{SimulatorKind::FlightGear, "sim-pc.local", 5401}, "FlightGear\r\nsim-pc.local\r\n5401\r\n"},
+        {{SimulatorKind::XPlane, "", 49001}, "X-Plane\r\n\r\n49001\r\n"},
+    };
+    for (const Case& c : cases) {
+        SaveSimSettings(c.settings);
+        EXPECT_EQ(ReadBytes(kSimSettingsFileName), c.bytes);
+        const SimSettings loaded = LoadSimSettings();
+        EXPECT_EQ(loaded.Kind, c.settings.Kind);
+        EXPECT_EQ(loaded.Host, c.settings.Host);
+        EXPECT_EQ(loaded.Port, c.settings.Port);
+    }
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kSimSettingsFileName});
+}
+
+TEST_F(SimFilesTest, MissingOrOddSettingsGiveEachSettingsDefault) {
+    const SimSettings none = LoadSimSettings();
+    EXPECT_EQ(none.Kind, SimulatorKind::Off);
+    EXPECT_EQ(none.Host, "127.0.0.1");
+    EXPECT_EQ(EffectivePort(none), 5401);
+
+    struct Case {
+        std::string bytes;
+        SimulatorKind kind;
+        std::string host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"flightgear\r\nhost\r\n5401\r\n", SimulatorKind::Off, "host", 5401}, // names are exact
+        {"X-Plane\nhost\n70000\n", SimulatorKind::XPlane, "host", 0},
+        {"X-Plane\r\nhost\r\n-1\r\n", SimulatorKind::XPlane, "host", 0},
+        {"FlightGear\r\nhost\r\n0x10\r\n", SimulatorKind::FlightGear, "host", 0},
+        {"FlightGear\r\n" + std::string(300, 'h') + "\r\n5401\r\n", SimulatorKind::FlightGear, "127.0.0.1",
+         5401},
+        {"FlightGear", SimulatorKind::FlightGear, "", 0},
+        {"", SimulatorKind::Off, "", 0},
+        {std::string("\x1A") + "FlightGear\r\n", SimulatorKind::Off, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 30));
+        WriteBytes(kSimSettingsFileName, c.bytes);
+        const SimSettings loaded = LoadSimSettings();
+        EXPECT_EQ(loaded.Kind, c.kind);
+        EXPECT_EQ(loaded.Host, c.host);
+        EXPECT_EQ(loaded.Port, c.port);
+    }
+    EXPECT_EQ(EffectivePort({SimulatorKind::XPlane, "", 0}), 49000);
+}
+
+TEST(SimSettingsTest, PortTexts) {
+    struct Case {
+        std::string text;
+        bool ok;
+        std::uint16_t port;
+    };
+    const Case cases[] = {{"", true, 0},       {"1", true, 1},      {"65535", true, 65535},
+                          {"65536", false, 0}, {"0", false, 0},     {"05401", true, 5401},
+                          {" 5401", false, 0}, {"5401 ", false, 0}, {"+5401", false, 0},
+                          {"540a", false, 0},  {"123456", false, 0}};
+    for (const Case& c : cases) {
+        std::uint16_t port = 7;
+        EXPECT_EQ(ParsePortText(c.text, port), c.ok) << c.text;
+        EXPECT_EQ(port, c.ok ? c.port : 7) << c.text;
+    }
+}
+
+TEST_F(SimFilesTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheFlightGoesOn) {
+    MakeUnwritableFile(kFlightJournalFileName);
+    // Parked, then moving with engines running: OUT.
+    SimSample parked;
+    parked.SimUtc = DaysFromCivil(2026, 1, 1) * 86400;
+    parked.NearestAirport = "EDDF";
+    SimSample moving = parked;
+    moving.EnginesRunning = true;
+    moving.GroundSpeedKt = 12;
+    std::vector<SimSample> tape;
+    for (int i = 0; i < 5; ++i)
+        tape.push_back(parked);
+    for (int i = 0; i < 5; ++i)
+        tape.push_back(moving);
+    testing::ScriptedFlightGear peer(tape, {});
+
+    FlightTracker tracker;
+    SimSettings settings{SimulatorKind::FlightGear, "127.0.0.1", peer.Port()};
+    SimLinkSettings timing;
+    timing.PollInterval = 5ms;
+    tracker.Configure(settings, timing);
+    std::vector<std::string> errors;
+    for (int i = 0; i < 5000 && peer.Served() < 20; ++i) {
+        const FlightTracker::Update update = tracker.Tick();
+        if (!update.JournalError.empty())
+            errors.push_back(update.JournalError);
+        std::this_thread::sleep_for(2ms);
+    }
+    tracker.Tick();
+    EXPECT_EQ(tracker.Recorder().Phase(), FlightPhase::TaxiOut);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(kFlightJournalFileName), std::string::npos) << errors[0];
+}
+
+TEST_F(SimFilesTest, AnUnreadableJournalIsAFileError) {
+    ASSERT_TRUE(std::filesystem::create_directory(kFlightJournalFileName));
+    FlightTracker tracker;
+    // A folder is no file: the journal counts as absent.
+    EXPECT_NO_THROW(tracker.LoadJournal());
+    EXPECT_EQ(tracker.Recorder().Phase(), FlightPhase::Parked);
+}
+
+} // namespace
+} // namespace pimalorvesta

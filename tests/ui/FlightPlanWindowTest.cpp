@@ -1,0 +1,113 @@
+// The Qt report window's flight plan wiring: the real button with the desktop's file answer, and real
+// drop events on the window and on a field, reaching the presenter and showing its result.
+#include "WindowFixture.h"
+#include "ui/qt/TForm2.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using testing::WindowTest;
+using Lines = std::vector<std::string>;
+
+QString PlanFixture(const char* name) {
+    return QString::fromStdString(std::string(PIMALORVESTA_PLAN_FIXTURES) + "/" + name);
+}
+
+class FlightPlanWindowTest : public WindowTest {
+protected:
+    // A drag of files from a file manager, entered and dropped on target; whether it was taken.
+    static bool DropFiles(QWidget* target, const QStringList& files) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << QUrl::fromLocalFile(file);
+        data.setUrls(urls);
+        // A file manager also offers the names as text, which a field would type in.
+        data.setText(files.join('\n'));
+        const QPoint middle = target->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+
+    static QString Text(const char* field) { return InReport<QLineEdit>(field)->text(); }
+};
+
+TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    auto* button = InReport<QPushButton>("FlightPlanButton");
+    EXPECT_EQ(button->text(), "Flight plan...");
+    EXPECT_EQ(button->geometry(), QRect(600, 0, 129, 24));
+    m_desktop.QueueFileToOpen(PlanFixture("ofp-kgs.xml").toStdString());
+
+    Click(button);
+
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].rfind("open file: Fill the report from a flight plan |", 0), 0u) << Events()[0];
+    EXPECT_EQ(Text("Edit1"), "KMA412");
+    EXPECT_EQ(Text("Edit2"), "148");
+    EXPECT_EQ(InReport<QScrollBar>("NO_Scrollbar")->value(), 501 - 148);
+    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->currentText(), "AIRBUS A320");
+    EXPECT_EQ(InReport<QPlainTextEdit>("Memo1")->toPlainText(),
+              "SOBRA4G SOBRA Y163 NATOR N850 ABNED DCT TRA");
+    EXPECT_EQ(Text("Edit7"), "2615");
+    EXPECT_EQ(Text("Edit8") + ":" + Text("Edit9"), "08:05");
+    EXPECT_EQ(InReport<QScrollBar>("DThour_Scrollbar")->value(), 23 - 8);
+    EXPECT_EQ(Text("Edit12") + ":" + Text("Edit13"), "09:15");
+    EXPECT_EQ(Text("Edit10") + ":" + Text("Edit11"), "01:10");
+    // The airline of the plan is not in airline.dat: the box keeps its entry.
+    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "KorMira Island Airways");
+
+    // The line shows what fits of itself, and all of it as its hint.
+    auto* line = InReport<QLabel>("FlightPlanLabel");
+    const QString whole =
+        "From ofp-kgs.xml: the airline stayed, as \"KMA\" is not in airline.dat. Filled: flight, no. aboard, "
+        "aircraft, departure, destination, route, cruise speed, altitude, fuel in kg, times in UTC.";
+    EXPECT_EQ(line->toolTip(), whole);
+    ASSERT_FALSE(line->text().isEmpty());
+    EXPECT_TRUE(whole.startsWith(line->text().chopped(1))) << line->text().toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+    EXPECT_EQ(Form2->windowTitle(), "Pimalorvesta");
+}
+
+TEST_F(FlightPlanWindowTest, PlanDroppedOnTheWindowOrOnAFieldFillsTheReport) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_TRUE(DropFiles(Form2, {PlanFixture("xplane11.fms")}));
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Text("Edit3"), "KAUS");
+    EXPECT_EQ(Text("Edit4"), "KJFK");
+    EXPECT_EQ(Text("Edit6"), "37000");
+
+    // Dropped on the remarks box, whose own drops type text: the plan fills the report instead.
+    auto* remarks = InReport<QPlainTextEdit>("Memo2");
+    remarks->setPlainText("Smooth flight");
+    ASSERT_TRUE(DropFiles(remarks->viewport(), {PlanFixture("ofp-lbs.xml")}));
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(remarks->toPlainText(), "Smooth flight");
+    EXPECT_EQ(Text("Edit1"), "AAL2417");
+    EXPECT_EQ(Text("Edit3"), "KAUS AUSTIN-BERGSTROM INTL");
+
+    // Two files at once: one error, and the fields stay.
+    ASSERT_TRUE(
+        DropFiles(InReport<QLineEdit>("Edit1"), {PlanFixture("ofp-kgs.xml"), PlanFixture("xplane11.fms")}));
+    EXPECT_EQ(Events(),
+              Lines{"error: Drop one flight plan at a time: 2 files were dropped, and the report was "
+                    "left as it was."});
+    EXPECT_EQ(Text("Edit1"), "AAL2417");
+}
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,0 +1,154 @@
+// The Win32 report window's flight plan wiring: the real button with the desktop's file answer, and a
+// real HDROP in WM_DROPFILES, as the shell sends it, reaching the presenter and showing its result.
+#include "Win32WindowTest.h"
+#include "ui/win32/TForm2.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+// clang-format on
+
+namespace pimalorvesta {
+namespace {
+
+using testing::Win32WindowTest;
+using Lines = std::vector<std::string>;
+
+std::string PlanFixture(const std::string& name) {
+    return std::string(PIMALORVESTA_PLAN_FIXTURES) + "/" + name;
+}
+
+// The name Windows programs see for a file of the Linux file system under Wine.
+std::string AsWindowsName(std::string name) {
+    for (char& c : name) {
+        if (c == '/')
+            c = '\\';
+    }
+    return "Z:" + name;
+}
+
+// Drops files on the window as the shell does: a DROPFILES block in global memory, which the window
+// must hand back with DragFinish.
+void DropFiles(HWND window, const std::vector<std::string>& files) {
+    std::string names;
+    for (const std::string& file : files)
+        names += file + '\0';
+    names += '\0';
+    const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    ASSERT_NE(memory, nullptr);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = POINT{300, 200};
+    drop->fNC = FALSE;
+    drop->fWide = FALSE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
+    GlobalUnlock(memory);
+    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+BOOL CALLBACK CollectTooltips(HWND window, LPARAM found) {
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (std::string(className) == TOOLTIPS_CLASSA)
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+// The hint the window's tooltip control shows over a control; empty for none.
+std::string HintOver(HWND window, HWND control) {
+    std::vector<HWND> tooltips;
+    EnumThreadWindows(GetCurrentThreadId(), &CollectTooltips, reinterpret_cast<LPARAM>(&tooltips));
+    for (HWND tooltip : tooltips) {
+        wchar_t text[512] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = text;
+        if (SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE)
+            continue;
+        tool.lpszText = text;
+        SendMessageW(tooltip, TTM_GETTEXTW, sizeof(text) / sizeof(text[0]), reinterpret_cast<LPARAM>(&tool));
+        char hint[512] = {};
+        WideCharToMultiByte(CP_ACP, 0, text, -1, hint, sizeof(hint), nullptr, nullptr);
+        return hint;
+    }
+    return std::string();
+}
+
+class FlightPlanWindowTest : public Win32WindowTest {};
+
+TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const HWND button = InReport("FlightPlanButton");
+    EXPECT_EQ(TextOf(button), "Flight plan...");
+    RECT place{};
+    GetWindowRect(button, &place);
+    MapWindowPoints(nullptr, Form2->Handle(), reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, 600);
+    EXPECT_EQ(place.top, 0);
+    EXPECT_EQ(place.right - place.left, 129);
+    m_desktop.QueueFileToOpen(PlanFixture("ofp-kgs.xml"));
+
+    Click(button);
+
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].rfind("open file: Fill the report from a flight plan |", 0), 0u) << Events()[0];
+    EXPECT_EQ(TextOf(InReport("Edit1")), "KMA412");
+    EXPECT_EQ(TextOf(InReport("Edit2")), "148");
+    EXPECT_EQ(PositionOf(InReport("NO_Scrollbar")), 501 - 148);
+    EXPECT_EQ(TextOf(InReport("AircraftBox")), "AIRBUS A320");
+    EXPECT_EQ(TextOf(InReport("Memo1")), "SOBRA4G SOBRA Y163 NATOR N850 ABNED DCT TRA");
+    EXPECT_EQ(TextOf(InReport("Edit7")), "2615");
+    EXPECT_EQ(TextOf(InReport("Edit8")) + ":" + TextOf(InReport("Edit9")), "08:05");
+    EXPECT_EQ(PositionOf(InReport("DThour_Scrollbar")), 23 - 8);
+    EXPECT_EQ(TextOf(InReport("Edit12")) + ":" + TextOf(InReport("Edit13")), "09:15");
+    EXPECT_EQ(TextOf(InReport("Edit10")) + ":" + TextOf(InReport("Edit11")), "01:10");
+    EXPECT_EQ(TextOf(InReport("Airlinebox")), "KorMira Island Airways");
+
+    // The line ends in "..." where it does not fit, and shows all of itself as its hint.
+    const HWND line = InReport("FlightPlanLabel");
+    const std::string whole =
+        "From ofp-kgs.xml: the airline stayed, as \"KMA\" is not in airline.dat. Filled: flight, no. aboard, "
+        "aircraft, departure, destination, route, cruise speed, altitude, fuel in kg, times in UTC.";
+    EXPECT_EQ(TextOf(line), whole);
+    EXPECT_NE(GetWindowLongPtrA(line, GWL_STYLE) & SS_ENDELLIPSIS, 0);
+    EXPECT_EQ(HintOver(Form2->Handle(), line), whole);
+    EXPECT_EQ(Form2->Caption(), "Pimalorvesta");
+}
+
+TEST_F(FlightPlanWindowTest, FilesDroppedFromTheShellFillTheReport) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    EXPECT_NE(GetWindowLongPtrA(Form2->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+
+    DropFiles(Form2->Handle(), {AsWindowsName(PlanFixture("xplane11.fms"))});
+    EXPECT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
+    EXPECT_EQ(TextOf(InReport("Edit4")), "KJFK");
+    EXPECT_EQ(TextOf(InReport("Memo1")), "BOWIE LFK SAWED SIE");
+    EXPECT_EQ(TextOf(InReport("FlightPlanLabel")),
+              "Filled from xplane11.fms: departure, destination, route, altitude.");
+
+    DropFiles(Form2->Handle(),
+              {AsWindowsName(PlanFixture("ofp-lbs.xml")), AsWindowsName(PlanFixture("ofp-kgs.xml"))});
+    EXPECT_EQ(Events(),
+              Lines{"error: Drop one flight plan at a time: 2 files were dropped, and the report was "
+                    "left as it was."});
+    EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
+
+    DropFiles(Form2->Handle(), {AsWindowsName(PlanFixture("malformed.xml"))});
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_NE(Events()[1].find("malformed.xml\": it is not well-formed XML"), std::string::npos)
+        << Events()[1];
+    EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
+}
+
+} // namespace
+} // namespace pimalorvesta
