@@ -5,6 +5,7 @@
 //
 // Usage: pimalorvesta_logbook_bench [ROUNDS] [FILES]
 #include "BenchFolder.h"
+#include "LogbookFolder.h"
 #include "logbook/LogbookEntry.h"
 #include "logbook/LogbookReader.h"
 #include "logbook/LogbookTotals.h"
@@ -35,55 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// Reports as pilots write them: a handful of airlines and aircraft, airports, a route, a few remarks.
-std::vector<std::string> WriteReports(std::size_t count) {
-    static const char* const kAirlines[] = {"Kormira Island Airways", "Kormira Executive Charter",
-                                            "Kormira Inland Post", "KorMira Island Airways"};
-    static const char* const kAircraft[] = {"Dash 8-300",  "Cessna 172", "Boeing 737-800", "Learjet 45",
-                                            "Dornier 228", "ATR 72-600", "Piper PA-28",    "Beech 1900D"};
-    static const char* const kAirports[] = {
-        "Kormira Intl (KRM)", "Port Ysele (YSL)", "EDDF Frankfurt", "Orsel Field", "KJFK", "Laneth (LNT)"};
-    static const char* const kRemarks[] = {"Smooth flight, light chop over the straits.",
-                                           "Held twice over ORSEL for traffic.", "Crew: F. Mueller and Mira.",
-                                           "Landed on runway 27 with a gusty crosswind."};
-    std::mt19937 random(15);
-    auto pick = [&random](auto& table) { return table[random() % std::size(table)]; };
-    const PilotProfile profile{"Ana Lopez", "QVA214", "214", "ana.lopez@example.org", "reports@example.org"};
-    std::vector<std::string> names;
-    names.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        ReportEntries entries;
-        entries.Airline = pick(kAirlines);
-        entries.FlightCode = std::to_string(random() % 10000);
-        entries.Aboard = std::to_string(1 + random() % 200);
-        entries.Rules = random() % 2 ? FlightRules::Vfr : FlightRules::Ifr;
-        entries.Aircraft = pick(kAircraft);
-        entries.Departure = pick(kAirports);
-        entries.Destination = pick(kAirports);
-        entries.DepartureHours = std::to_string(10 + random() % 14);
-        entries.DepartureMinutes = std::to_string(10 + random() % 50);
-        entries.EnrouteHours = "0" + std::to_string(random() % 10);
-        entries.EnrouteMinutes = std::to_string(10 + random() % 50);
-        entries.Fuel = std::to_string(random() % 5000);
-        entries.RouteLines = {"KRM V12 ORSEL V4 YSL DCT LNT"};
-        entries.Speed = std::to_string(100 + random() % 400);
-        entries.Altitude = std::to_string(1000 * (1 + random() % 40));
-        for (std::size_t remark = random() % 4; remark > 0; --remark)
-            entries.RemarkLines.push_back(pick(kRemarks));
-        entries.PilotName = profile.Name;
-        char name[32];
-        std::snprintf(name, sizeof name, "REP%05zu.TXT", i);
-        const CalendarDate date{2023 + static_cast<int>(random() % 4), 1 + static_cast<int>(random() % 12),
-                                1 + static_cast<int>(random() % 28)};
-        std::ofstream out(name, std::ios::binary);
-        for (const std::string& line :
-             RenderReport(entries, profile, name, ReportLayout::FileLayout, [date] { return date; }))
-            out << line << "\r\n";
-        names.push_back(name);
-    }
-    return names;
-}
 
 // Reads the folder as the window does, taking the rows as they come; returns the rows.
 std::vector<LogbookEntryPointer> ReadAll(LogbookReader& reader) {

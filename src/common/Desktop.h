@@ -7,6 +7,9 @@
 
 namespace pimalorvesta {
 
+// The most characters the pilot can type into AskText's line.
+inline constexpr int kAskTextLimit = 255;
+
 // What the core needs from the desktop. Each toolkit implements it; tests implement it with a script.
 // All texts are byte strings as the files hold them; each desktop decides how to show them.
 class Desktop {
@@ -16,7 +19,8 @@ public:
     // An information message with a single OK button; returns once it is answered.
     virtual void ShowMessage(const std::string& text) = 0;
 
-    // A text-input dialog; the answer, or nothing when the user cancels.
+    // A text-input dialog: title, prompt, and one line that opens with initialText selected and takes
+    // at most kAskTextLimit characters; the answer, or nothing when the user cancels.
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                                const std::string& initialText) = 0;
 

@@ -78,11 +78,25 @@ void LogbookPresenter::Tick() {
         if (!m_reading)
             return;
         LogbookProgress progress = m_reader.Take();
-        if (progress.Restarted)
-            m_rows.clear();
-        const bool changed = progress.Restarted || !progress.Rows.empty();
-        m_rows.insert(m_rows.end(), std::make_move_iterator(progress.Rows.begin()),
-                      std::make_move_iterator(progress.Rows.end()));
+        // The first reading shows its rows as they come. A reading again, which takes the unchanged
+        // files from memory, keeps the rows shown until it is through, so the table does not empty and
+        // fill again under the pilot's eyes.
+        if (progress.Restarted) {
+            m_incoming.clear();
+            m_replacing = !m_rows.empty();
+            if (!m_replacing)
+                m_rows.clear();
+        }
+        std::vector<LogbookEntryPointer>& arriving = m_replacing ? m_incoming : m_rows;
+        arriving.insert(arriving.end(), std::make_move_iterator(progress.Rows.begin()),
+                        std::make_move_iterator(progress.Rows.end()));
+        bool changed = !m_replacing && (progress.Restarted || !progress.Rows.empty());
+        if (progress.Finished && m_replacing) {
+            m_rows = std::move(m_incoming);
+            m_incoming.clear();
+            m_replacing = false;
+            changed = true;
+        }
         if (progress.Finished) {
             m_reading = false;
             m_view.StopTicking();
@@ -119,8 +133,14 @@ void LogbookPresenter::Refresh() {
         if (kept != m_shown.end())
             m_view.SelectRow(static_cast<std::size_t>(kept - m_shown.begin()));
     }
-    ShowTotals();
-    m_view.ShowChart(HoursPerMonth(m_shown, m_today()));
+    // While the rows pour in, the totals and the chart follow a few times a second: worked out at every
+    // tick over thousands of rows, they would hold the window up.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_reading || now - m_totalsShownAt >= kTotalsWhileReading) {
+        ShowTotals();
+        m_view.ShowChart(HoursPerMonth(m_shown, m_today()));
+        m_totalsShownAt = now;
+    }
     EnableActions();
 }
 
@@ -283,6 +303,8 @@ void LogbookPresenter::CloseRequested() {
     RunGuarded(m_desktop, [this] {
         if (m_reading) {
             m_reader.Cancel();
+            m_incoming.clear();
+            m_replacing = false;
             m_reading = false;
             m_view.StopTicking();
             m_view.SetText(C::ProgressLabel, "");

@@ -54,6 +54,7 @@ public:
     // window says how far it is.
     static constexpr int kTickMilliseconds = 40;
     static constexpr std::chrono::milliseconds kQuietReading{300};
+    static constexpr std::chrono::milliseconds kTotalsWhileReading{500};
 
     // whileOpen is the reading's test seam (ReadFolderFile).
     LogbookPresenter(LogbookView& view, Desktop& desktop, std::string folder = ".",
@@ -106,12 +107,15 @@ private:
     std::chrono::milliseconds m_quietReading;
     LogbookReader m_reader;
     std::vector<LogbookEntryPointer> m_rows;
+    std::vector<LogbookEntryPointer> m_incoming; // a reading again, until it is through
+    bool m_replacing = false;
     std::vector<const LogbookEntry*> m_shown;
     LogbookColumn m_sortColumn = LogbookColumn::Date;
     bool m_ascending = false;
     std::string m_selectedFile;
     bool m_reading = false;
     bool m_shownOnce = false; // and not closed since
+    std::chrono::steady_clock::time_point m_totalsShownAt;
     std::chrono::steady_clock::time_point m_readingSince;
 };
 

@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "plan/FlightPlan.h"
 #include "plan/PlanFill.h"
+#include "common/Integer.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
@@ -281,6 +282,32 @@ void ReportWindowPresenter::ShowPlanFill(const PlanFill& fill, const std::string
     m_view.SetText(C::FlightPlanLabel, DescribePlanFill(fill, file));
 }
 
+void ReportWindowPresenter::ApplyFlight(const FlightFormFill& flight) {
+    SetClock(TForm2ScrollBar::DThour_Scrollbar, flight.DepartureHours);
+    SetClock(TForm2ScrollBar::DTmin_Scrollbar, flight.DepartureMinutes);
+    SetClock(TForm2ScrollBar::AThour_ScrollBar, flight.ArrivalHours);
+    SetClock(TForm2ScrollBar::ATmin_ScrollBar, flight.ArrivalMinutes);
+    SetClock(TForm2ScrollBar::TZ_scrollbar, flight.TimeZoneChange);
+    m_view.SetText(C::Edit7, flight.Fuel);
+    m_view.SetText(C::Edit6, flight.Altitude);
+    if (flight.Speed)
+        m_view.SetText(C::Edit5, *flight.Speed);
+    if (flight.Departure)
+        m_view.SetText(C::Edit3, *flight.Departure);
+    if (flight.Destination)
+        m_view.SetText(C::Edit4, *flight.Destination);
+}
+
+void ReportWindowPresenter::SetClock(TForm2ScrollBar control, const std::string& text) {
+    // The arrow control moves to the value, so that the next arrow press steps from it.
+    const ArrowControl arrow = ArrowControlOf(control);
+    const std::optional<std::int32_t> value = ParseInteger(text);
+    if (!value)
+        return;
+    m_view.SetPosition(ToControl(control), arrow.Kind.Base - *value);
+    m_view.SetText(arrow.Field, text);
+}
+
 void ReportWindowPresenter::Click(TForm2Button button) {
     RunGuarded(m_desktop, [&] {
         ReportContext context{m_desktop, *this, m_numbers, ReportDay()};
@@ -334,6 +361,9 @@ void ReportWindowPresenter::TextChanged(TForm2Edit field) {
         case TForm2Edit::Edit6:
         case TForm2Edit::Edit7:
             break; // taken as typed when the report is made
+        case TForm2Edit::SimHost:
+        case TForm2Edit::SimPort:
+            break; // the simulator panel reads them on its timer
         }
     });
 }

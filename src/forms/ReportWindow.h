@@ -6,6 +6,7 @@
 #include "report/ReportEntries.h"
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
+#include "sim/FlightRecorder.h"
 
 #include <optional>
 #include <string>
@@ -70,6 +71,10 @@ public:
     // airline box takes only an entry of airline.dat. Nothing is saved. A file that is not a usable
     // plan is shown in one error box and leaves the window as it was.
     void FillFromPlanFile(const std::string& file);
+    // A flight the simulator recorded, entered as the pilot would: departure and arrival in UTC with
+    // no time-zone change, fuel, altitude and speed, and the airports where the simulator named them.
+    // A figure the recording lacks leaves its field as it is. Nothing is saved or sent.
+    void ApplyFlight(const FlightFormFill& flight);
 
     void Click(TForm2Button button) override;
     void TextChanged(TForm2Edit field) override;
@@ -87,6 +92,7 @@ private:
     TodayFunction ReportDay() const;
     void SetTextIfDifferent(TForm2Control field, const std::string& text);
     void ShowPlanFill(const PlanFill& fill, const std::string& file);
+    void SetClock(TForm2ScrollBar control, const std::string& text);
 
     ReportWindowView& m_view;
     PilotProfile& m_profile;

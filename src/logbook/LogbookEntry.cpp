@@ -331,7 +331,9 @@ SortKey KeyOf(const LogbookEntry& row, LogbookColumn column) {
     }
     key.hasNumber = number.has_value();
     key.number = number.value_or(0);
-    key.text = FoldCase(CellText(row, column));
+    // Rows with equal values keep their file-name order; only a text needs its letters compared.
+    if (!key.hasNumber)
+        key.text = FoldCase(CellText(row, column));
     return key;
 }
 

@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/TextEncoding.h"
 #include "logbook/ReportFolder.h"
+#include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
 
 namespace pimalorvesta {
@@ -82,7 +83,7 @@ void CopyStoredReport(const std::string& path, Desktop& desktop) {
 void SendStoredReport(const std::string& path, Desktop& desktop) {
     // As the report window's Send to: the address first, so a pilot.dat that cannot be read stops the
     // send before the clipboard changes.
-    const std::string recipient = ReportOfficeAddress();
+    const std::string recipient = ReadReportOffice();
     const StoredForCopy stored = ReadForCopy(path);
     PlaceOnClipboard(stored, desktop);
     OpenReportMail(recipient, stored.name, true, desktop);

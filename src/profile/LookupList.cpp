@@ -144,12 +144,43 @@ LookupLines LookupLines::FromFileBytes(std::string bytes) {
     return lines;
 }
 
+void LookupLines::push_back(std::string_view line) {
+    if (line.find_first_of("\r\n") != std::string_view::npos)
+        throw std::invalid_argument("a list line holds no line break");
+    const std::size_t begin = m_starts.empty() ? 0 : m_starts.back();
+    if (begin + line.size() >= kLongestListBytes)
+        throw std::length_error("a list of more than 4 GiB");
+    if (m_starts.empty()) {
+        m_text.clear();
+        m_starts.push_back(0);
+    } else {
+        // Whatever followed the last line (a Ctrl-Z and the bytes after it) goes; its break comes back.
+        m_text.resize(begin - 1);
+        m_text += '\n';
+    }
+    if (!m_order.empty())
+        m_order.push_back(static_cast<std::uint32_t>(size()));
+    m_text.append(line);
+    // Like a last line without LF: the final start lies one past the text.
+    m_starts.push_back(static_cast<std::uint32_t>(m_text.size() + 1));
+}
+
 std::vector<std::string> LookupLines::Strings() const {
     std::vector<std::string> strings;
     strings.reserve(size());
     for (std::size_t i = 0; i < size(); ++i)
         strings.emplace_back((*this)[i]);
     return strings;
+}
+
+bool operator==(const LookupLines& list, const std::vector<std::string>& lines) {
+    if (list.size() != lines.size())
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (list[i] != lines[i])
+            return false;
+    }
+    return true;
 }
 
 // Sorts small slots rather than the texts, and most comparisons of a long list end at the prefixes

@@ -10,6 +10,10 @@ namespace pimalorvesta {
 inline constexpr const char* kAircraftListFileName = "planes.dat";
 inline constexpr const char* kAirlineListFileName = "airline.dat";
 inline constexpr const char* kDefaultAircraft = "Cessna";
+// Spelt with a capital M, unlike the suffix table's "Kormira Island Airways" (report/ReportNaming.cpp).
+// The table matches letter case exactly, so a report for the seeded entry ends in ".TXT", not ".QVA".
+// Both spellings stay as they are: the airline.dat files already seeded hold this one, and a pilot who
+// types the table's spelling gets the airline's own suffix.
 inline constexpr const char* kDefaultAirline = "KorMira Island Airways";
 
 // The content of a drop-down box fed by a list file.
@@ -43,6 +47,9 @@ public:
             --end;
         return std::string_view(m_text.data() + begin, end - begin);
     }
+    // Adds a line at the end, for lists the program makes itself. A list line holds no CR or LF:
+    // throws std::invalid_argument for one that does.
+    void push_back(std::string_view line);
     // Every line as a string of its own, for callers that keep lines apart from the list.
     std::vector<std::string> Strings() const;
 
@@ -59,6 +66,18 @@ private:
     // The line numbers in sorted order, once sorted; empty for file order.
     std::vector<std::uint32_t> m_order;
 };
+
+// Whether the list holds exactly these lines, in this order.
+bool operator==(const LookupLines& list, const std::vector<std::string>& lines);
+inline bool operator==(const std::vector<std::string>& lines, const LookupLines& list) {
+    return list == lines;
+}
+inline bool operator!=(const LookupLines& list, const std::vector<std::string>& lines) {
+    return !(list == lines);
+}
+inline bool operator!=(const std::vector<std::string>& lines, const LookupLines& list) {
+    return !(list == lines);
+}
 
 // A list file as read at start: its lines in file order and the entry the box preselects, found
 // without sorting, so that a long list costs only its reading until its box is first shown.

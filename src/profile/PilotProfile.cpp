@@ -5,9 +5,27 @@
 #include "common/Integer.h"
 #include "common/TextFile.h"
 
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace pimalorvesta {
+namespace {
+
+// pilot.dat's layout: one line per field, in this order.
+constexpr std::string PilotProfile::*kPilotFileLines[] = {&PilotProfile::Name, &PilotProfile::Callsign,
+                                                          &PilotProfile::MemberNumber, &PilotProfile::EMail,
+                                                          &PilotProfile::ReportOffice};
+
+// The line of pilot.dat that holds field, counted from 0.
+constexpr std::size_t LineOf(std::string PilotProfile::*field) {
+    std::size_t line = 0;
+    while (kPilotFileLines[line] != field)
+        ++line;
+    return line;
+}
+
+} // namespace
 
 bool IsUsable(const PilotProfile& profile) {
     return IntegerOrDefault(profile.MemberNumber, 0) != 0;
@@ -27,11 +45,8 @@ ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop) {
         return ProfileLoadResult::Missing;
 
     const std::vector<std::string> lines = ReadTextLines(kPilotFileName);
-    profile.Name = LineOrEmpty(lines, 0);
-    profile.Callsign = LineOrEmpty(lines, 1);
-    profile.MemberNumber = LineOrEmpty(lines, 2);
-    profile.EMail = LineOrEmpty(lines, 3);
-    profile.ReportOffice = LineOrEmpty(lines, 4);
+    for (std::size_t line = 0; line < std::size(kPilotFileLines); ++line)
+        profile.*kPilotFileLines[line] = LineOrEmpty(lines, line);
 
     // Files of older versions carry no usable member number; the user is sent to enter the profile
     // again, and what was read stays as the starting point until then.
@@ -48,9 +63,15 @@ void SavePilotProfile(PilotProfile& profile, const PilotProfile& entered) {
         throw CoreError(reason);
     // The file is replaced as a whole before the profile changes, so a failed write leaves both as
     // they were.
-    ReplaceTextFile(kPilotFileName, {entered.Name, entered.Callsign, entered.MemberNumber, entered.EMail,
-                                     entered.ReportOffice});
+    std::vector<std::string> lines;
+    for (std::string PilotProfile::*field : kPilotFileLines)
+        lines.push_back(entered.*field);
+    ReplaceTextFile(kPilotFileName, lines);
     profile = entered;
+}
+
+std::string ReadReportOffice() {
+    return LineOrEmpty(ReadTextLines(kPilotFileName), LineOf(&PilotProfile::ReportOffice));
 }
 
 } // namespace pimalorvesta

@@ -28,6 +28,10 @@ ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop);
 // What keeps a profile from being usable, said so that the pilot can put it right; empty when usable.
 std::string UnusableProfileReason(const PilotProfile& profile);
 
+// The report office's address as pilot.dat holds it now, which may differ from the profile in memory.
+// Throws FileError when the file cannot be read.
+std::string ReadReportOffice();
+
 // Replaces pilot.dat as a whole, then profile. A profile that the next start would throw away is not
 // saved: CoreError with UnusableProfileReason, and nothing written. When the write fails, both keep
 // their previous state.

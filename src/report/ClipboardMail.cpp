@@ -1,6 +1,7 @@
 #include "common/Desktop.h"
 #include "common/TextFile.h"
 #include "profile/LookupList.h"
+#include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
 
 #include <vector>
@@ -8,9 +9,6 @@
 namespace pimalorvesta {
 
 namespace {
-
-// The address line of pilot.dat, counted from 0.
-constexpr std::size_t kReportOfficeLine = 4;
 
 // Characters that mean the same inside a mailto address or header value as they do outside it.
 bool PassesUnencoded(unsigned char c) {
@@ -78,7 +76,7 @@ void CopyReportToClipboard(const ReportEntries& report, const PilotProfile& prof
 void SendReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
     // The address comes from the file on every send, not from the profile in memory, and it is read
     // before anything else so that an unreadable pilot.dat stops the send without side effects.
-    const std::string recipient = ReportOfficeAddress();
+    const std::string recipient = ReadReportOffice();
 
     ListLearning lists(context.desktop);
     CopyReport(report, profile, context, lists);
@@ -89,10 +87,6 @@ void PlaceReportOnClipboard(const ReportEntries& report, const PilotProfile& pro
                             const std::string& reportName, const TodayFunction& today, Desktop& desktop) {
     desktop.SetClipboardText(
         JoinTextLines(RenderReport(report, profile, reportName, ReportLayout::ClipboardLayout, today)));
-}
-
-std::string ReportOfficeAddress() {
-    return LineOrEmpty(ReadTextLines(kPilotFileName), kReportOfficeLine);
 }
 
 void OpenReportMail(const std::string& recipient, const std::string& reportName, bool saved,

@@ -56,9 +56,6 @@ void SendReport(const ReportEntries& report, const PilotProfile& profile, Report
 void PlaceReportOnClipboard(const ReportEntries& report, const PilotProfile& profile,
                             const std::string& reportName, const TodayFunction& today, Desktop& desktop);
 
-// Where Send to addresses a report: line 5 of pilot.dat, read afresh on every send. Throws FileError.
-std::string ReportOfficeAddress();
-
 // The last steps of a send, once the report is on the clipboard: tells the pilot to paste and opens the
 // mail message to recipient. saved says whether a file holds the report under reportName.
 void OpenReportMail(const std::string& recipient, const std::string& reportName, bool saved,

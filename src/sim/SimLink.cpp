@@ -374,8 +374,9 @@ private:
     asio::steady_timer m_timer;
     udp::endpoint m_target;
     udp::endpoint m_sender;
-    // One byte more than the largest datagram taken, so that a longer one shows by its length.
-    std::array<unsigned char, kXPlaneMaxDatagram + 1> m_buffer{};
+    // Room for any UDP datagram, so that none is cut (or, under Wine, written past the end) and a
+    // longer one than X-Plane sends shows by its length.
+    std::array<unsigned char, 65536> m_buffer{};
     XPlaneSampleAssembler m_assembler;
     std::chrono::steady_clock::time_point m_lastHeard;
     bool m_heard = false;

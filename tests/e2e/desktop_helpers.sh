@@ -26,37 +26,56 @@ DESKTOP
     xdg-mime default e2e-mail.desktop x-scheme-handler/mailto
 }
 
-visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort || true; }
-
-# Waits for a visible window that is not in the list $1 and prints its id; $2 names it for the failure.
-wait_for_new_window() {
-    local before="$1" now id
-    for _ in $(seq 1 150); do
-        now="$(visible_windows)"
-        id="$(comm -13 <(echo "$before") <(echo "$now") | head -n 1)"
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
+# Runs the command $3... until it succeeds, looking again every tenth of a second; fails with $1 when
+# $2 seconds pass first. Every wait for what a click or key brings about goes through here, so a slow
+# machine only takes longer and a missing effect fails with its name instead of being raced past.
+wait_until() {
+    local what="$1" seconds="$2"
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what (waited $seconds s)"
         sleep 0.1
     done
-    fail "no dialog appeared ($2)"
 }
 
-# Without --sync: xdotool waits forever for a motion event when the pointer already stands there.
-click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click 1; sleep 0.1; }
+visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort || true; }
+
+# True, printing its id, when a visible window not in the list $1 exists.
+new_window() {
+    local id
+    id="$(comm -13 <(echo "$1") <(visible_windows) | head -n 1)"
+    [ -n "$id" ] && echo "$id"
+}
+
+# Waits for a visible window that is not in the list $1 and prints its id; $2 names it for the failure.
+wait_for_new_window() { wait_until "no dialog appeared ($2)" 15 new_window "$1"; }
+
+window_is_visible() { visible_windows | grep -qx "$1"; }
+window_is_gone() { ! window_is_visible "$1"; }
+
+# True when the X keyboard focus lies in window $1, so that keys typed now reach it.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# True when file $1 holds exactly the bytes of file $2.
+file_holds() { [ -f "$1" ] && cmp -s "$1" "$2"; }
+
+# Without --sync: xdotool waits forever for a motion event when the pointer already stands there. The
+# toolkit takes the motion, press and release in the order sent, and the keys typed after them too.
+click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.05 click 1; }
+
+# Gives window $1 the keyboard focus and waits until it has it.
+focus_window() {
+    xdotool windowfocus "$1"
+    wait_until "window $1 did not take the keyboard focus" 10 has_focus "$1"
+}
 
 # Answers the next dialog (a window not in the list $1) with Return and prints its title.
 answer_next_dialog() {
     local id
     id="$(wait_for_new_window "$1" "$2")"
-    xdotool windowfocus --sync "$id"
-    sleep 0.3
+    focus_window "$id"
     xdotool getwindowname "$id"
     xdotool key Return
-    for _ in $(seq 1 100); do
-        visible_windows | grep -qx "$id" || return 0
-        sleep 0.1
-    done
-    fail "dialog $id did not close"
+    wait_until "dialog $id did not close" 10 window_is_gone "$id"
 }

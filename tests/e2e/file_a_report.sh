@@ -53,19 +53,13 @@ source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/desktop_helpers.sh"
 register_mail_handler "$work"
 
 # --- helpers for driving the windows --------------------------------------------------------------
+# True, printing its id, when a visible window's title is exactly $1.
+window_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+
 # Waits for a visible window whose title is exactly $1 and prints its id.
-wait_for_window() {
-    local id
-    for _ in $(seq 1 100); do
-        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)"
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no window titled '$1' appeared"
-}
+wait_for_window() { wait_until "no window titled '$1' appeared" 10 window_titled "$1"; }
+
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # Replaces the text of the field at client position x y of window $1 with $4.
 type_into() {
@@ -78,14 +72,11 @@ type_into() {
 # window, $2: what the session did, for the failure message.
 exit_and_quit() {
     click "$1" 548 452                            # Exit
+    wait_until "Exit did not close the report window $2" 10 window_is_gone "$1"
     local main_again
     main_again="$(wait_for_window Pimalorvesta)"
     click "$main_again" 748 552                   # Quit
-    for _ in $(seq 1 50); do
-        kill -0 "$program_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program $2"
+    wait_until "Quit did not end the program $2" 5 program_ended
     local status=0
     wait "$program_pid" || status=$?
     [ "$status" -eq 0 ] || fail "the program exited with status $status $2"
@@ -101,7 +92,7 @@ QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 
 main="$(wait_for_window Pimalorvesta)"
-xdotool windowfocus --sync "$main"
+focus_window "$main"
 shot "$main" main-window-new-pilot.png
 
 # The New Pilot panel lies at 232,192 of the main window; its fields are 24 pixels high.
@@ -111,14 +102,14 @@ type_into "$main" 268 316 "4711"              # NPEdit3 at 8,112
 type_into "$main" 300 356 "ada@pilots.example" # NPEdit4 at 8,152
 type_into "$main" 300 404 "reports+qva@kormira-airways.example" # NPEdit5 at 8,200
 click "$main" 492 224                         # Save at 216,16 in the panel
-[ -f pilot.dat ] || fail "pilot.dat was not written"
-expected_profile=$'Ada Lovelace\r\nADA1\r\n4711\r\nada@pilots.example\r\nreports+qva@kormira-airways.example\r\n'
-[ "$(cat pilot.dat)" == "$(printf '%s' "$expected_profile")" ] || fail "pilot.dat holds: $(od -c pilot.dat)"
+printf '%s\r\n' "Ada Lovelace" "ADA1" "4711" "ada@pilots.example" "reports+qva@kormira-airways.example" \
+    >"$work/expected-profile"
+wait_until "pilot.dat does not hold the profile entered" 10 file_holds pilot.dat "$work/expected-profile"
 
 click "$main" 748 504                         # New Report
+wait_until "the main window did not give way to the report window" 10 window_is_gone "$main"
 report="$(wait_for_window Pimalorvesta)"
-[ "$report" != "$main" ] || fail "the report window did not replace the main window"
-xdotool windowfocus --sync "$report"
+focus_window "$report"
 
 type_into "$report" 300 12 "Kormira Inland Post"  # Airlinebox
 type_into "$report" 150 44 "0050"                 # Edit1
@@ -146,11 +137,7 @@ save_title="$(answer_next_dialog "$before" "save dialog")"
 answer_next_dialog "$before" "saved message" >/dev/null
 answer_next_dialog "$before" "paste message" >/dev/null
 
-for _ in $(seq 1 100); do
-    [ -s "$work/mail-url" ] && break
-    sleep 0.1
-done
-[ -s "$work/mail-url" ] || fail "the mail handler was not called"
+wait_until "the mail handler was not called" 10 test -s "$work/mail-url"
 
 report_file="$(ls REP*)"
 [[ "$report_file" =~ ^REP[0-9]{5}\.QVP$ ]] || fail "unexpected report file name '$report_file'"
@@ -194,11 +181,11 @@ XDG_DATA_HOME="$work/no-mail/data" XDG_CONFIG_HOME="$work/no-mail/config" XDG_DA
 program_pid=$!
 
 main="$(wait_for_window Pimalorvesta)"
-xdotool windowfocus --sync "$main"
+focus_window "$main"
 click "$main" 748 504                         # New Report
+wait_until "the main window did not give way to the report window" 10 window_is_gone "$main"
 report="$(wait_for_window Pimalorvesta)"
-[ "$report" != "$main" ] || fail "the report window did not replace the main window"
-xdotool windowfocus --sync "$report"
+focus_window "$report"
 type_into "$report" 300 108 "Dash 8-300"      # AircraftBox
 
 before="$(visible_windows)"

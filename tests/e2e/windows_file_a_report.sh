@@ -32,21 +32,23 @@ source "$here/../win32/wine_session.sh"
 trap 'end_wine_session; rm -rf "$mail_dir"' EXIT
 
 # --- helpers for driving the windows --------------------------------------------------------------
-# Waits for a visible window whose title is exactly $1 and of client size $2 (WxH), prints its id.
-wait_for_window() {
+# True, printing its id, when a visible window's title is exactly $1 and its client size $2 (WxH).
+window_titled() {
     local id size
-    for _ in $(seq 1 150); do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
-            size="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/ *Geometry: //p')"
-            if [ "$size" = "$2" ]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.1
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+        size="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/ *Geometry: //p')"
+        if [ "$size" = "$2" ]; then
+            echo "$id"
+            return 0
+        fi
     done
-    fail "no window titled '$1' of $2 pixels appeared"
+    return 1
 }
+
+# Waits for a visible window whose title is exactly $1 and of client size $2 (WxH), prints its id.
+wait_for_window() { wait_until "no window titled '$1' of $2 pixels appeared" 15 window_titled "$1" "$2"; }
+
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # Replaces the text of the field at client position x y of window $1 with $4.
 type_into() {
@@ -65,8 +67,7 @@ cd "$wine_work/pilot"
 program_pid=$!
 
 main="$(wait_for_window Pimalorvesta 799x600)"
-xdotool windowfocus --sync "$main"
-sleep 0.5
+focus_window "$main"
 shot "$main" windows-main-window.png
 
 # The New Pilot panel lies at 232,192 of the main window; its fields are 24 pixels high.
@@ -76,14 +77,14 @@ type_into "$main" 268 316 "4711"               # NPEdit3 at 8,112
 type_into "$main" 300 356 "ada@pilots.example" # NPEdit4 at 8,152
 type_into "$main" 300 404 "reports+qva@kormira-airways.example" # NPEdit5 at 8,200
 click "$main" 492 224                          # Save at 216,16 in the panel
-[ -f pilot.dat ] || fail "pilot.dat was not written"
-cmp <(printf '%s\r\n' "Ada Lovelace" "ADA1" "4711" "ada@pilots.example" "reports+qva@kormira-airways.example") \
-    pilot.dat || fail "pilot.dat holds: $(od -c pilot.dat)"
+printf '%s\r\n' "Ada Lovelace" "ADA1" "4711" "ada@pilots.example" "reports+qva@kormira-airways.example" \
+    >"$wine_work/expected-profile"
+wait_until "pilot.dat does not hold the profile entered" 10 file_holds pilot.dat "$wine_work/expected-profile"
 
 click "$main" 748 504                          # New Report
+wait_until "the main window did not give way to the report window" 10 window_is_gone "$main"
 report="$(wait_for_window Pimalorvesta 736x479)"
-xdotool windowfocus --sync "$report"
-sleep 0.3
+focus_window "$report"
 
 type_into "$report" 300 12 "Kormira Inland Post" # Airlinebox
 type_into "$report" 150 44 "0050"                # Edit1
@@ -113,11 +114,7 @@ save_title="$(answer_next_dialog "$before" "save dialog")"
 answer_next_dialog "$before" "saved message" >/dev/null
 answer_next_dialog "$before" "paste message" >/dev/null
 
-for _ in $(seq 1 150); do
-    [ -s "$mail_dir/mail-url" ] && break
-    sleep 0.1
-done
-[ -s "$mail_dir/mail-url" ] || fail "the mail handler was not called"
+wait_until "the mail handler was not called" 15 test -s "$mail_dir/mail-url"
 
 report_file="$(ls REP*)"
 [[ "$report_file" =~ ^REP[0-9]{5}\.QVP$ ]] || fail "unexpected report file name '$report_file'"
@@ -149,13 +146,10 @@ grep -qx 'Boeing 737-800' <(tr -d '\r' <planes.dat) || fail "planes.dat did not 
 grep -qx 'Kormira Inland Post' <(tr -d '\r' <airline.dat) || fail "airline.dat did not learn the airline"
 
 click "$report" 548 452                        # Exit
+wait_until "Exit did not close the report window" 10 window_is_gone "$report"
 main_again="$(wait_for_window Pimalorvesta 799x600)"
 click "$main_again" 748 552                    # Quit
-for _ in $(seq 1 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program"
+wait_until "Quit did not end the program" 10 program_ended
 wait "$program_pid" || fail "the program exited with status $?"
 
 echo "windows end-to-end: 1 passed, 0 failed"

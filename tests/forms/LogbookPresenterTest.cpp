@@ -279,6 +279,27 @@ TEST_F(LogbookPresenterTest, RowsAndProgressShowWhileTheFolderIsStillBeingRead) 
     EXPECT_EQ(m_logbookView.Of(LogbookControl::ProgressLabel).Text, "");
 }
 
+TEST_F(LogbookPresenterTest, AReadingAgainKeepsTheRowsShownUntilItIsThrough) {
+    // The first reading opens the three reports; the second opens the two new ones and is held in the
+    // second of them.
+    StartWithLogbook(std::chrono::milliseconds(0), 5);
+    OpenAndRead();
+    Select("REP00001.QVA");
+    WriteBytes("REP00010.QVA", FileBytes(FlightEntries(kFlights[0]), "REP00010.QVA", {2024, 2, 1}));
+    WriteBytes("REP00011.QVA", FileBytes(FlightEntries(kFlights[0]), "REP00011.QVA", {2024, 2, 2}));
+    m_logbook->Activated();
+    m_gate.WaitUntilHeld();
+    m_logbook->Tick();
+    EXPECT_TRUE(m_logbook->Reading());
+    EXPECT_EQ(m_logbookView.RowNames(), (Names{"REP00002.QVA", "REP00001.QVA", "old flight.txt"}));
+    m_gate.Open();
+    TickUntilRead();
+    EXPECT_EQ(m_logbookView.RowNames(),
+              (Names{"REP00002.QVA", "REP00011.QVA", "REP00010.QVA", "REP00001.QVA", "old flight.txt"}));
+    ASSERT_TRUE(m_logbookView.Selection);
+    EXPECT_EQ(m_logbookView.Rows[*m_logbookView.Selection]->FileName(), "REP00001.QVA");
+}
+
 TEST_F(LogbookPresenterTest, ShowCopyAndSendWorkOnTheSelectedFlight) {
     StartWithLogbook();
     OpenAndRead();

@@ -225,6 +225,22 @@ TEST_F(ReportWindowPresenterTest, EntriesAreTheControlsAsTheyShowNow) {
     EXPECT_EQ(m_report->Entries().Rules, FlightRules::Ifr);
 }
 
+TEST_F(ReportWindowPresenterTest, RouteWrappedOverThreeLinesGoesIntoTwoReportLinesAsDisplayed) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_NO_FATAL_FAILURE(FillReport());
+    // Soft wraps keep their blank at the end of a line.
+    m_reportView.Wrap(TForm2Control::Memo1, {"EDDF SID MARUN DCT UNOKO UN869 ", "LUXEM UT10 VESAN DCT PAS ",
+                                             "UN491 LUSAR DCT OKASI"});
+    m_numbers.Add(7);
+    Press(TForm2Button::Button1);
+
+    const Lines file = ReadTextLines("REP00007.QVP");
+    ASSERT_EQ(file.size(), ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP").size());
+    EXPECT_EQ(file[19], "Route1  : EDDF SID MARUN DCT UNOKO UN869 ");
+    EXPECT_EQ(file[20], "Route2  : LUXEM UT10 VESAN DCT PAS UN491 LUSAR DCT OKASI");
+    EXPECT_EQ(file[21], "Speed   : 450");
+}
+
 TEST_F(ReportWindowPresenterTest, EachButtonRunsItsActionAndTheCaptionFollowsTheName) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_NO_FATAL_FAILURE(FillReport());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,15 @@ TEST(LookupLinesTest, CutsTheLinesAsTheTextFileRulesSplitThem) {
         EXPECT_EQ(lines.empty(), c.lines.empty()) << "[" << c.bytes << "]";
         for (std::size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i], c.lines[i]) << "line " << i << " of [" << c.bytes << "]";
+        EXPECT_TRUE(lines == c.lines && c.lines == lines) << "[" << c.bytes << "]";
+        Lines longer = c.lines;
+        longer.push_back("");
+        EXPECT_TRUE(lines != longer && longer != lines) << "[" << c.bytes << "]";
+        if (!c.lines.empty()) {
+            Lines changed = c.lines;
+            changed.back() += "x";
+            EXPECT_FALSE(lines == changed) << "[" << c.bytes << "]";
+        }
     }
 }
 
@@ -202,6 +212,47 @@ TEST(LookupLinesTest, SortingMovesTheLinesNotTheirTexts) {
     const LookupLines unsorted = LookupLines::FromFileBytes("b\r\nA\r\n");
     EXPECT_EQ(SortLookupEntries(unsorted).Strings(), (Lines{"A", "b"}));
     EXPECT_EQ(unsorted.Strings(), (Lines{"b", "A"}));
+}
+
+TEST(LookupLinesTest, LinesAddedAtTheEndFollowWhatTheFileHeld) {
+    const struct {
+        std::string bytes;
+        Lines before;
+    } cases[] = {
+        {"", {}},
+        {"Cessna\r\n", {"Cessna"}},
+        {"Cessna", {"Cessna"}},
+        {"Cessna\r", {"Cessna"}},
+        {"Cessna\r\n\x1a"
+         "Piper\r\n",
+         {"Cessna"}},
+        {"Cessna\x1a", {"Cessna"}},
+        {"\x1a"
+         "Piper",
+         {}},
+        {"Ces\rsna\r\n\r\n", {"Cessna", ""}},
+    };
+    for (const auto& c : cases) {
+        LookupLines lines = LookupLines::FromFileBytes(c.bytes);
+        lines.push_back("Beech");
+        lines.push_back("");
+        lines.push_back("airbus");
+        Lines expected = c.before;
+        expected.insert(expected.end(), {"Beech", "", "airbus"});
+        EXPECT_EQ(lines.Strings(), expected) << "[" << c.bytes << "]";
+        ASSERT_EQ(lines.size(), expected.size());
+        EXPECT_EQ(lines[lines.size() - 1], "airbus");
+    }
+    // Added to a sorted list, a line comes last until the list is sorted again.
+    LookupLines sorted = LookupLines::FromFileBytes("Piper\r\nBeech\r\n");
+    sorted.SortIgnoringCase();
+    sorted.push_back("Airbus");
+    EXPECT_EQ(sorted.Strings(), (Lines{"Beech", "Piper", "Airbus"}));
+    sorted.SortIgnoringCase();
+    EXPECT_EQ(sorted.Strings(), (Lines{"Airbus", "Beech", "Piper"}));
+    for (const char* broken : {"Pi\rper", "Piper\n", "\r"})
+        EXPECT_THROW(sorted.push_back(broken), std::invalid_argument) << broken;
+    EXPECT_EQ(sorted.size(), 3u);
 }
 
 TEST_F(LookupListTest, EntriesEqualIgnoringCaseKeepTheirFileOrder) {

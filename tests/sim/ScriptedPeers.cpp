@@ -1,5 +1,6 @@
 #include "ScriptedPeers.h"
 
+#include "FlightTape.h"
 #include "sim/FlightGearProtocol.h"
 #include "sim/XPlaneProtocol.h"
 
@@ -291,6 +292,38 @@ void ScriptedXPlane::Serve() {
         if (error)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+CompactFlight MakeCompactFlight() {
+    // The simulator's date lies in the computer's year, which X-Plane's clock relies on.
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::int64_t yearStart = DaysFromCivil(1970, 1, 1);
+    for (int year = 1970; DaysFromCivil(year, 1, 1) * 86400 <= now; ++year)
+        yearStart = DaysFromCivil(year, 1, 1);
+    FlightTape tape(0, (yearStart + 100) * 86400 + 10 * 3600);
+    CompactFlight flight;
+    tape.Parked().Hold(3);
+    tape.Set([](SimSample& s) { s.EnginesRunning = true; }).Hold(3);
+    flight.Out = tape.samples.size();
+    tape.Taxi().Hold(100, 10).Taxi(140).Hold(3);
+    tape.state.NearestAirport.clear();
+    flight.Off = tape.samples.size();
+    tape.Fly(280, 1800).Hold(1200, 30);
+    tape.state.AltitudeFt = 36000;
+    tape.Fly(450, 0).Hold(3600, 60);
+    tape.Fly(300, -1400).Hold(1500, 30);
+    tape.state.AltitudeFt = 13;
+    flight.On = tape.samples.size();
+    tape.Fly(130, 0).Set([](SimSample& s) { s.OnGround = true; }).Hold(3);
+    tape.Taxi(30).Hold(2);
+    tape.state.NearestAirport = "KLAX";
+    tape.Taxi().Hold(100, 10).Set([](SimSample& s) { s.GroundSpeedKt = 0; }).Hold(2);
+    flight.In = tape.samples.size();
+    tape.Parked().Hold(5);
+    flight.Samples = tape.samples;
+    return flight;
 }
 
 std::uint16_t FreeUdpPort() {

@@ -91,6 +91,14 @@ private:
 // The RREF values X-Plane sends for a sample, by subscription index (the inverse of the assembler).
 std::vector<float> XPlaneValuesFor(const SimSample& sample);
 
+// A short flight at accelerated time, KSFO to KLAX: each sample is one poll, minutes of flight apart
+// in the cruise, which is flown level at 36,000 ft and 450 kt.
+struct CompactFlight {
+    std::vector<SimSample> Samples;
+    std::size_t Out = 0, Off = 0, On = 0, In = 0; // indexes of the phase samples
+};
+CompactFlight MakeCompactFlight();
+
 // A UDP port on 127.0.0.1 that nothing listens on at the moment of asking.
 std::uint16_t FreeUdpPort();
 

@@ -6,15 +6,15 @@
 #   tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests
 #
 # FlightGear needs about a minute to open its property server on a 2-core machine. The whole test is
-# bounded: a FlightGear that does not come up within PIMALORVESTA_FLIGHTGEAR_WAIT seconds (default
-# 180) fails the test with the end of its log, and the flight itself has 150 seconds.
+# bounded: a FlightGear that does not come up within PIMALORVESTA_FLIGHTGEAR_WAIT seconds (default 200)
+# fails the test with the end of its log, and the flight itself has 150 seconds.
 set -euo pipefail
 
 test_program=$(realpath "${1:?the flightgear_e2e_tests program}")
 fgfs=/usr/games/fgfs
 display=":${PIMALORVESTA_FLIGHTGEAR_DISPLAY:-145}"
 port=${PIMALORVESTA_FLIGHTGEAR_PORT:-15417}
-wait_limit=${PIMALORVESTA_FLIGHTGEAR_WAIT:-180}
+wait_limit=${PIMALORVESTA_FLIGHTGEAR_WAIT:-200}
 started=$(date +%s)
 
 if [ ! -x "$fgfs" ]; then

@@ -65,6 +65,13 @@ public:
         }
     }
     void Close() { Events().CloseRequested(); }
+    // The lines a multi-line box displays once it has wrapped a long text at its width.
+    void Wrap(Control memo, std::vector<std::string> lines) {
+        State(memo).Text.clear();
+        for (const std::string& line : lines)
+            State(memo).Text += line;
+        State(memo).Lines = std::move(lines);
+    }
     // Picks one radio button of a group, which unchecks the others of its frame.
     void Check(Control radio) {
         for (std::size_t index = 0; index < m_controls.size(); ++index) {

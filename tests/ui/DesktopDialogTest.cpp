@@ -1,6 +1,7 @@
 #include "QtPrinting.h"
 #include "ui/qt/QtDesktop.h"
 #include "ui/qt/QtText.h"
+#include "ui/qt/UiResources.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pimalorvesta {
@@ -73,9 +75,8 @@ TEST(QtTextTest, FileTextShowsDecodedAndGoesBackAsItsOwnBytesUntilChanged) {
     QComboBox box;
     box.setEditable(true);
     // The same name twice, from the Windows program and from this one: the first entry answers.
-    AddFileEntry(&box, "D\xfcsseldorf Air");
-    AddFileEntry(&box, "D\xc3\xbcsseldorf Air");
-    AddFileEntry(&box, "Cessna");
+    for (const std::string entry : {"D\xfcsseldorf Air", "D\xc3\xbcsseldorf Air", "Cessna"})
+        box.addItem(ToQt(entry), FileEntryData(entry));
     EXPECT_EQ(box.itemText(0), box.itemText(1));
     const struct {
         QString shown;
@@ -95,6 +96,13 @@ TEST(QtTextTest, FileTextShowsDecodedAndGoesBackAsItsOwnBytesUntilChanged) {
     EXPECT_EQ(ToQt("Name    : J\xfcrgen\r\nRoute1  : Z\xc3\xbcrich\r\n\x80"),
               QString::fromUtf8("Name    : J\xc3\xbcrgen\r\nRoute1  : Z\xc3\xbcrich\r\n\xe2\x82\xac"));
     EXPECT_EQ(FromQt(QString::fromUtf8("Z\xc3\xbcrich \xe2\x82\xac")), "Z\xc3\xbcrich \xe2\x82\xac");
+}
+
+TEST(UiResourcesTest, ProgramIconHasTheSizesWindowManagersShow) {
+    QList<QSize> sizes = ProgramIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes,
+              (QList<QSize>{QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
 }
 
 TEST(QtDesktopTest, ClipboardShowsEveryLineInItsOwnEncoding) {

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "forms/BuildSettings.h"
+#include "forms/TForm1Controls.h"
 #include "ui/qt/QtDesktop.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
@@ -308,33 +309,10 @@ TEST_F(MainWindowTest, QuitEndsTheEventLoopAlthoughTheReportWindowExists) {
     EXPECT_FALSE(Form1->isVisible());
 }
 
-TEST_F(MainWindowTest, TabOrderFollowsTheButtonsThenThePanel) {
+TEST_F(MainWindowTest, ControlsStandAsTheFormSaysWithItsHintsAndTabOrder) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const QStringList expected{"Button1", "Button2", "Button3", "NPEdit1", "NPEdit2",
-                               "NPEdit3", "NPEdit4", "NPEdit5", "Button4"};
-    QStringList chain;
-    QWidget* widget = InMain<QWidget>("Button1");
-    for (qsizetype i = 0; i < expected.size(); ++i, widget = widget->nextInFocusChain()) {
-        while (widget->focusPolicy() == Qt::NoFocus)
-            widget = widget->nextInFocusChain();
-        chain << widget->objectName();
-    }
-    EXPECT_EQ(chain, expected);
-}
-
-TEST_F(MainWindowTest, PanelFieldsCarryTheirHints) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const std::pair<const char*, const char*> hints[] = {
-        {"NPEdit1", "Please enter name and lastname"},
-        {"NPEdit2", "Your favorite callsign"},
-        {"NPEdit3", "Enter your QVA-Number"},
-        {"NPEdit4", "Your E-Mail Adress"},
-        {"NPEdit5", "Send report to:"},
-    };
-    for (const auto& [name, hint] : hints) {
-        EXPECT_EQ(InMain<QLineEdit>(name)->toolTip(), hint) << name;
-        EXPECT_EQ(InMain<QLineEdit>(name)->maxLength(), 32767) << name << " must have no limit";
-    }
+    ExpectControlsAsTheFormSays<forms::TForm1Form>(Form1);
+    ExpectTheFormsTabOrder<forms::TForm1Form>(Form1);
 }
 
 } // namespace

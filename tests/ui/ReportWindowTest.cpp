@@ -2,6 +2,7 @@
 #include "TypedReport.h"
 #include "WindowFixture.h"
 #include "common/TextFile.h"
+#include "forms/TForm2Controls.h"
 #include "ui/qt/MemoLines.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
@@ -9,8 +10,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
-#include <QLocale>
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
@@ -66,8 +65,8 @@ TEST_F(ReportWindowTest, NewReportShowsAFreshReportWindowInsteadOfTheMainWindow)
     EXPECT_EQ(Form2->focusWidget(), InReport<QPushButton>("Button1"));
     EXPECT_EQ(InReport<QLabel>("Label3")->text(), "Jane Doe");
     EXPECT_EQ(InReport<QLabel>("Label23")->text(), "4711");
-    EXPECT_EQ(InReport<QLabel>("Label5")->text(),
-              QLocale::system().toString(QDate(2024, 3, 9), QLocale::ShortFormat));
+    // The day in the short format of the locale the tests pin.
+    EXPECT_EQ(InReport<QLabel>("Label5")->text(), "9 Mar 2024");
     for (const char* name : {"Edit8", "Edit9", "Edit12", "Edit13", "Edit10", "Edit11"})
         EXPECT_EQ(InReport<QLineEdit>(name)->text(), "00") << name;
     EXPECT_EQ(InReport<QLineEdit>("Edit14")->text(), "0");
@@ -394,9 +393,9 @@ TEST_F(ReportWindowTest, RouteWrappedOverThreeLinesKeepsEveryCharacterInTwoRepor
     ASSERT_EQ(file.size(), ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP").size());
     EXPECT_EQ(file[19], "Route1  : " + displayed[0].toStdString());
     ASSERT_EQ(file[20].rfind("Route2  : ", 0), 0u);
-    // Together the two lines hold the route, word for word.
-    const QString kept = QString::fromStdString(file[19].substr(10) + " " + file[20].substr(10));
-    EXPECT_EQ(kept.simplified(), route);
+    // A soft wrap keeps its blank at the end of the line, so the two lines hold the route exactly:
+    // nothing lost, no blank doubled or added.
+    EXPECT_EQ(QString::fromStdString(file[19].substr(10) + file[20].substr(10)), route);
     EXPECT_EQ(file[21], "Speed   : 450");
 }
 
@@ -595,104 +594,25 @@ TEST_F(ReportWindowTest, RouteBoxTakesAtMost127CharactersAndKeepsTheCursorWhereT
     EXPECT_EQ(route->toPlainText(), QString(8, u'x') + "12345" + QString(114, u'x'));
 }
 
-TEST_F(ReportWindowTest, ControlsCarryTheirLimitsHintsAndReadOnlyFlags) {
+TEST_F(ReportWindowTest, ControlsStandAsTheFormSaysWithItsHintsLimitsAndTabOrder) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    struct Field {
-        const char* name;
-        int limit;
-        const char* hint;
-        bool readOnly;
-    };
-    const Field fields[] = {
-        {"Edit1", 8, "Flight-Code, for QVA-Lines please only the four numbers, f.i. 0050 for line0050",
-         false},
-        {"Edit2", 3, "max. 500 Pass.", false},
-        {"Edit3", 60, "", false},
-        {"Edit4", 60, "", false},
-        {"Edit5", 4, "av.Cruisespeed in Kts", false},
-        {"Edit6", 5, "av. Altitude in Ft.", false},
-        {"Edit7", 5, "in Gal", false},
-        {"Edit8", 32767, "", true},
-        {"Edit9", 32767, "", true},
-        {"Edit10", 32767, "", true},
-        {"Edit11", 32767, "", false},
-        {"Edit12", 32767, "", true},
-        {"Edit13", 32767, "", true},
-        {"Edit14", 32767, "", true},
-    };
-    for (const Field& f : fields) {
-        SCOPED_TRACE(f.name);
-        EXPECT_EQ(InReport<QLineEdit>(f.name)->maxLength(), f.limit);
-        EXPECT_EQ(InReport<QLineEdit>(f.name)->toolTip(), f.hint);
-        EXPECT_EQ(InReport<QLineEdit>(f.name)->isReadOnly(), f.readOnly);
-    }
-    const std::pair<const char*, const char*> hints[] = {
-        {"Airlinebox", "Choose or edit your airline  "},
-        {"AircraftBox", "Choose or Edit Aircraft"},
-        {"Memo1",
-         "127 Character, for QVA Lines make shure, the correct dep. and arr. airport-ID's are in the field"},
-        {"Memo2", "max 99 lines of text"},
-        {"DThour_Scrollbar", "hh:mm"},
-        {"DTmin_Scrollbar", "hh:mm"},
-        {"AThour_ScrollBar", ""},
-        {"ATmin_ScrollBar", ""},
-        {"TZ_scrollbar", "Set Timezone-Change"},
-        {"NO_Scrollbar", ""},
-    };
-    for (const auto& [name, hint] : hints)
-        EXPECT_EQ(InReport<QWidget>(name)->toolTip(), hint) << name;
+    ExpectControlsAsTheFormSays<forms::TForm2Form>(Form2);
+    ExpectTheFormsTabOrder<forms::TForm2Form>(Form2);
+    EXPECT_EQ(Form2->size(),
+              QSize(forms::TForm2Form::kWindow.ClientWidth, forms::TForm2Form::kWindow.ClientHeight));
+}
+
+TEST_F(ReportWindowTest, ClockFieldsAreReadOnlyButTheEnrouteMinutesAndTheSmallPrintIsBold) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    for (const char* name : {"Edit8", "Edit9", "Edit10", "Edit12", "Edit13", "Edit14"})
+        EXPECT_TRUE(InReport<QLineEdit>(name)->isReadOnly()) << name;
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit11"})
+        EXPECT_FALSE(InReport<QLineEdit>(name)->isReadOnly()) << name;
     EXPECT_TRUE(InReport<QLineEdit>("Edit4")->font().bold());
     EXPECT_EQ(InReport<QLabel>("Label3")->font().pixelSize(), 9);
     EXPECT_TRUE(InReport<QLabel>("Label3")->font().bold());
     EXPECT_EQ(Form2->font().pixelSize(), 13);
     EXPECT_FALSE(InReport<QPlainTextEdit>("ClpInhalt")->isVisible());
-}
-
-TEST_F(ReportWindowTest, TabOrderFollowsTheFormsOrder) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    const QStringList expected{"Button1",
-                               "Button2",
-                               "RadioButton1",
-                               "RadioButton2",
-                               "Edit1",
-                               "NO_Scrollbar",
-                               "Edit2",
-                               "AircraftBox",
-                               "Edit3",
-                               "Edit4",
-                               "Memo1",
-                               "Edit5",
-                               "Edit6",
-                               "Edit7",
-                               "Memo2",
-                               "Edit8",
-                               "Edit9",
-                               "DThour_Scrollbar",
-                               "DTmin_Scrollbar",
-                               "Edit10",
-                               "Edit11",
-                               "TZ_scrollbar",
-                               "Button3",
-                               "ClpInhalt",
-                               "Airlinebox",
-                               "Button4",
-                               "Edit12",
-                               "Edit13",
-                               "AThour_ScrollBar",
-                               "ATmin_ScrollBar",
-                               "Edit14",
-                               "FlightPlanButton"};
-    // Widgets that take no focus of their own (labels, the combo boxes' inner line edits, the
-    // memos' viewports) are passed over.
-    QStringList chain;
-    QWidget* widget = InReport<QWidget>("Button1");
-    while (chain.size() < expected.size()) {
-        if (widget->focusPolicy() != Qt::NoFocus && !widget->objectName().isEmpty() &&
-            widget->parentWidget() != nullptr && qobject_cast<QComboBox*>(widget->parentWidget()) == nullptr)
-            chain << widget->objectName();
-        widget = widget->nextInFocusChain();
-    }
-    EXPECT_EQ(chain, expected);
 }
 
 } // namespace

@@ -11,6 +11,8 @@ int main(int argc, char* argv[]) {
 
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The system's formats come from the locale; the tests pin it, so a date reads the same everywhere.
+    qputenv("LC_ALL", "C.UTF-8");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pimalorvesta"));
     pimalorvesta::RegisterUiResources();

@@ -4,6 +4,7 @@
 #include "ScriptedDesktop.h"
 #include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
+#include "forms/ControlFacts.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportLayout.h"
 
@@ -11,10 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -62,6 +66,48 @@ protected:
     ScriptedDesktop m_desktop;
     ScriptedNumbers m_numbers;
     PilotProfile m_profile;
+
+    // What the window's Designer form says of every control, checked on the real widgets: each stands
+    // where the form puts it (a picture takes its picture's size) and shows the form's hint, and fields
+    // take the form's character limit (none: Qt's 32767).
+    template <typename Form> static void ExpectControlsAsTheFormSays(QWidget* window) {
+        for (const forms::ControlFacts& control : Form::kControls) {
+            SCOPED_TRACE(control.Name);
+            QWidget* widget = Find<QWidget>(window, control.Name);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_EQ(widget->mapTo(window, QPoint(0, 0)), QPoint(control.Place.X, control.Place.Y));
+            if (control.Family != forms::ControlFamily::Picture) {
+                EXPECT_EQ(widget->size(), QSize(control.Place.Width, control.Place.Height));
+            }
+            EXPECT_EQ(widget->toolTip(), QString::fromLatin1(control.Hint));
+            const int limit = control.Limit > 0 ? control.Limit : 32767;
+            if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+                EXPECT_EQ(field->maxLength(), limit);
+            }
+            if (auto* box = qobject_cast<QComboBox*>(widget)) {
+                EXPECT_EQ(box->lineEdit()->maxLength(), limit);
+            }
+        }
+    }
+
+    // Tab walks the controls in the form's order. Widgets that take no focus of their own (labels, the
+    // combo boxes' inner line edits, the memos' viewports) are passed over.
+    template <typename Form> static void ExpectTheFormsTabOrder(QWidget* window) {
+        QStringList expected;
+        for (const auto control : Form::kTabOrder)
+            expected << QString::fromLatin1(Form::kControls[static_cast<int>(control)].Name);
+        QStringList chain;
+        QWidget* widget = Find<QWidget>(window, Form::kControls[static_cast<int>(Form::kTabOrder[0])].Name);
+        ASSERT_NE(widget, nullptr);
+        while (chain.size() < expected.size()) {
+            if (widget->focusPolicy() != Qt::NoFocus && !widget->objectName().isEmpty() &&
+                widget->parentWidget() != nullptr &&
+                qobject_cast<QComboBox*>(widget->parentWidget()) == nullptr)
+                chain << widget->objectName();
+            widget = widget->nextInFocusChain();
+        }
+        EXPECT_EQ(chain, expected);
+    }
 
 private:
     template <typename T> static T* Find(QWidget* window, const char* name) {

@@ -1,5 +1,6 @@
 #include "Win32WindowTest.h"
 #include "forms/BuildSettings.h"
+#include "forms/TForm1Controls.h"
 #include "ui/win32/ResourceIds.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
@@ -232,6 +233,12 @@ TEST_F(MainWindowTest, BackgroundPictureIsShownUnscaledOrReplacedByTheDefault) {
         delete Form1;
         Form1 = nullptr;
     }
+}
+
+TEST_F(MainWindowTest, ControlsStandAsTheFormSaysWithItsHintsAndTabOrder) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ExpectControlsAsTheFormSays<forms::TForm1Form>(*Form1);
+    ExpectTheFormsTabOrder<forms::TForm1Form>(*Form1);
 }
 
 TEST_F(MainWindowTest, QuitAndTheCloseBoxEndTheMessageLoop) {

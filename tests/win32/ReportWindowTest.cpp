@@ -2,6 +2,7 @@
 #include "TypedReport.h"
 #include "Win32WindowTest.h"
 #include "common/TextFile.h"
+#include "forms/TForm2Controls.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
@@ -56,13 +57,8 @@ TEST_F(ReportWindowTest, NewReportShowsAFreshReportWindowInsteadOfTheMainWindow)
     EXPECT_EQ(client.cy, 479);
     EXPECT_EQ(TextOf(InReport("Label3")), "Jane Doe");
     EXPECT_EQ(TextOf(InReport("Label23")), "4711");
-    char date[64] = {};
-    SYSTEMTIME day{};
-    day.wYear = 2024;
-    day.wMonth = 3;
-    day.wDay = 9;
-    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &day, nullptr, date, sizeof(date));
-    EXPECT_EQ(TextOf(InReport("Label5")), date);
+    // The day in the short format of the locale the tests pin.
+    EXPECT_EQ(TextOf(InReport("Label5")), "3/9/2024");
     for (const char* name : {"Edit8", "Edit9", "Edit12", "Edit13", "Edit10", "Edit11"})
         EXPECT_EQ(TextOf(InReport(name)), "00") << name;
     EXPECT_EQ(TextOf(InReport("Edit14")), "0");
@@ -73,25 +69,6 @@ TEST_F(ReportWindowTest, NewReportShowsAFreshReportWindowInsteadOfTheMainWindow)
     EXPECT_EQ(TextOf(InReport("Airlinebox")), "KorMira Island Airways");
     EXPECT_FALSE(IsShown(InReport("ClpInhalt")));
     EXPECT_TRUE(Events().empty());
-}
-
-TEST_F(ReportWindowTest, FieldsTakeNoMoreThanTheirLimits) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    const struct {
-        const char* control;
-        UINT message;
-        LRESULT limit;
-    } cases[] = {
-        {"Edit1", EM_GETLIMITTEXT, 8},  {"Edit2", EM_GETLIMITTEXT, 3},   {"Edit3", EM_GETLIMITTEXT, 60},
-        {"Edit4", EM_GETLIMITTEXT, 60}, {"Edit5", EM_GETLIMITTEXT, 4},   {"Edit6", EM_GETLIMITTEXT, 5},
-        {"Edit7", EM_GETLIMITTEXT, 5},  {"Memo1", EM_GETLIMITTEXT, 127},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SendMessageA(InReport(c.control), c.message, 0, 0), c.limit) << c.control;
-    // The aircraft box's limit applies to what is typed into its edit part.
-    const HWND aircraftEdit = GetWindow(InReport("AircraftBox"), GW_CHILD);
-    ASSERT_NE(aircraftEdit, nullptr);
-    EXPECT_EQ(SendMessageA(aircraftEdit, EM_GETLIMITTEXT, 0, 0), 40);
 }
 
 TEST_F(ReportWindowTest, ArrowControlsStepAndWrapOrStopAtBothEnds) {
@@ -365,116 +342,24 @@ TEST_F(ReportWindowTest, BoxesListTheEntriesInTheListsOrder) {
     EXPECT_EQ(Form2->Presenter().Entries().Aircraft, "Piper");
 }
 
-BOOL CALLBACK CollectHintWindow(HWND window, LPARAM found) {
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof(className));
-    if (std::string(className) == TOOLTIPS_CLASSA)
-        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-    return TRUE;
-}
-
-// The hint the window's tooltip control shows over a control, or nothing.
-std::optional<std::string> HintOver(HWND window, HWND control) {
-    std::vector<HWND> tooltips;
-    EnumThreadWindows(GetCurrentThreadId(), &CollectHintWindow, reinterpret_cast<LPARAM>(&tooltips));
-    for (HWND tooltip : tooltips) {
-        // The ANSI getter stops at 80 characters; the wide one gives the whole hint.
-        wchar_t text[256] = {};
-        TOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.hwnd = window;
-        tool.uId = reinterpret_cast<UINT_PTR>(control);
-        tool.lpszText = text;
-        if (SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE)
-            continue;
-        tool.lpszText = text;
-        SendMessageW(tooltip, TTM_GETTEXTW, sizeof(text) / sizeof(text[0]), reinterpret_cast<LPARAM>(&tool));
-        char hint[256] = {};
-        WideCharToMultiByte(CP_ACP, 0, text, -1, hint, sizeof(hint), nullptr, nullptr);
-        return std::string(hint);
-    }
-    return std::nullopt;
-}
-
 class ReportWindowLayoutTest : public testing::Win32WindowTest {};
 
-TEST_F(ReportWindowLayoutTest, HintsShowOverTheirControlsAsTheFormGivesThem) {
+TEST_F(ReportWindowLayoutTest, ControlsStandAsTheFormSaysWithItsHintsLimitsAndTabOrder) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    const struct {
-        const char* control;
-        std::optional<std::string> hint;
-    } cases[] = {
-        {"Airlinebox", "Choose or edit your airline  "},
-        {"Edit2", "max. 500 Pass."},
-        {"Memo1",
-         "127 Character, for QVA Lines make shure, the correct dep. and arr. airport-ID's are in the field"},
-        {"DThour_Scrollbar", "hh:mm"},
-        {"TZ_scrollbar", "Set Timezone-Change"},
-        {"AThour_ScrollBar", std::nullopt},
-        {"Button1", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(HintOver(Form2->Handle(), InReport(c.control)), c.hint) << c.control;
+    ExpectControlsAsTheFormSays<forms::TForm2Form>(*Form2);
     // The edit part of a drop-down box, where the mouse rests, shows the box's hint too.
     EXPECT_EQ(HintOver(Form2->Handle(), GetWindow(InReport("AircraftBox"), GW_CHILD)),
               std::optional<std::string>("Choose or Edit Aircraft"));
+    ExpectTheFormsTabOrder<forms::TForm2Form>(*Form2);
 }
 
-TEST_F(ReportWindowLayoutTest, TabWalksTheControlsInTheFormsOrder) {
+TEST_F(ReportWindowLayoutTest, TabStopsAtTheChosenRadioButtonOfThePanel) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    // The staging box of the clipboard is invisible and so never takes the focus; the VFR/IFR panel is
-    // one stop, at its chosen radio button.
-    const Lines expected{"Button1",
-                         "Button2",
-                         "RadioButton2",
-                         "Edit1",
-                         "NO_Scrollbar",
-                         "Edit2",
-                         "AircraftBox",
-                         "Edit3",
-                         "Edit4",
-                         "Memo1",
-                         "Edit5",
-                         "Edit6",
-                         "Edit7",
-                         "Memo2",
-                         "Edit8",
-                         "Edit9",
-                         "DThour_Scrollbar",
-                         "DTmin_Scrollbar",
-                         "Edit10",
-                         "Edit11",
-                         "TZ_scrollbar",
-                         "Button3",
-                         "Airlinebox",
-                         "Button4",
-                         "Edit12",
-                         "Edit13",
-                         "AThour_ScrollBar",
-                         "ATmin_ScrollBar",
-                         "Edit14",
-                         "FlightPlanButton"};
-    Lines walked;
-    HWND control = InReport("Button1");
-    for (std::size_t step = 0; step < expected.size(); ++step) {
-        std::string name = "<unknown>";
-        for (const char* candidate : {"RadioButton1", "RadioButton2"}) {
-            if (InReport(candidate) == control)
-                name = candidate;
-        }
-        for (const std::string& candidate : expected) {
-            if (InReport(candidate.c_str()) == control)
-                name = candidate;
-        }
-        walked.push_back(name);
-        control = GetNextDlgTabItem(Form2->Handle(), control, FALSE);
-    }
-    EXPECT_EQ(walked, expected);
-    // After the last control the walk starts over.
-    EXPECT_EQ(control, InReport("Button1"));
-
+    EXPECT_EQ(GetNextDlgTabItem(Form2->Handle(), InReport("Button2"), FALSE), InReport("RadioButton2"));
     Click(InReport("RadioButton1"));
     EXPECT_EQ(GetNextDlgTabItem(Form2->Handle(), InReport("Button2"), FALSE), InReport("RadioButton1"));
+    // The staging box of the clipboard is invisible and so never takes the focus.
+    EXPECT_EQ(GetNextDlgTabItem(Form2->Handle(), InReport("Button3"), FALSE), InReport("Airlinebox"));
 }
 
 } // namespace

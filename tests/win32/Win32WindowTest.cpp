@@ -4,6 +4,11 @@
 #include "ui/win32/TForm2.h"
 
 #include <cstddef>
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -93,6 +98,47 @@ void Win32WindowTest::ClickArrow(HWND bar, Arrow arrow, int times) {
 
 int Win32WindowTest::PositionOf(HWND bar) {
     return GetScrollPos(bar, SB_CTL);
+}
+
+namespace {
+
+BOOL CALLBACK CollectHintWindow(HWND window, LPARAM found) {
+    char className[32] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (std::string(className) == TOOLTIPS_CLASSA)
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+} // namespace
+
+std::optional<std::string> Win32WindowTest::HintOver(HWND window, HWND control) {
+    std::vector<HWND> tooltips;
+    EnumThreadWindows(GetCurrentThreadId(), &CollectHintWindow, reinterpret_cast<LPARAM>(&tooltips));
+    for (HWND tooltip : tooltips) {
+        // The ANSI getter stops at 80 characters; the wide one gives the whole hint.
+        wchar_t text[256] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = window;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = text;
+        if (SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE)
+            continue;
+        tool.lpszText = text;
+        SendMessageW(tooltip, TTM_GETTEXTW, sizeof(text) / sizeof(text[0]), reinterpret_cast<LPARAM>(&tool));
+        char hint[256] = {};
+        WideCharToMultiByte(CP_ACP, 0, text, -1, hint, sizeof(hint), nullptr, nullptr);
+        return std::string(hint);
+    }
+    return std::nullopt;
+}
+
+RECT Win32WindowTest::PlaceOf(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
 }
 
 bool Win32WindowTest::TakeQuitMessage() {

@@ -3,9 +3,15 @@
 #include "ScriptedDesktop.h"
 #include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
+#include "forms/ControlFacts.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportLayout.h"
+#include "ui/win32/FormWindow.h"
 
+#include <cstddef>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -49,6 +55,90 @@ protected:
 
     // Whether a WM_QUIT waits in this thread's queue; takes it out.
     static bool TakeQuitMessage();
+
+    // The hint the window's tooltip control shows over a control, or nothing.
+    static std::optional<std::string> HintOver(HWND window, HWND control);
+    // Where a control stands in its window's client area.
+    static RECT PlaceOf(HWND control);
+
+    // What the window's Designer form says of every control, checked on the real controls: each stands
+    // where the form puts it (a label grows to show its caption, a picture and a drop-down box's height
+    // are their own), shows the form's hint, and takes no more characters than the form allows.
+    template <typename Form> static void ExpectControlsAsTheFormSays(const win32::FormWindow& window) {
+        for (std::size_t index = 0; index < std::size(Form::kControls); ++index) {
+            const forms::ControlFacts& control = Form::kControls[index];
+            SCOPED_TRACE(control.Name);
+            const HWND handle = window.ControlHandle(static_cast<int>(index));
+            const RECT place = PlaceOf(handle);
+            EXPECT_EQ(place.left, control.Place.X);
+            EXPECT_EQ(place.top, control.Place.Y);
+            const LONG width = place.right - place.left;
+            const LONG height = place.bottom - place.top;
+            switch (control.Family) {
+            case forms::ControlFamily::Picture:
+                break;
+            case forms::ControlFamily::Label:
+                EXPECT_GE(width, control.Place.Width);
+                EXPECT_EQ(height, control.Place.Height);
+                break;
+            case forms::ControlFamily::ComboBox:
+                EXPECT_EQ(width, control.Place.Width);
+                break;
+            default:
+                EXPECT_EQ(width, control.Place.Width);
+                EXPECT_EQ(height, control.Place.Height);
+                break;
+            }
+            const std::optional<std::string> hint =
+                control.Hint[0] == '\0' ? std::nullopt : std::optional<std::string>(control.Hint);
+            EXPECT_EQ(HintOver(window.Handle(), handle), hint);
+            if (control.Limit > 0) {
+                // A drop-down box's limit applies to what is typed into its edit part.
+                const HWND edit =
+                    control.Family == forms::ControlFamily::ComboBox ? GetWindow(handle, GW_CHILD) : handle;
+                EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), control.Limit);
+            }
+        }
+    }
+
+    // Tab walks the controls in the form's order, passing over invisible and disabled ones; the radio
+    // buttons of a frame are one stop, at the chosen one. After the last control the walk starts over.
+    template <typename Form> static void ExpectTheFormsTabOrder(const win32::FormWindow& window) {
+        std::vector<std::string> expected;
+        HWND first = nullptr;
+        bool inRadioGroup = false;
+        for (const auto id : Form::kTabOrder) {
+            const forms::ControlFacts& control = Form::kControls[static_cast<int>(id)];
+            const HWND handle = window.ControlHandle(static_cast<int>(id));
+            const bool radio = control.Family == forms::ControlFamily::RadioButton;
+            const bool stops = IsWindowVisible(handle) != FALSE && IsWindowEnabled(handle) != FALSE;
+            if (radio && !inRadioGroup && stops)
+                expected.push_back("the chosen radio button");
+            inRadioGroup = radio;
+            if (!radio && stops)
+                expected.push_back(control.Name);
+            if (first == nullptr && stops &&
+                (!radio || SendMessageA(handle, BM_GETCHECK, 0, 0) == BST_CHECKED))
+                first = handle;
+        }
+        ASSERT_NE(first, nullptr);
+        std::vector<std::string> walked;
+        HWND handle = first;
+        for (std::size_t step = 0; step < expected.size(); ++step) {
+            std::string name = "<unknown>";
+            for (std::size_t index = 0; index < std::size(Form::kControls); ++index) {
+                if (window.ControlHandle(static_cast<int>(index)) != handle)
+                    continue;
+                const bool chosenRadio = Form::kControls[index].Family == forms::ControlFamily::RadioButton &&
+                                         SendMessageA(handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                name = chosenRadio ? "the chosen radio button" : Form::kControls[index].Name;
+            }
+            walked.push_back(name);
+            handle = GetNextDlgTabItem(window.Handle(), handle, FALSE);
+        }
+        EXPECT_EQ(walked, expected);
+        EXPECT_EQ(handle, first);
+    }
 
     const std::vector<std::string>& Events() const { return m_desktop.Events(); }
 

@@ -7,6 +7,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine_session.sh"
 # hidden window is withdrawn, which otherwise costs two seconds each time a window hides.
 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 "$WINESERVER" -w
+# The locale the tests pin, so the system's formats (the short date) read the same everywhere: Wine
+# gives the C locale the formats of US English.
 status=0
-"$WINE" "$@" || status=$?
+LC_ALL=C.UTF-8 "$WINE" "$@" || status=$?
 exit $status

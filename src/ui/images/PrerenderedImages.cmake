@@ -14,18 +14,18 @@ function(pimalorvesta_prerendered_images sources_variable)
     set(source_dir "${PROJECT_SOURCE_DIR}/src/ui/images")
     set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/images")
     file(MAKE_DIRECTORY "${output_dir}")
-    # name:source:width:height. The sizes are the controls' sizes: the main window's picture control
-    # without background.bmp and the report window's logo. The icon keeps the sizes a window manager
-    # shows in title bars, task bars and switchers; menus take their large icons from the installed
-    # icon theme.
+    # name:source:width:height. The pictures are named by their role in the forms and drawn at their
+    # controls' sizes: the main window's picture control without background.bmp and the report
+    # window's logo. The icon keeps the sizes up to 64, which a window manager shows in title bars,
+    # task bars and switchers; menus take their large icons from the installed icon theme.
     set(pictures
         "background.pixels:background.svg:800:600"
-        "logo.pixels:logo.svg:129:129"
-        "icon-16.pixels:icon.svg:16:16"
-        "icon-24.pixels:icon.svg:24:24"
-        "icon-32.pixels:icon.svg:32:32"
-        "icon-48.pixels:icon.svg:48:48"
-        "icon-64.pixels:icon.svg:64:64")
+        "logo.pixels:logo.svg:129:129")
+    foreach(side IN LISTS PIMALORVESTA_ICON_SIZES)
+        if(side LESS_EQUAL 64)
+            list(APPEND pictures "icon-${side}.pixels:icon.svg:${side}:${side}")
+        endif()
+    endforeach()
     set(entries "")
     set(outputs "")
     foreach(entry IN LISTS pictures)

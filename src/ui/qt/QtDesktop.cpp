@@ -65,7 +65,7 @@ TextInputDialog::TextInputDialog(const QString& title, const QString& prompt, co
     : QDialog(parent), m_prompt(new QLabel(prompt, this)), m_field(new QLineEdit(this)) {
     setWindowTitle(title);
     m_prompt->setTextFormat(Qt::PlainText);
-    m_field->setMaxLength(kMaxLength);
+    m_field->setMaxLength(kAskTextLimit);
     m_field->setText(text);
     m_field->selectAll();
     m_field->setMinimumWidth(m_field->fontMetrics().averageCharWidth() * 32);

@@ -21,14 +21,11 @@ QString MessageBoxText(const QString& text);
 // A message box showing text as plain text (never as rich text), with a single OK button.
 std::unique_ptr<QMessageBox> MakeMessageBox(QMessageBox::Icon icon, const QString& text, QWidget* parent);
 
-// The text-input dialog: title, prompt, one line of at most 255 characters opening with the proposed
-// text selected, OK and Cancel.
+// The text-input dialog of Desktop::AskText, with OK and Cancel.
 class TextInputDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int kMaxLength = 255;
-
     TextInputDialog(const QString& title, const QString& prompt, const QString& text,
                     QWidget* parent = nullptr);
 

@@ -45,10 +45,6 @@ std::string ShownBytes(const QLabel* label) {
     return FromQt(label->text());
 }
 
-void AddFileEntry(QComboBox* box, const std::string& bytes) {
-    box->addItem(ToQt(bytes), FileEntryData(bytes));
-}
-
 QByteArray FileEntryData(const std::string& bytes) {
     return ToByteArray(bytes);
 }

@@ -21,9 +21,7 @@ std::string FromQt(const QString& text);
 void ShowFileText(QLabel* label, const std::string& bytes);
 std::string ShownBytes(const QLabel* label);
 
-// Adds a list entry, shown decoded, carrying its bytes.
-void AddFileEntry(QComboBox* box, const std::string& bytes);
-// What a list entry carries in its user role, for models that hand entries to a box themselves.
+// What a list entry carries in its user role, so that a box's text goes back out as the entry's bytes.
 QByteArray FileEntryData(const std::string& bytes);
 // The box's text as bytes: a text that shows the same as one of the box's entries is that entry's
 // bytes, whether picked or typed; anything else is what the pilot typed, in UTF-8.

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <vector>
+#include <QTimer>
 
 namespace pimalorvesta {
 
@@ -111,7 +112,8 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
                QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()),
       m_dialogs(std::make_unique<CaptionFirstDesktop>(desktop, *this)),
-      m_presenter(*this, profile, *m_dialogs, numbers, std::move(today)) {
+      m_presenter(*this, profile, *m_dialogs, numbers, std::move(today)),
+      m_simulator(*this, m_presenter, *m_dialogs) {
     SetUpFixedWindow<forms::TForm2Form>(*this);
     m_ui->setupUi(this);
     // This window keeps the quit-on-close default: while it is the only one shown, closing a message
@@ -126,6 +128,11 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
             child->installEventFilter(drops);
     }
     m_presenter.Start();
+    // The simulator link: heard on a timer, so the window never waits for the network.
+    m_simulator.Start();
+    auto* simulatorTimer = new QTimer(this);
+    connect(simulatorTimer, &QTimer::timeout, this, [this] { m_simulator.Tick(); });
+    simulatorTimer->start(forms::SimulatorPanel::kTickMilliseconds);
 }
 
 TForm2::~TForm2() = default;

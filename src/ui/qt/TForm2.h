@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/ReportWindow.h"
+#include "forms/SimulatorPanel.h"
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
 #include "ui/qt/QtForm.h"
@@ -35,6 +36,7 @@ public:
     ~TForm2() override;
 
     forms::ReportWindowPresenter& Presenter() { return m_presenter; }
+    forms::SimulatorPanel& Simulator() { return m_simulator; }
 
     std::string ShortDate(const CalendarDate& day) const override;
     // Drawing a free name sets the naming state once per candidate; the caption takes the latest state
@@ -64,6 +66,7 @@ private:
     // Every dialog of this window goes through it, so the caption is up to date when one opens.
     std::unique_ptr<CaptionFirstDesktop> m_dialogs;
     forms::ReportWindowPresenter m_presenter;
+    forms::SimulatorPanel m_simulator;
     std::string m_caption;
     bool m_captionBehind = false;
 };

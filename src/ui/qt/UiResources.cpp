@@ -1,5 +1,6 @@
 #include "ui/qt/UiResources.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QResource>
 #include <QSize>
@@ -53,8 +54,10 @@ QPixmap BuiltInPicture(const QString& role) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64})
-        icon.addPixmap(BakedPicture(QStringLiteral(":/images/icon-%1.pixels").arg(side)));
+    // Every size the build drew the icon at.
+    QDirIterator sizes(QStringLiteral(":/images"), {QStringLiteral("icon-*.pixels")});
+    while (sizes.hasNext())
+        icon.addPixmap(BakedPicture(sizes.next()));
     return icon;
 }
 

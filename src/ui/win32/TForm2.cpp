@@ -11,12 +11,26 @@ TForm2* Form2 = nullptr;
 TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers, TodayFunction today)
     : Win32FormView(win32::layout::kTForm2Controls, win32::layout::kTForm2Window, COLOR_BTNFACE,
                     "PimalorvestaTForm2"),
-      m_presenter(*this, profile, desktop, numbers, std::move(today)) {
+      m_presenter(*this, profile, desktop, numbers, std::move(today)),
+      m_simulator(*this, m_presenter, desktop) {
     Bind(m_presenter);
     AcceptDroppedFiles();
     const HWND line = ControlHandle(static_cast<int>(forms::TForm2Control::FlightPlanLabel));
     SetWindowLongPtrA(line, GWL_STYLE, GetWindowLongPtrA(line, GWL_STYLE) | SS_ENDELLIPSIS);
     m_presenter.Start();
+    // The simulator link: heard on a timer, so the window never waits for the network.
+    m_simulator.Start();
+    // The timer's identifier is the window object itself.
+    SetTimer(Handle(), reinterpret_cast<UINT_PTR>(this), forms::SimulatorPanel::kTickMilliseconds,
+             &TForm2::SimulatorTimer);
+}
+
+TForm2::~TForm2() {
+    KillTimer(Handle(), reinterpret_cast<UINT_PTR>(this));
+}
+
+void CALLBACK TForm2::SimulatorTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    reinterpret_cast<TForm2*>(id)->m_simulator.Tick();
 }
 
 void TForm2::SetText(forms::TForm2Control control, const std::string& text) {

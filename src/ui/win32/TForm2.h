@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/ReportWindow.h"
+#include "forms/SimulatorPanel.h"
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
 #include "ui/win32/TForm2Layout.h"
@@ -22,7 +23,10 @@ public:
     TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers,
            TodayFunction today = SystemToday);
 
+    ~TForm2();
+
     forms::ReportWindowPresenter& Presenter() { return m_presenter; }
+    forms::SimulatorPanel& Simulator() { return m_simulator; }
 
     std::string ShortDate(const CalendarDate& day) const override;
     void ShowCaption(const std::string& caption) override;
@@ -34,7 +38,10 @@ protected:
     void FilesDropped(const std::vector<std::string>& files) override;
 
 private:
+    static void CALLBACK SimulatorTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
+
     forms::ReportWindowPresenter m_presenter;
+    forms::SimulatorPanel m_simulator;
 };
 
 // The program's report window; set by the program entry.

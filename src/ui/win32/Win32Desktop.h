@@ -32,7 +32,4 @@ public:
 // The title of the program's message boxes.
 inline constexpr const char* kApplicationTitle = "pimalorvesta";
 
-// The most characters the "Save Report" dialog accepts.
-inline constexpr int kAskTextLimit = 255;
-
 } // namespace pimalorvesta::win32

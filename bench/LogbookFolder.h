@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::bench {
+
+// Writes count report files into the working directory, REP00000.TXT on, as pilots write them: a
+// handful of airlines and aircraft, airports, a route and a few remarks, over four years. Returns
+// their names.
+std::vector<std::string> WriteReports(std::size_t count);
+
+} // namespace pimalorvesta::bench

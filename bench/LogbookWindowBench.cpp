@@ -1,0 +1,90 @@
+// The Qt logbook window reading 10,000 report files: how long the window's event loop is held up at
+// most while the rows come in, measured by a timer that wants to run every 5 ms (the longest wait
+// between two of its runs, less the 5 ms), and how long the reading takes in the window. A fresh
+// window each round, so every round reads every file. Prints milliseconds; nothing passes or fails.
+//
+// Usage: pimalorvesta_logbook_window_bench [ROUNDS] [FILES]
+#include "BenchFolder.h"
+#include "LogbookFolder.h"
+#include "common/Desktop.h"
+#include "ui/qt/Logbook.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class SilentDesktop : public pimalorvesta::Desktop {
+public:
+    void ShowMessage(const std::string&) override {}
+    std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
+    void SetClipboardText(const std::string&) override {}
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    void OpenUrl(const std::string&, const std::string&) override {}
+};
+
+constexpr int kProbeMilliseconds = 5;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace pimalorvesta;
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::size_t files = argc > 2 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[2]))) : 10000;
+
+    const bench::BenchFolder folder;
+    bench::WriteReports(files);
+    SilentDesktop desktop;
+
+    std::vector<double> stalls;
+    std::vector<double> readings;
+    for (int round = 0; round < rounds; ++round) {
+        LogbookWindow window(desktop);
+        QElapsedTimer reading;
+        QElapsedTimer sinceProbe;
+        double longest = 0;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest =
+                std::max(longest, static_cast<double>(sinceProbe.nsecsElapsed()) / 1e6 - kProbeMilliseconds);
+            sinceProbe.restart();
+            if (!window.Presenter().Reading()) {
+                probe.stop();
+                app.quit();
+            }
+        });
+        reading.start();
+        window.Presenter().Open();
+        sinceProbe.start();
+        probe.start(kProbeMilliseconds);
+        app.exec();
+        readings.push_back(static_cast<double>(reading.nsecsElapsed()) / 1e6);
+        stalls.push_back(longest);
+        if (window.Table()->model()->rowCount() != static_cast<int>(files)) {
+            std::fprintf(stderr, "the window shows %d rows of %zu reports\n",
+                         window.Table()->model()->rowCount(), files);
+            return 1;
+        }
+    }
+    std::printf(
+        "logbook window, %zu reports: reading median %.0f ms; longest hold-up of the event loop: median "
+        "%.1f ms, worst %.1f ms over %d rounds\n",
+        files, Median(readings), Median(stalls), *std::max_element(stalls.begin(), stalls.end()), rounds);
+    return 0;
+}

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The logbook with the built program as a pilot uses it: under a real X server, the main window's
+# Logbook button, a click on the newest flight, Copy to clipboard and Send to; then checks the real X
+# clipboard, the mail URL a registered mail handler received, and that the folder is as it was.
+# Usage: logbook.sh PROGRAM
+set -euo pipefail
+
+program="$(realpath "$1")"
+
+work="$(mktemp -d /tmp/pimalorvesta-logbook-e2e.XXXXXX)"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$work/program.log" ]; then
+        echo "--- what the program printed:" >&2
+        tail -n 60 "$work/program.log" >&2
+    fi
+    exit 1
+}
+
+# --- a private X server that picks a free display itself -----------------------------------------
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 30 display_number <&"$display_fd" || fail "no X server could be started"
+exec {display_fd}<&-
+export DISPLAY=":$display_number"
+
+# shellcheck source=tests/e2e/desktop_helpers.sh
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/desktop_helpers.sh"
+register_mail_handler "$work"
+
+wait_for_window() {
+    local id
+    for _ in $(seq 1 100); do
+        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)"
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window titled '$1' appeared"
+}
+
+# --- the pilot's folder: two reports written on other days, and a note ----------------------------
+mkdir "$work/pilot"
+cd "$work/pilot"
+printf 'Ada Lovelace\r\nADA1\r\n4711\r\nada@pilots.example\r\nlogbook+office@kormira-airways.example\r\n' >pilot.dat
+printf 'Cessna\r\n' >planes.dat
+printf 'KorMira Island Airways\r\n' >airline.dat
+rule="$(printf -- '-%.0s' $(seq 1 66))"
+report() { # $1 name, $2 date, $3 aircraft, $4 en route; $5 $6: lines 2 and 3, $7: member-number label
+    printf '%s\r\n' "$rule" "$5" "$6" "$rule" \
+        "Flight  : 0050" "Report #: $1" "Date    : $2" "Name    : Ada Lovelace" \
+        "Callsign: ADA1" "$7" "EMail   : ada@pilots.example" "# Aboard: 1" "VFR/IFR : IFR" \
+        "Aircraft: $3" "Depart. : Kormira Central" "Destin. : Port Ilsa" "Dep.time: 10:30" \
+        "Enroute : $4" "Fuel    : 1200" "Route1  : KMC DCT PIL" "Route2  : N.A." "Speed   : 450" \
+        "Altitude: 31000" "Remark 1: Smooth flight & no delays" "$rule"
+}
+report REP00001.QVP 2024/1/15 "Cessna" 01:30 "Kormira Inland Post" "Virtual Airline Fligh Report" "Qva#      4711" \
+    >REP00001.QVP
+report REP00002.QVP 2024/3/2 "Boeing 737-800" 02:15 "Kormira Inland Post" "Virtual Airline Fligh Report" \
+    "Qva#      4711" >REP00002.QVP
+printf 'Remember the oil change.\r\n' >notes.txt
+folder_before="$(sha256sum ./* | sort)"
+
+QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+main="$(wait_for_window Pimalorvesta)"
+xdotool windowfocus --sync "$main"
+click "$main" 748 456                         # Logbook at 704,440
+logbook="$(wait_for_window Logbook)"
+xdotool windowfocus --sync "$logbook"
+report REP00002.QVP 2024/3/2 "Boeing 737-800" 02:15 "   Kormira Inland Post" "   Virtual Airline Flight Report" \
+    "QVA#    : 4711" >"$work/expected-clipboard"
+# The reading runs beside the window: until the rows are there, the click selects nothing and Copy
+# waits for a selection, so the pilot's two clicks are tried again until the clipboard has the report.
+for _ in $(seq 1 50); do
+    click "$logbook" 300 76                   # the first row, the newest flight, of the table at 8,40
+    click "$logbook" 186 381                  # Copy to clipboard at 126,368
+    xclip -o -selection clipboard >"$work/clipboard" 2>/dev/null && cmp -s "$work/expected-clipboard" "$work/clipboard" && break
+    sleep 0.1
+done
+cmp "$work/expected-clipboard" "$work/clipboard" ||
+    fail "clipboard differs: $(diff <(cat -A "$work/expected-clipboard") <(cat -A "$work/clipboard"))"
+
+before="$(visible_windows)"
+click "$logbook" 292 381                      # Send to at 252,368
+paste_title="$(answer_next_dialog "$before" "paste message")"
+[ "$paste_title" = "pimalorvesta" ] || fail "expected the program's message, saw '$paste_title'"
+for _ in $(seq 1 100); do
+    [ -s "$work/mail-url" ] && break
+    sleep 0.1
+done
+expected_url="mailto:logbook%2Boffice@kormira-airways.example?Subject=Flight%20Report%20REP00002.QVP&body="
+[ "$(cat "$work/mail-url" 2>/dev/null)" = "$expected_url" ] || fail "mail URL: $(cat "$work/mail-url" 2>/dev/null)"
+
+click "$logbook" 849 381                      # Close at 806,368
+for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^Logbook$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name '^Logbook$' >/dev/null 2>&1 && fail "Close did not hide the logbook"
+
+[ "$(sha256sum ./* | sort)" = "$folder_before" ] || fail "the logbook changed the folder"
+
+click "$main" 748 552                         # Quit
+for _ in $(seq 1 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program"
+status=0
+wait "$program_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program exited with status $status"
+program_pid=""
+
+echo "end-to-end logbook: 1 passed, 0 failed"

@@ -1,0 +1,156 @@
+#include "forms/SimulatorPanel.h"
+
+#include "FormsFixture.h"
+#include "ScriptedPeers.h"
+#include "common/TextFile.h"
+#include "sim/FlightTracker.h"
+#include "times/FlightTimes.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace pimalorvesta::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using C = forms::TForm2Control;
+
+class SimulatorPanelTest : public PresenterTest {
+protected:
+    void StartPanel() {
+        m_panel = std::make_unique<forms::SimulatorPanel>(m_reportView, *m_report, m_desktop);
+        SimLinkSettings timing;
+        timing.PollInterval = 5ms;
+        timing.RetryInterval = 20ms;
+        m_panel->SetLinkTiming(timing);
+        m_panel->Start();
+    }
+
+    // The window's timer, until done says so; bounded.
+    template <typename Done> bool TickUntil(Done done) {
+        for (int i = 0; i < 5000; ++i) {
+            m_panel->Tick();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+
+    std::string Text(C control) const { return m_reportView.Of(control).Text; }
+
+    std::unique_ptr<forms::SimulatorPanel> m_panel;
+};
+
+TEST_F(SimulatorPanelTest, WithoutSettingsTheLinkIsOffAndTheWindowAsBefore) {
+    StartReport();
+    StartPanel();
+    EXPECT_EQ(Text(C::SimBox), "off");
+    ASSERT_TRUE(m_reportView.Of(C::SimBox).List);
+    EXPECT_EQ(m_reportView.Of(C::SimBox).List->Lines,
+              (std::vector<std::string>{"off", "FlightGear", "X-Plane"}));
+    EXPECT_EQ(Text(C::SimHost), "127.0.0.1");
+    EXPECT_EQ(Text(C::SimPort), "");
+    EXPECT_EQ(Text(C::SimStatus), "");
+    m_panel->Tick();
+    EXPECT_TRUE(Events().empty());
+    // Nothing is written while nothing is chosen.
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"airline.dat", "pilot.dat", "planes.dat"}));
+}
+
+TEST_F(SimulatorPanelTest, AFlightHeardFromFlightGearFillsTheFormAndNothingIsSaved) {
+    const CompactFlight flight = MakeCompactFlight();
+    ScriptedFlightGear peer(flight.Samples, {});
+    StartReport();
+    m_reportView.Type(C::Edit1, "0050");
+    StartPanel();
+
+    // The pilot chooses FlightGear on this computer at the peer's port.
+    m_reportView.Type(C::SimBox, "FlightGear");
+    m_reportView.Type(C::SimPort, std::to_string(peer.Port()));
+    std::vector<std::string> statuses;
+    ASSERT_TRUE(TickUntil([&] {
+        if (statuses.empty() || statuses.back() != Text(C::SimStatus))
+            statuses.push_back(Text(C::SimStatus));
+        return m_panel->Tracker().Recorder().Phase() == FlightPhase::Complete;
+    }));
+    const auto& recorded = m_panel->Tracker().Recorder().Current();
+    const std::string out = UtcClockText(recorded.Out.ComputerUtc),
+                      in = UtcClockText(recorded.In.ComputerUtc);
+    EXPECT_EQ(Text(C::Edit8) + ":" + Text(C::Edit9), out);
+    EXPECT_EQ(Text(C::Edit12) + ":" + Text(C::Edit13), in);
+    EXPECT_EQ(Text(C::Edit14), "0");
+    // The arrow controls stand at the times, so the next press steps from them.
+    EXPECT_EQ(m_reportView.Of(C::DThour_Scrollbar).Position, 23 - std::stoi(out.substr(0, 2)));
+    EXPECT_EQ(m_reportView.Of(C::ATmin_ScrollBar).Position, 59 - std::stoi(in.substr(3, 2)));
+    EXPECT_EQ(m_reportView.Of(C::TZ_scrollbar).Position, 0);
+    const EnrouteTime enroute =
+        ComputeEnroute(out.substr(0, 2), out.substr(3, 2), in.substr(0, 2), in.substr(3, 2), "0");
+    EXPECT_EQ(Text(C::Edit10) + ":" + Text(C::Edit11), enroute.Hours + ":" + enroute.Minutes);
+    const double used = flight.Samples[flight.Out].FuelGallons - flight.Samples[flight.In].FuelGallons;
+    EXPECT_EQ(Text(C::Edit7), std::to_string(std::lround(used)));
+    EXPECT_EQ(Text(C::Edit6), "36000");
+    EXPECT_EQ(Text(C::Edit5), "450");
+    EXPECT_EQ(Text(C::Edit3), "KSFO");
+    EXPECT_EQ(Text(C::Edit4), "KLAX");
+    EXPECT_EQ(Text(C::Edit1), "0050") << "what the simulator does not know stays as typed";
+
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "FlightGear: block off " + out + " UTC"),
+              statuses.end());
+    EXPECT_EQ(statuses.back(), "FlightGear: block on " + in + " UTC");
+
+    // Nothing saved, sent or asked: the caption still says the report has no name.
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(m_reportView.Captions.back(), "Pimalorvesta");
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName),
+              "FlightGear\r\n127.0.0.1\r\n" + std::to_string(peer.Port()) + "\r\n");
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"airline.dat", "pilot.dat", "planes.dat",
+                                                          "simflight.dat", "simulator.dat"}));
+}
+
+TEST_F(SimulatorPanelTest, TheChoiceIsRememberedAndABadPortIsSaidNotUsed) {
+    StartReport();
+    StartPanel();
+    m_reportView.Type(C::SimBox, "X-Plane");
+    m_reportView.Type(C::SimHost, "sim-pc.local");
+    m_reportView.Type(C::SimPort, "49001");
+    m_panel->Tick();
+    EXPECT_EQ(Text(C::SimStatus), "X-Plane: waiting at sim-pc.local:49001");
+
+    m_reportView.Type(C::SimPort, "70000");
+    m_panel->Tick();
+    EXPECT_EQ(Text(C::SimStatus), "Port: a number from 1 to 65535, or empty for the simulator's usual port");
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "X-Plane\r\nsim-pc.local\r\n49001\r\n");
+
+    // The next start shows what was chosen last.
+    m_panel.reset();
+    StartPanel();
+    EXPECT_EQ(Text(C::SimBox), "X-Plane");
+    EXPECT_EQ(Text(C::SimHost), "sim-pc.local");
+    EXPECT_EQ(Text(C::SimPort), "49001");
+
+    // Anything typed that names no simulator is off.
+    m_reportView.Type(C::SimBox, "MSFS");
+    m_panel->Tick();
+    EXPECT_EQ(Text(C::SimStatus), "");
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "off\r\nsim-pc.local\r\n49001\r\n");
+}
+
+TEST_F(SimulatorPanelTest, SettingsThatCannotBeWrittenAreSaidOnceAndTheLinkStillFollows) {
+    StartReport();
+    MakeUnwritableFile(kSimSettingsFileName);
+    StartPanel();
+    m_reportView.Type(C::SimBox, "FlightGear");
+    m_reportView.Type(C::SimHost, "127.0.0.1");
+    m_reportView.Type(C::SimPort, "");
+    for (int i = 0; i < 3; ++i)
+        m_panel->Tick();
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
+    EXPECT_NE(Events()[0].find(kSimSettingsFileName), std::string::npos) << Events()[0];
+    EXPECT_EQ(Text(C::SimStatus), "FlightGear: waiting at 127.0.0.1:5401");
+}
+
+} // namespace
+} // namespace pimalorvesta::testing
