@@ -220,14 +220,15 @@ if wanted 6; then
         "floor|$windows_floor|" \
         "+ manifest (common controls 6)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_manifest.exe")|" \
         "+ resources (manifest, icon, version)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_resources.exe")|" \
-        "+ libraries (comctl32, shell32)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_libraries.exe")|" \
+        "+ libraries (comctl32, comdlg32, shell32, ws2_32)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_libraries.exe")|" \
         "+ resources + libraries|$floor_full|" \
         "  + InitCommonControlsEx|$floor_full|--common-controls" \
+        "  + WSAStartup|$floor_full|--winsock" \
         "  + the program's fonts|$floor_full|--gui-font" \
         "  + background bitmap|$floor_full|--background" \
         "  + 15 edit controls|$floor_full|--controls 15" \
-        "  + 15 controls, second window|$floor_full|--controls 15 --second-window" \
-        "  + all of the above, tooltips, icon|$floor_full|--common-controls --gui-font --background --controls 15 --second-window --tooltips --icon" \
+        "  + 15 controls, two hidden windows|$floor_full|--controls 15 --hidden-windows 2" \
+        "  + all of the above, tooltips, icon|$floor_full|--common-controls --winsock --gui-font --background --controls 15 --hidden-windows 2 --tooltips --icon" \
         "program|$windows_program|"
 
     # 150 % display scaling: the prefix's LogPixels, read when its server starts.
