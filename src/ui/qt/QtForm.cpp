@@ -139,7 +139,7 @@ void MakeSmallBold(QWidget* label) {
 // cuts off whatever is larger than itself.
 void ShowPicture(QLabel* label, const QPixmap& picture) {
     label->setPixmap(picture);
-    label->resize(picture.size());
+    label->resize(picture.deviceIndependentSize().toSize());
 }
 
 template <typename T> T* As(QWidget* widget) {
@@ -269,10 +269,12 @@ void QtControls::ShowBuiltInPicture(int index) {
     if (role == nullptr)
         throw std::logic_error("The control " + label->objectName().toStdString() + " has no picture role");
     const QString name = QString::fromLatin1(role);
+    // Drawn for the screen the window shows on.
     if (label->isVisible())
-        ShowPicture(label, BuiltInPicture(name));
+        ShowPicture(label, BuiltInPicture(name, label->devicePixelRatioF()));
     else
-        new OnFirstShow(label, [label, name] { ShowPicture(label, BuiltInPicture(name)); });
+        new OnFirstShow(
+            label, [label, name] { ShowPicture(label, BuiltInPicture(name, label->devicePixelRatioF())); });
 }
 
 void QtControls::Connect(QObject* context, Handlers handlers) {
