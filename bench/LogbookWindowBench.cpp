@@ -1,7 +1,9 @@
 // The Qt logbook window reading 10,000 report files: how long the window's event loop is held up at
 // most while the rows come in, measured by a timer that wants to run every 5 ms (the longest wait
-// between two of its runs, less the 5 ms), and how long the reading takes in the window. A fresh
-// window each round, so every round reads every file. Prints milliseconds; nothing passes or fails.
+// between two of its runs, less the 5 ms), and how much of that the window's own thread spent working
+// (its processor time over the same stretch; the rest is the system giving the processor to others),
+// and how long the reading takes in the window. A fresh window each round, so every round reads every
+// file. Prints milliseconds; nothing passes or fails.
 //
 // Usage: pimalorvesta_logbook_window_bench [ROUNDS] [FILES]
 #include "BenchFolder.h"
@@ -38,6 +40,13 @@ public:
 
 constexpr int kProbeMilliseconds = 5;
 
+// The processor time of the calling thread.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -56,17 +65,23 @@ int main(int argc, char* argv[]) {
     SilentDesktop desktop;
 
     std::vector<double> stalls;
+    std::vector<double> working;
     std::vector<double> readings;
     for (int round = 0; round < rounds; ++round) {
         LogbookWindow window(desktop);
         QElapsedTimer reading;
         QElapsedTimer sinceProbe;
         double longest = 0;
+        double longestWork = 0;
+        double threadAtProbe = 0;
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             longest =
                 std::max(longest, static_cast<double>(sinceProbe.nsecsElapsed()) / 1e6 - kProbeMilliseconds);
+            const double thread = ThreadMilliseconds();
+            longestWork = std::max(longestWork, thread - threadAtProbe);
+            threadAtProbe = thread;
             sinceProbe.restart();
             if (!window.Presenter().Reading()) {
                 probe.stop();
@@ -76,10 +91,12 @@ int main(int argc, char* argv[]) {
         reading.start();
         window.Presenter().Open();
         sinceProbe.start();
+        threadAtProbe = ThreadMilliseconds();
         probe.start(kProbeMilliseconds);
         app.exec();
         readings.push_back(static_cast<double>(reading.nsecsElapsed()) / 1e6);
         stalls.push_back(longest);
+        working.push_back(longestWork);
         if (window.Table()->model()->rowCount() != static_cast<int>(files)) {
             std::fprintf(stderr, "the window shows %d rows of %zu reports\n",
                          window.Table()->model()->rowCount(), files);
@@ -88,7 +105,8 @@ int main(int argc, char* argv[]) {
     }
     std::printf(
         "logbook window, %zu reports: reading median %.0f ms; longest hold-up of the event loop: median "
-        "%.1f ms, worst %.1f ms over %d rounds\n",
-        files, Median(readings), Median(stalls), *std::max_element(stalls.begin(), stalls.end()), rounds);
+        "%.1f ms, worst %.1f ms; of it the window's own work: median %.1f ms, worst %.1f ms (%d rounds)\n",
+        files, Median(readings), Median(stalls), *std::max_element(stalls.begin(), stalls.end()),
+        Median(working), *std::max_element(working.begin(), working.end()), rounds);
     return 0;
 }

@@ -2,9 +2,9 @@
 
 #include "common/Desktop.h"
 #include "common/Errors.h"
+#include "common/Integer.h"
 #include "plan/FlightPlan.h"
 #include "plan/PlanFill.h"
-#include "common/Integer.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportActions.h"

@@ -5,13 +5,13 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 // windows.h comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
-#include <commctrl.h>
 #include <shlobj.h>
 // clang-format on
 
@@ -53,36 +53,6 @@ void DropFiles(HWND window, const std::vector<std::string>& files) {
     SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
-BOOL CALLBACK CollectTooltips(HWND window, LPARAM found) {
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof(className));
-    if (std::string(className) == TOOLTIPS_CLASSA)
-        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-    return TRUE;
-}
-
-// The hint the window's tooltip control shows over a control; empty for none.
-std::string HintOver(HWND window, HWND control) {
-    std::vector<HWND> tooltips;
-    EnumThreadWindows(GetCurrentThreadId(), &CollectTooltips, reinterpret_cast<LPARAM>(&tooltips));
-    for (HWND tooltip : tooltips) {
-        wchar_t text[512] = {};
-        TOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.hwnd = window;
-        tool.uId = reinterpret_cast<UINT_PTR>(control);
-        tool.lpszText = text;
-        if (SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE)
-            continue;
-        tool.lpszText = text;
-        SendMessageW(tooltip, TTM_GETTEXTW, sizeof(text) / sizeof(text[0]), reinterpret_cast<LPARAM>(&tool));
-        char hint[512] = {};
-        WideCharToMultiByte(CP_ACP, 0, text, -1, hint, sizeof(hint), nullptr, nullptr);
-        return hint;
-    }
-    return std::string();
-}
-
 class FlightPlanWindowTest : public Win32WindowTest {};
 
 TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
@@ -120,7 +90,7 @@ TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
         "aircraft, departure, destination, route, cruise speed, altitude, fuel in kg, times in UTC.";
     EXPECT_EQ(TextOf(line), whole);
     EXPECT_NE(GetWindowLongPtrA(line, GWL_STYLE) & SS_ENDELLIPSIS, 0);
-    EXPECT_EQ(HintOver(Form2->Handle(), line), whole);
+    EXPECT_EQ(HintOver(Form2->Handle(), line), std::optional<std::string>(whole));
     EXPECT_EQ(Form2->Caption(), "Pimalorvesta");
 }
 

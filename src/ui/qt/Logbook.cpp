@@ -31,6 +31,9 @@ void FillFrame(QWidget* frame, QWidget* widget) {
     layout->addWidget(widget);
 }
 
+// The columns' widths in the table, left to right: the texts of a usual report fit.
+constexpr int kColumnWidths[kLogbookColumnCount] = {86, 110, 170, 50, 100, 110, 110, 74, 66, 45, 55};
+
 bool IsFigure(LogbookColumn column) {
     return column == LogbookColumn::DepartureTime || column == LogbookColumn::TimeEnroute ||
            column == LogbookColumn::Fuel;
@@ -148,10 +151,14 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* par
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
+    // Every row is one line in the table's font: thousands of rows are laid out without asking each.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->horizontalHeader()->setSectionsClickable(true);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
+        m_table->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
     FillFrame(m_ui->FlightTable, m_table);
     setTabOrder(m_ui->FilterEdit, m_table);
     setTabOrder(m_table, m_ui->ShowButton);

@@ -25,7 +25,7 @@ constexpr int kTableId = 2000;
 constexpr const char* kChartClass = "PimalorvestaHoursChart";
 constexpr const char* kReportTextClass = "PimalorvestaReportText";
 // The columns' widths in the table, left to right.
-constexpr int kColumnWidths[kLogbookColumnCount] = {80, 100, 150, 60, 110, 110, 110, 70, 65, 55, 60};
+constexpr int kColumnWidths[kLogbookColumnCount] = {86, 110, 170, 50, 100, 110, 110, 74, 66, 45, 55};
 
 std::wstring Wide(const std::string& utf8) {
     if (utf8.empty())
