@@ -37,7 +37,19 @@ make_lists="$(realpath "$build/bench/pimalorvesta_make_lists")"
 
 work="$(mktemp -d /tmp/pimalorvesta-bench.XXXXXX)"
 xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+wineserver=""
+# Ends what the run started: the Wine server of figure 6's prefix, the X server, the work folder.
+clean_up() {
+    if [ -n "$wineserver" ]; then
+        "$wineserver" -k 2>/dev/null || true
+        "$wineserver" -w 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap clean_up EXIT
 display="${BENCH_DISPLAY:-:$((200 + RANDOM % 50))}"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -205,7 +217,6 @@ if wanted 6; then
     "$launcher" wineboot -i >"$work/wineboot.log" 2>&1
     "$wineserver" -w
     "$wineserver" -p
-    trap '"$wineserver" -k 2>/dev/null; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
     echo
     echo "Windows program: $windows_program"
 
