@@ -163,16 +163,22 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
     });
 }
 
+void ReportWindowPresenter::MoveArrow(TForm2ScrollBar control, int value) {
+    // The arrow control moves to the value and its field shows it, as a step of the pilot's would; the
+    // field's change pads the clock fields and works out the time en route again.
+    const ArrowControl arrow = ArrowControlOf(control);
+    const int position = arrow.Kind.Base - value;
+    m_view.SetPosition(ToControl(control), position);
+    m_view.SetText(arrow.Field, ShownValue(arrow.Kind, position));
+}
+
 void ReportWindowPresenter::SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay) {
     const struct {
         TForm2ScrollBar control;
         int value;
     } parts[] = {{hours, minuteOfDay / 60}, {minutes, minuteOfDay % 60}};
     for (const auto& part : parts) {
-        const ArrowControl arrow = ArrowControlOf(part.control);
-        const int position = arrow.Kind.Base - part.value;
-        m_view.SetPosition(ToControl(part.control), position);
-        m_view.SetText(arrow.Field, ShownValue(arrow.Kind, position));
+        MoveArrow(part.control, part.value);
     }
 }
 
@@ -260,25 +266,17 @@ void ReportWindowPresenter::ShowPlanFill(const PlanFill& fill, const std::string
     put(C::Edit7, fill.Fuel);
     // The clock fields follow their arrow controls, which move to the plan's values; each field's
     // change works out the time en route again.
-    const auto arrow = [this](C control, C field, const ArrowControlSpec& kind, int value) {
-        const int position = kind.Base - value;
-        m_view.SetPosition(control, position);
-        m_view.SetText(field, PadTwoDigits(ShownValue(kind, position)));
-    };
-    const auto clock = [&](const std::optional<ClockTime>& time, C hours, C hourArrow, C minutes,
-                           C minuteArrow) {
+    const auto clock = [this](const std::optional<ClockTime>& time, TForm2ScrollBar hours,
+                              TForm2ScrollBar minutes) {
         if (!time)
             return;
-        arrow(hourArrow, hours, kHourControl, std::stoi(time->Hours));
-        arrow(minuteArrow, minutes, kMinuteControl, std::stoi(time->Minutes));
+        MoveArrow(hours, std::stoi(time->Hours));
+        MoveArrow(minutes, std::stoi(time->Minutes));
     };
-    clock(fill.DepartureTime, C::Edit8, C::DThour_Scrollbar, C::Edit9, C::DTmin_Scrollbar);
-    clock(fill.ArrivalTime, C::Edit12, C::AThour_ScrollBar, C::Edit13, C::ATmin_ScrollBar);
-    if (fill.TimeZoneChange) {
-        const int position = kTimeZoneControl.Base - *fill.TimeZoneChange;
-        m_view.SetPosition(C::TZ_scrollbar, position);
-        m_view.SetText(C::Edit14, ShownValue(kTimeZoneControl, position));
-    }
+    clock(fill.DepartureTime, TForm2ScrollBar::DThour_Scrollbar, TForm2ScrollBar::DTmin_Scrollbar);
+    clock(fill.ArrivalTime, TForm2ScrollBar::AThour_ScrollBar, TForm2ScrollBar::ATmin_ScrollBar);
+    if (fill.TimeZoneChange)
+        MoveArrow(TForm2ScrollBar::TZ_scrollbar, *fill.TimeZoneChange);
     m_view.SetText(C::FlightPlanLabel, DescribePlanFill(fill, file));
 }
 

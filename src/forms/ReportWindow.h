@@ -87,6 +87,7 @@ public:
 
 private:
     void ClockFieldChanged(TForm2Control field, bool recalculates);
+    void MoveArrow(TForm2ScrollBar control, int value);
     void SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay);
     // The day the report is rendered with: a loaded report's own, else today.
     TodayFunction ReportDay() const;
