@@ -32,6 +32,10 @@ public:
     void SetClipboardText(const std::string&) override {}
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     void OpenUrl(const std::string&, const std::string&) override {}
+    std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
+                                             const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
 };
 
 constexpr int kProbeMilliseconds = 5;

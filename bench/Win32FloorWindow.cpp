@@ -5,27 +5,32 @@
 // The same source, built with one factor of the program added at a time (see bench/CMakeLists.txt),
 // tells where the program's extra start-up goes: FLOOR_RESOURCES links the program's resources
 // (manifest, version, icon, pictures), FLOOR_LIBRARIES the system libraries the program links
-// (common controls, version, shell: the loader maps them and whatever they import), and arguments add
-// work at run time:
+// (common controls, common dialogs, shell, sockets: the loader maps them and whatever they import), and
+// arguments add work at run time:
 //   --common-controls  InitCommonControlsEx as the program calls it (needs FLOOR_LIBRARIES)
 //   --tooltips         a tooltip control with a hint for the button (needs FLOOR_LIBRARIES)
+//   --winsock          WSAStartup, as the network library's start-up does (needs FLOOR_LIBRARIES)
 //   --gui-font         the program's fonts (DEFAULT_GUI_FONT at 13 pixels, bold, 9 pixels bold)
 //   --icon             the class icon from the resources (needs FLOOR_RESOURCES)
 //   --background       the default background bitmap from the resources in a picture control
 //                      (needs FLOOR_RESOURCES)
 //   --controls N       N more edit controls (the main window has 15 controls, the report window 59)
-//   --second-window    a second, hidden window of the same kind, as the report window is made at start
+//   --hidden-windows N N more windows of the same kind, hidden, as the report and logbook windows are
+//                      made at start
 #include "ui/win32/ResourceIds.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-// windows.h comes first: the other system headers build on it.
+// windows.h comes first (after winsock2.h, which must precede it): the other system headers build on it.
 // clang-format off
+#if defined(FLOOR_LIBRARIES)
+#include <winsock2.h>
+#endif
 #include <windows.h>
 #if defined(FLOOR_LIBRARIES)
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shellapi.h>
 #endif
 // clang-format on
@@ -120,14 +125,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
 
     const int controls = FactorCount("--controls");
     const HWND window = MakeWindow(instance, font, controls);
-    if (HasFactor("--second-window"))
+    for (int i = 0, count = FactorCount("--hidden-windows"); i < count; ++i)
         MakeWindow(instance, font, controls);
 
     if (HasFactor("--background")) {
         const HWND picture = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0,
                                              800, 600, window, nullptr, instance, nullptr);
-        const auto bitmap = static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(kDefaultBackgroundId),
-                                                            IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        const auto bitmap =
+            static_cast<HBITMAP>(LoadImageA(instance, "BACKGROUND", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     }
 
@@ -144,12 +149,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         hint.lpszText = const_cast<char*>("Starts a new report");
         SendMessageA(hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&hint));
     }
-    // Never asked for at start; the calls keep the program's imports of the version and shell libraries.
-    if (HasFactor("--about")) {
-        DWORD ignored = 0;
-        std::string info(GetFileVersionInfoSizeA(__argv[0], &ignored), '\0');
-        GetFileVersionInfoA(__argv[0], 0, static_cast<DWORD>(info.size()), info.data());
+    if (HasFactor("--winsock")) {
+        WSADATA sockets{};
+        WSAStartup(MAKEWORD(2, 2), &sockets);
+    }
+    // Never asked for at start; the calls keep the program's imports of the shell and dialog libraries.
+    if (HasFactor("--never")) {
         ShellExecuteA(nullptr, "open", "about:blank", nullptr, nullptr, SW_SHOWNORMAL);
+        OPENFILENAMEA chooser{};
+        chooser.lStructSize = sizeof(chooser);
+        GetOpenFileNameA(&chooser);
     }
 #endif
 

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,11 @@ public:
     // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     void OpenUrl(const std::string&, const std::string&) override {}
+    // Opening the window asks for no file; a chooser would be cancelled.
+    std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
+                                             const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
 };
 
 double Milliseconds(const QElapsedTimer& timer) {

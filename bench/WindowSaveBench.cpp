@@ -159,7 +159,7 @@ int main(int argc, char* argv[]) {
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        GenerateReportName(kDefaultAirline, numbers, window);
+        GenerateReportName(kDefaultAirline, numbers, window.Presenter());
         QApplication::processEvents();
         captionTimes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         PlainReportNameHolder plain;
@@ -174,7 +174,7 @@ int main(int argc, char* argv[]) {
     FillReportNames(kDefaultAirline, {});
     const double failing = saves.FailingSave(crowded.Path());
     if (desktop.LastError.empty()) {
-        std::printf("a save in a full folder found a name: %s\n", window.ReportName().c_str());
+        std::printf("a save in a full folder found a name: %s\n", window.Presenter().ReportName().c_str());
         return 1;
     }
     std::printf("window save, all 65535 taken: error after %.1f ms: %s\n", failing,

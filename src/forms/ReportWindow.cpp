@@ -243,7 +243,7 @@ void ReportWindowPresenter::FillFromPlanFile(const std::string& file) {
     RunGuarded(m_desktop, [&] {
         // Everything that can fail comes first, so a failure leaves every field as it was.
         const FlightPlanFacts plan = ReadFlightPlan(file);
-        const PlanFill fill = FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines);
+        const PlanFill fill = FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines.Strings());
         ShowPlanFill(fill, file);
     });
 }

@@ -83,7 +83,7 @@ TEST_F(ReportWindowPresenterTest, CreationSetsTheArrowControlsLabelsListsAndFocu
     EXPECT_FALSE(m_reportView.WindowShown());
 
     ASSERT_TRUE(m_reportView.Of(TForm2Control::AircraftBox).List.has_value());
-    EXPECT_EQ(m_reportView.Of(TForm2Control::AircraftBox).List->Lines, Lines{"Cessna"});
+    EXPECT_EQ(m_reportView.Of(TForm2Control::AircraftBox).List->Lines.Strings(), Lines{"Cessna"});
     EXPECT_EQ(Shown(TForm2Control::AircraftBox), "Cessna");
     EXPECT_EQ(Shown(TForm2Control::Airlinebox), "KorMira Island Airways");
     EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\n");

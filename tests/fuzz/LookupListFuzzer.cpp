@@ -33,7 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(fuzzing::ReadFile(file) == content, "seeding leaves an existing list alone");
 
     const std::vector<std::string> lines = SplitTextLines(content);
+    Require(LookupLines::FromFileBytes(content).Strings() == lines,
+            "a list cuts its lines out of the bytes as the text file rules split them");
     const LookupListContent loaded = LoadLookupList(file);
+    const UnsortedLookupList unsorted = ReadLookupList(file);
+    Require(unsorted.Lines.Strings() == lines, "reading a list gives its lines in file order");
+    Require(unsorted.Text == loaded.Text,
+            "the list read at start preselects the entry the sorted box shows first");
+    Require(SortLookupEntries(unsorted.Lines).Strings() == loaded.Entries,
+            "sorting the read list gives the box");
     Require(std::is_permutation(loaded.Entries.begin(), loaded.Entries.end(), lines.begin(), lines.end()),
             "the box holds every line of the file");
     Require(loaded.Text == (loaded.Entries.empty() ? std::string() : loaded.Entries.front()),

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,10 +115,144 @@ TEST_F(LookupListTest, EntriesAreSortedIgnoringCaseAndTheFirstIsPreselected) {
         EXPECT_EQ(content.Text, c.entries.front()) << "[" << c.bytes << "]";
         // Read without sorting: the lines in file order, the same entry preselected.
         const UnsortedLookupList unsorted = ReadLookupList("planes.dat");
-        EXPECT_EQ(unsorted.Lines, c.lines) << "[" << c.bytes << "]";
+        EXPECT_EQ(unsorted.Lines.Strings(), c.lines) << "[" << c.bytes << "]";
         EXPECT_EQ(unsorted.Text, c.entries.front()) << "[" << c.bytes << "]";
-        EXPECT_EQ(SortLookupEntries(unsorted.Lines), c.entries) << "[" << c.bytes << "]";
+        EXPECT_EQ(SortLookupEntries(unsorted.Lines).Strings(), c.entries) << "[" << c.bytes << "]";
     }
+}
+
+// A list keeps the file's bytes in one buffer and cuts the lines out of it by position; every rule of
+// reading a text file has to come out as SplitTextLines gives it.
+TEST(LookupLinesTest, CutsTheLinesAsTheTextFileRulesSplitThem) {
+    const struct {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"Cessna", {"Cessna"}},
+        {"Cessna\r\nPiper\r\n", {"Cessna", "Piper"}},
+        {"Cessna\nPiper\n", {"Cessna", "Piper"}},
+        {"Cessna\r\nPiper", {"Cessna", "Piper"}},
+        // CRs go wherever they are: at a line's end, inside it, alone, several in a row.
+        {"Cessna\r\r\nPiper\r\n", {"Cessna", "Piper"}},
+        {"Ces\rsna\r\nPi\r\rper\r\n", {"Cessna", "Piper"}},
+        {"\rCessna\r\n", {"Cessna"}},
+        {"Cessna\rPiper", {"CessnaPiper"}},
+        {"\r", {""}},
+        {"\r\r\r", {""}},
+        {"\r\n\r\n", {"", ""}},
+        // Empty lines are entries; a text ending in LF has no empty last line.
+        {"\n", {""}},
+        {"\n\n", {"", ""}},
+        {"Cessna\r\n\r\nPiper\r\n\r\n", {"Cessna", "", "Piper", ""}},
+        // Ctrl-Z ends the text wherever it stands.
+        {"\x1a", {}},
+        {"\x1a"
+         "Cessna\r\n",
+         {}},
+        {"Cessna\r\n\x1a"
+         "Piper\r\n",
+         {"Cessna"}},
+        {"Cessna\x1a\r\nPiper", {"Cessna"}},
+        {"Cess\r\x1a"
+         "na",
+         {"Cess"}},
+        // Bytes of every kind stay as they are: Windows-1252 and UTF-8 letters, NULs, the high bytes.
+        {"Z\xfcrich Air\r\nD\xc3\xbcsseldorf\r\n", {"Z\xfcrich Air", "D\xc3\xbcsseldorf"}},
+        {std::string("a\0b\r\n\0\r\n", 7), {std::string("a\0b", 3), std::string("\0", 1)}},
+        {"\x80\x81\x8d\x8f\x90\x9d\xff\r\n\xe9\r", {"\x80\x81\x8d\x8f\x90\x9d\xff", "\xe9"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(SplitTextLines(c.bytes), c.lines)
+            << "the table disagrees with the text file rules: [" << c.bytes << "]";
+        const LookupLines lines = LookupLines::FromFileBytes(c.bytes);
+        EXPECT_EQ(lines.Strings(), c.lines) << "[" << c.bytes << "]";
+        ASSERT_EQ(lines.size(), c.lines.size()) << "[" << c.bytes << "]";
+        EXPECT_EQ(lines.empty(), c.lines.empty()) << "[" << c.bytes << "]";
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], c.lines[i]) << "line " << i << " of [" << c.bytes << "]";
+        EXPECT_TRUE(lines == c.lines && c.lines == lines) << "[" << c.bytes << "]";
+        Lines longer = c.lines;
+        longer.push_back("");
+        EXPECT_TRUE(lines != longer && longer != lines) << "[" << c.bytes << "]";
+        if (!c.lines.empty()) {
+            Lines changed = c.lines;
+            changed.back() += "x";
+            EXPECT_FALSE(lines == changed) << "[" << c.bytes << "]";
+        }
+    }
+}
+
+// Texts made of the bytes the rules treat specially, against the text file's own splitting.
+TEST(LookupLinesTest, AgreesWithTheTextFileSplittingOnRandomTexts) {
+    const char alphabet[] = {'a', 'B', '\r', '\n', '\x1a', '\xe9', ' ', '\0'};
+    std::mt19937 generator(19);
+    std::uniform_int_distribution<int> length(0, 40);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 1);
+    // Ctrl-Z, which ends the text, is rare, so most texts run on past several lines.
+    std::bernoulli_distribution endOfText(0.05);
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        for (int n = length(generator); n > 0; --n) {
+            const char c = alphabet[pick(generator)];
+            bytes += c == '\x1a' && !endOfText(generator) ? '\n' : c;
+        }
+        ASSERT_EQ(LookupLines::FromFileBytes(bytes).Strings(), SplitTextLines(bytes)) << "[" << bytes << "]";
+    }
+}
+
+TEST(LookupLinesTest, SortingMovesTheLinesNotTheirTexts) {
+    LookupLines lines = LookupLines::FromFileBytes("Piper\r\nbeech\r\n\r\nBeech\r\nAir\rbus");
+    lines.SortIgnoringCase();
+    EXPECT_EQ(lines.Strings(), (Lines{"", "Airbus", "beech", "Beech", "Piper"}));
+    // Sorting again changes nothing, and a sorted copy leaves the original as it was.
+    const LookupLines copy = lines;
+    lines.SortIgnoringCase();
+    EXPECT_EQ(lines.Strings(), copy.Strings());
+    const LookupLines unsorted = LookupLines::FromFileBytes("b\r\nA\r\n");
+    EXPECT_EQ(SortLookupEntries(unsorted).Strings(), (Lines{"A", "b"}));
+    EXPECT_EQ(unsorted.Strings(), (Lines{"b", "A"}));
+}
+
+TEST(LookupLinesTest, LinesAddedAtTheEndFollowWhatTheFileHeld) {
+    const struct {
+        std::string bytes;
+        Lines before;
+    } cases[] = {
+        {"", {}},
+        {"Cessna\r\n", {"Cessna"}},
+        {"Cessna", {"Cessna"}},
+        {"Cessna\r", {"Cessna"}},
+        {"Cessna\r\n\x1a"
+         "Piper\r\n",
+         {"Cessna"}},
+        {"Cessna\x1a", {"Cessna"}},
+        {"\x1a"
+         "Piper",
+         {}},
+        {"Ces\rsna\r\n\r\n", {"Cessna", ""}},
+    };
+    for (const auto& c : cases) {
+        LookupLines lines = LookupLines::FromFileBytes(c.bytes);
+        lines.push_back("Beech");
+        lines.push_back("");
+        lines.push_back("airbus");
+        Lines expected = c.before;
+        expected.insert(expected.end(), {"Beech", "", "airbus"});
+        EXPECT_EQ(lines.Strings(), expected) << "[" << c.bytes << "]";
+        ASSERT_EQ(lines.size(), expected.size());
+        EXPECT_EQ(lines[lines.size() - 1], "airbus");
+    }
+    // Added to a sorted list, a line comes last until the list is sorted again.
+    LookupLines sorted = LookupLines::FromFileBytes("Piper\r\nBeech\r\n");
+    sorted.SortIgnoringCase();
+    sorted.push_back("Airbus");
+    EXPECT_EQ(sorted.Strings(), (Lines{"Beech", "Piper", "Airbus"}));
+    sorted.SortIgnoringCase();
+    EXPECT_EQ(sorted.Strings(), (Lines{"Airbus", "Beech", "Piper"}));
+    for (const char* broken : {"Pi\rper", "Piper\n", "\r"})
+        EXPECT_THROW(sorted.push_back(broken), std::invalid_argument) << broken;
+    EXPECT_EQ(sorted.size(), 3u);
 }
 
 TEST_F(LookupListTest, EntriesEqualIgnoringCaseKeepTheirFileOrder) {
@@ -182,6 +317,7 @@ TEST_F(LookupListTest, AListWithoutLinesGivesNoEntriesAndNoText) {
         EXPECT_EQ(content.Text, "");
         const UnsortedLookupList unsorted = ReadLookupList("airline.dat");
         EXPECT_TRUE(unsorted.Lines.empty());
+        EXPECT_EQ(unsorted.Lines.size(), 0u);
         EXPECT_EQ(unsorted.Text, "");
     }
     EXPECT_THROW(LoadLookupList("absent.dat"), FileError);

@@ -3,8 +3,14 @@
 # the program a large share of its start, and decoding a PNG of the background cost even more. The
 # resources are not compressed, so the program's pixmaps share the pixels where the binary holds them.
 #
+# A display scaled by 1.5 or 2 shows the background and the logo from pictures drawn at 1.5 and 2 times
+# their size ("background@2x.pixels"), so they stay sharp. Those are compressed: they are read only on
+# such a display, where unpacking them costs less than drawing the SVGs would, and they keep the
+# program file small.
+#
 # pimalorvesta_prerendered_images(<sources variable>) adds the rules and returns the generated
-# resource source to compile into the windows' library. The resource is registered as "images".
+# resource sources to compile into the windows' library. The resources are registered as "images"
+# and "scaled_images", both under the prefix /images.
 find_package(Qt6 REQUIRED COMPONENTS Gui Svg)
 
 add_executable(pimalorvesta_picture_baker "${CMAKE_CURRENT_LIST_DIR}/PictureBaker.cpp")
@@ -26,9 +32,25 @@ function(pimalorvesta_prerendered_images sources_variable)
             list(APPEND pictures "icon-${side}.pixels:icon.svg:${side}:${side}")
         endif()
     endforeach()
+    # The larger sizes rounded up, so a picture never falls short of its control.
+    set(scaled_pictures "")
+    foreach(entry IN ITEMS "background:background.svg:800:600" "logo:logo.svg:129:129")
+        string(REPLACE ":" ";" picture "${entry}")
+        list(GET picture 0 role)
+        list(GET picture 1 source)
+        list(GET picture 2 width)
+        list(GET picture 3 height)
+        math(EXPR width_15 "(${width} * 3 + 1) / 2")
+        math(EXPR height_15 "(${height} * 3 + 1) / 2")
+        math(EXPR width_2 "${width} * 2")
+        math(EXPR height_2 "${height} * 2")
+        list(APPEND scaled_pictures "${role}@1.5x.pixels:${source}:${width_15}:${height_15}"
+             "${role}@2x.pixels:${source}:${width_2}:${height_2}")
+    endforeach()
+
     set(entries "")
-    set(outputs "")
-    foreach(entry IN LISTS pictures)
+    set(scaled_entries "")
+    foreach(entry IN LISTS pictures scaled_pictures)
         string(REPLACE ":" ";" picture "${entry}")
         list(GET picture 0 name)
         list(GET picture 1 source)
@@ -41,8 +63,11 @@ function(pimalorvesta_prerendered_images sources_variable)
             DEPENDS "${source_dir}/${source}" pimalorvesta_picture_baker
             COMMENT "Drawing ${name} from ${source}"
             VERBATIM)
-        string(APPEND entries "        <file>${name}</file>\n")
-        list(APPEND outputs "${output_dir}/${name}")
+        if(name MATCHES "@")
+            string(APPEND scaled_entries "        <file>${name}</file>\n")
+        else()
+            string(APPEND entries "        <file>${name}</file>\n")
+        endif()
     endforeach()
     set(qrc "${output_dir}/images.qrc")
     file(CONFIGURE OUTPUT "${qrc}" CONTENT
@@ -53,5 +78,15 @@ function(pimalorvesta_prerendered_images sources_variable)
 </RCC>
 " @ONLY)
     qt6_add_resources(resource_sources "${qrc}" OPTIONS --no-compress)
-    set(${sources_variable} ${resource_sources} PARENT_SCOPE)
+    set(scaled_qrc "${output_dir}/scaled_images.qrc")
+    file(CONFIGURE OUTPUT "${scaled_qrc}" CONTENT
+"<!DOCTYPE RCC>
+<RCC version=\"1.0\">
+    <qresource prefix=\"/images\">
+@scaled_entries@    </qresource>
+</RCC>
+" @ONLY)
+    # rcc's strongest compression: built once, unpacked only on a scaled display.
+    qt6_add_resources(scaled_resource_sources "${scaled_qrc}" OPTIONS --compress 9 --threshold 0)
+    set(${sources_variable} ${resource_sources} ${scaled_resource_sources} PARENT_SCOPE)
 endfunction()

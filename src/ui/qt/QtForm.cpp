@@ -55,7 +55,7 @@ private:
 // which made long lists dominate the program's start.
 class LookupListModel : public QAbstractListModel {
 public:
-    LookupListModel(std::vector<std::string> entries, QObject* parent)
+    LookupListModel(LookupLines entries, QObject* parent)
         : QAbstractListModel(parent), m_entries(std::move(entries)) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -66,7 +66,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount())
             return QVariant();
-        const std::string& entry = m_entries[static_cast<std::size_t>(index.row())];
+        const std::string entry(m_entries[static_cast<std::size_t>(index.row())]);
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return ToQt(entry);
         if (role == Qt::UserRole)
@@ -75,11 +75,11 @@ public:
     }
 
 private:
-    std::vector<std::string> m_entries;
+    LookupLines m_entries;
 };
 
 // Hands a list's entries to its box, sorted. The box keeps the text it shows.
-void FillBoxNow(QComboBox* box, std::vector<std::string> lines) {
+void FillBoxNow(QComboBox* box, LookupLines lines) {
     // A new model makes its first entry current; the box keeps the text it had instead.
     const QString text = box->currentText();
     // The box deletes the model it replaces when it owns it, as it owns its default one.
@@ -139,7 +139,7 @@ void MakeSmallBold(QWidget* label) {
 // cuts off whatever is larger than itself.
 void ShowPicture(QLabel* label, const QPixmap& picture) {
     label->setPixmap(picture);
-    label->resize(picture.size());
+    label->resize(picture.deviceIndependentSize().toSize());
 }
 
 template <typename T> T* As(QWidget* widget) {
@@ -269,10 +269,12 @@ void QtControls::ShowBuiltInPicture(int index) {
     if (role == nullptr)
         throw std::logic_error("The control " + label->objectName().toStdString() + " has no picture role");
     const QString name = QString::fromLatin1(role);
+    // Drawn for the screen the window shows on.
     if (label->isVisible())
-        ShowPicture(label, BuiltInPicture(name));
+        ShowPicture(label, BuiltInPicture(name, label->devicePixelRatioF()));
     else
-        new OnFirstShow(label, [label, name] { ShowPicture(label, BuiltInPicture(name)); });
+        new OnFirstShow(
+            label, [label, name] { ShowPicture(label, BuiltInPicture(name, label->devicePixelRatioF())); });
 }
 
 void QtControls::Connect(QObject* context, Handlers handlers) {

@@ -30,7 +30,7 @@ public:
     }
     void FillList(Control box, UnsortedLookupList list) override {
         DropDownCtrl control = Find<DropDownCtrl>(Id(box));
-        control.SetItems(SortLookupEntries(std::move(list.Lines)));
+        control.SetItems(SortLookupEntries(std::move(list.Lines)).Strings());
         control.SetText(list.Text);
     }
     void SetArrowRange(Control control, int minimum, int maximum) override {
