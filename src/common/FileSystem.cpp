@@ -140,6 +140,28 @@ std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
     return os::ListFolder(folder, error);
 }
 
+std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error) {
+    error = OsError{};
+    return os::ListFolderItems(folder.empty() ? "." : folder, error);
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder == ".")
+        return name;
+    const char last = folder.back();
+    return last == '/' || last == os::kPathSeparator ? folder + name : folder + os::kPathSeparator + name;
+}
+
+FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
+                                  const WhileFileIsOpen& whileOpen) {
+    return os::ReadFolderFileOnce(path, limit, whileOpen);
+}
+
+std::uint64_t FileSize(const std::string& name, OsError& error) {
+    error = OsError{};
+    return os::FileSize(name, error);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Files
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,69 @@ std::string FollowLinks(const std::string& name);
 // The names in folder, without "." and "..", in no particular order. On failure error is set and the
 // names listed so far are returned.
 std::vector<std::string> ListFolder(const std::string& folder, OsError& error);
+
+// path joined to name inside it.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
+// What tells a file read before from one that has changed since.
+struct FileStamp {
+    std::uint64_t Size = 0;
+    std::int64_t Modified = 0;  // the system's own clock ticks
+    std::uint64_t Identity = 0; // the file's number on its disk where the listing gives it, else 0
+
+    friend bool operator==(const FileStamp& a, const FileStamp& b) {
+        return a.Size == b.Size && a.Modified == b.Modified && a.Identity == b.Identity;
+    }
+    friend bool operator!=(const FileStamp& a, const FileStamp& b) { return !(a == b); }
+};
+
+enum class FolderItemKind {
+    File,    // a regular file, perhaps behind a link
+    Folder,  // a folder, perhaps behind a link
+    Other,   // a named pipe, a device or a socket
+    Unknown, // cannot be examined, such as a link that leads nowhere
+};
+
+struct FolderItem {
+    std::string Name;
+    FolderItemKind Kind = FolderItemKind::Unknown;
+    FileStamp Stamp; // for a file
+};
+
+// Every name in folder except "." and "..", with what lies under it, in no particular order: one
+// listing, and on POSIX one look per name, so a folder of ten thousand files costs little more than its
+// listing. On failure error is set and the names listed so far are returned.
+std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error);
+
+// Reading a file of a folder that may hold anything: a named pipe or a device is never opened, a file is
+// opened without waiting and read only up to a limit.
+enum class FileReadResult {
+    Read,       // Bytes hold the whole file
+    Vanished,   // nothing is under the name any more
+    Folder,     // a folder is under the name
+    NotAFile,   // a named pipe, a device or a socket is under the name
+    TooLarge,   // the file holds more than the limit
+    Unreadable, // the system refused; Problem says why
+    Changing,   // the file changed while it was read
+};
+
+struct FolderFileRead {
+    FileReadResult Result = FileReadResult::Unreadable;
+    std::string Bytes;
+    FileStamp Stamp; // of the file as read
+    std::string Problem;
+};
+
+// A test seam: runs while the file is open, after its size was taken and before its bytes are read.
+using WhileFileIsOpen = std::function<void(const std::string& path)>;
+
+// One attempt at reading the regular file at path whole when it holds at most limit bytes; Changing
+// when its size or time moved while it was read.
+FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
+                                  const WhileFileIsOpen& whileOpen);
+
+// The size of the file that name designates, links followed; error set when it cannot be examined.
+std::uint64_t FileSize(const std::string& name, OsError& error);
 
 // ---------------------------------------------------------------------------------------------------
 // Files.

@@ -40,5 +40,10 @@ NameState ExamineName(const std::string& name, OsError& why);
 NameState ExamineTarget(const std::string& name);
 std::string FollowLinks(const std::string& name);
 std::vector<std::string> ListFolder(const std::string& folder, OsError& error);
+std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error);
+FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
+                                  const WhileFileIsOpen& whileOpen);
+std::uint64_t FileSize(const std::string& name, OsError& error);
+extern const char kPathSeparator;
 
 } // namespace pimalorvesta::os

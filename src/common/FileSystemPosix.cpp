@@ -1,6 +1,7 @@
 // The file layer's calls on POSIX systems.
 #include "common/FileSystemCalls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,49 @@ NameState StateOf(mode_t mode) {
     if (S_ISSOCK(mode))
         return NameState::Socket;
     return NameState::Other;
+}
+
+FileStamp StampOf(const struct stat& status) {
+    FileStamp stamp;
+    stamp.Size = static_cast<std::uint64_t>(status.st_size);
+    stamp.Modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.Identity = static_cast<std::uint64_t>(status.st_ino);
+    return stamp;
+}
+
+FolderItemKind KindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return FolderItemKind::File;
+    if (S_ISDIR(mode))
+        return FolderItemKind::Folder;
+    return FolderItemKind::Other;
+}
+
+// Closed on every way out.
+class ScopedDescriptor {
+public:
+    explicit ScopedDescriptor(int descriptor) : m_descriptor(descriptor) {}
+    ~ScopedDescriptor() {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    ScopedDescriptor(const ScopedDescriptor&) = delete;
+    ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+    int Get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+FolderFileRead ReadOutcome(FileReadResult result, std::string problem = std::string()) {
+    FolderFileRead read;
+    read.Result = result;
+    read.Problem = std::move(problem);
+    return read;
+}
+
+FolderFileRead Unreadable() {
+    return ReadOutcome(FileReadResult::Unreadable, DescribeOsError(LastError()));
 }
 
 } // namespace
@@ -122,6 +166,107 @@ std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
     }
     ::closedir(listing);
     return names;
+}
+
+const char kPathSeparator = '/';
+
+std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error) {
+    std::vector<FolderItem> items;
+    errno = 0;
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        error = LastError();
+        return items;
+    }
+    const int descriptor = ::dirfd(listing);
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = ::readdir(listing);
+        if (entry == nullptr) {
+            if (errno != 0)
+                error = LastError();
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        FolderItem item;
+        item.Name = entry->d_name;
+        struct stat status;
+        if (::fstatat(descriptor, entry->d_name, &status, 0) == 0) {
+            item.Kind = KindOf(status.st_mode);
+            item.Stamp = StampOf(status);
+        }
+        items.push_back(std::move(item));
+    }
+    ::closedir(listing);
+    return items;
+}
+
+FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
+                                  const WhileFileIsOpen& whileOpen) {
+    // Looked at before it is opened: opening a device can have effects of its own.
+    struct stat status;
+    errno = 0;
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? ReadOutcome(FileReadResult::Vanished) : Unreadable();
+    if (S_ISDIR(status.st_mode))
+        return ReadOutcome(FileReadResult::Folder);
+    if (!S_ISREG(status.st_mode))
+        return ReadOutcome(FileReadResult::NotAFile);
+    int descriptor = -1;
+    do {
+        errno = 0;
+        descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0)
+        return errno == ENOENT ? ReadOutcome(FileReadResult::Vanished) : Unreadable();
+    const ScopedDescriptor file(descriptor);
+    // Whatever took the name between the look and the open is checked again on the open file.
+    if (::fstat(file.Get(), &status) != 0)
+        return Unreadable();
+    if (S_ISDIR(status.st_mode))
+        return ReadOutcome(FileReadResult::Folder);
+    if (!S_ISREG(status.st_mode))
+        return ReadOutcome(FileReadResult::NotAFile);
+    FolderFileRead read;
+    read.Stamp = StampOf(status);
+    if (read.Stamp.Size > limit)
+        return ReadOutcome(FileReadResult::TooLarge);
+    if (whileOpen)
+        whileOpen(path);
+    // One byte more than the size, so the read that finds the end needs no second buffer.
+    read.Bytes.resize(static_cast<std::size_t>(read.Stamp.Size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        errno = 0;
+        const ssize_t count = ::read(file.Get(), read.Bytes.data() + done, read.Bytes.size() - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return Unreadable();
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+        if (done > limit)
+            return ReadOutcome(FileReadResult::TooLarge);
+        if (done == read.Bytes.size())
+            read.Bytes.resize(std::min(read.Bytes.size() * 2, limit + 1));
+    }
+    read.Bytes.resize(done);
+    if (::fstat(file.Get(), &status) != 0 || StampOf(status) != read.Stamp || done != read.Stamp.Size)
+        return ReadOutcome(FileReadResult::Changing);
+    read.Result = FileReadResult::Read;
+    return read;
+}
+
+std::uint64_t FileSize(const std::string& name, OsError& error) {
+    struct stat status;
+    errno = 0;
+    if (::stat(name.c_str(), &status) != 0) {
+        error = LastError();
+        return 0;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {

@@ -32,6 +32,49 @@ std::uint64_t Ticks(const FILETIME& time) {
     return static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
 }
 
+std::uint64_t SizeOf(DWORD high, DWORD low) {
+    return static_cast<std::uint64_t>(high) << 32 | low;
+}
+
+// Closed on every way out.
+class ScopedHandle {
+public:
+    explicit ScopedHandle(HANDLE handle) : m_handle(handle) {}
+    ~ScopedHandle() {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
+    HANDLE Get() const { return m_handle; }
+
+private:
+    HANDLE m_handle;
+};
+
+bool StampOf(HANDLE file, FileStamp& stamp, bool& folder) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info))
+        return false;
+    folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    stamp.Size = SizeOf(info.nFileSizeHigh, info.nFileSizeLow);
+    stamp.Modified = static_cast<std::int64_t>(Ticks(info.ftLastWriteTime));
+    // The listing cannot give the file's number, so it is left out of the comparison on Windows.
+    stamp.Identity = 0;
+    return true;
+}
+
+FolderFileRead ReadOutcome(FileReadResult result, std::string problem = std::string()) {
+    FolderFileRead read;
+    read.Result = result;
+    read.Problem = std::move(problem);
+    return read;
+}
+
+FolderFileRead Unreadable() {
+    return ReadOutcome(FileReadResult::Unreadable, DescribeOsError(LastError()));
+}
+
 } // namespace
 
 OsError OsError::DeviceFailure() {
@@ -110,6 +153,99 @@ std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
         error = LastError();
     FindClose(listing);
     return names;
+}
+
+const char kPathSeparator = '\\';
+
+std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error) {
+    std::vector<FolderItem> items;
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileExA(PathInFolder(folder, "*").c_str(), FindExInfoBasic, &data,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        // A folder without a single name, not even "." (a drive's root), lists nothing.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND)
+            error = LastError();
+        return items;
+    }
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        FolderItem item;
+        item.Name = name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            item.Kind = FolderItemKind::Folder;
+        else if (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+            item.Kind = FolderItemKind::Other;
+        else
+            item.Kind = FolderItemKind::File;
+        item.Stamp.Size = SizeOf(data.nFileSizeHigh, data.nFileSizeLow);
+        item.Stamp.Modified = static_cast<std::int64_t>(Ticks(data.ftLastWriteTime));
+        items.push_back(std::move(item));
+    } while (FindNextFileA(search, &data));
+    if (GetLastError() != ERROR_NO_MORE_FILES)
+        error = LastError();
+    FindClose(search);
+    return items;
+}
+
+FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
+                                  const WhileFileIsOpen& whileOpen) {
+    const ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return ReadOutcome(FileReadResult::Vanished);
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return ReadOutcome(FileReadResult::Folder);
+        return ReadOutcome(FileReadResult::Unreadable, DescribeOsError(OsError{error}));
+    }
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK)
+        return ReadOutcome(FileReadResult::NotAFile);
+    FolderFileRead read;
+    bool folder = false;
+    if (!StampOf(file.Get(), read.Stamp, folder))
+        return Unreadable();
+    if (folder)
+        return ReadOutcome(FileReadResult::Folder);
+    if (read.Stamp.Size > limit)
+        return ReadOutcome(FileReadResult::TooLarge);
+    if (whileOpen)
+        whileOpen(path);
+    read.Bytes.resize(static_cast<std::size_t>(read.Stamp.Size) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        DWORD count = 0;
+        const DWORD wanted = static_cast<DWORD>(read.Bytes.size() - done);
+        if (!ReadFile(file.Get(), read.Bytes.data() + done, wanted, &count, nullptr))
+            return Unreadable();
+        if (count == 0)
+            break;
+        done += count;
+        if (done > limit)
+            return ReadOutcome(FileReadResult::TooLarge);
+        if (done == read.Bytes.size())
+            read.Bytes.resize(std::min(read.Bytes.size() * 2, limit + 1));
+    }
+    read.Bytes.resize(done);
+    FileStamp after;
+    if (!StampOf(file.Get(), after, folder) || after != read.Stamp || after.Size != done)
+        return ReadOutcome(FileReadResult::Changing);
+    read.Result = FileReadResult::Read;
+    return read;
+}
+
+std::uint64_t FileSize(const std::string& name, OsError& error) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) {
+        error = LastError();
+        return 0;
+    }
+    return SizeOf(data.nFileSizeHigh, data.nFileSizeLow);
 }
 
 Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {

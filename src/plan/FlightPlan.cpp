@@ -6,9 +6,6 @@
 #include "plan/SimBriefPlan.h"
 #include "plan/XPlanePlan.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace pimalorvesta {
 
 namespace {
@@ -91,9 +88,9 @@ FlightPlanFacts ReadFlightPlan(const std::string& fileName) {
         ThrowFileError(fileName, "read", OsError::IsAFolder());
     // A named pipe or a device is refused before it is opened: reading one could wait or never end.
     RequireRegularFile(fileName);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(fileName), error);
-    if (!error && size > kMaxPlanFileBytes)
+    OsError sizeError;
+    const std::uint64_t size = FileSize(fileName, sizeError);
+    if (!sizeError && size > kMaxPlanFileBytes)
         ThrowUnusablePlan(fileName, TooLargeReason(size));
 
     OsError openError;
