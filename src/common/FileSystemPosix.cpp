@@ -295,17 +295,28 @@ Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {
 }
 
 OsError ReadAll(Handle handle, std::string& content) {
-    char buffer[8192];
+    // Read straight into place at the file's size and one byte more, so the read that finds the end
+    // needs no room of its own: a long list is two reads instead of hundreds, and never copied as it
+    // grows. A file that grows meanwhile is still read whole.
+    struct stat status;
+    std::size_t room = 8192;
+    if (::fstat(Descriptor(handle), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        room = static_cast<std::size_t>(status.st_size) + 1;
+    std::size_t done = content.size();
+    content.resize(done + room);
     for (;;) {
+        if (done == content.size())
+            content.resize(content.size() * 2);
         errno = 0;
-        const ssize_t count = ::read(Descriptor(handle), buffer, sizeof buffer);
+        const ssize_t count = ::read(Descriptor(handle), content.data() + done, content.size() - done);
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0)
-            return LastError();
-        if (count == 0)
-            return OsError{};
-        content.append(buffer, static_cast<std::size_t>(count));
+        if (count <= 0) {
+            const OsError error = count < 0 ? LastError() : OsError{};
+            content.resize(done);
+            return error;
+        }
+        done += static_cast<std::size_t>(count);
     }
 }
 

@@ -266,14 +266,31 @@ Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {
 }
 
 OsError ReadAll(Handle handle, std::string& content) {
-    char buffer[8192];
+    // Read straight into place at the file's size and one byte more, so the read that finds the end
+    // needs no room of its own: a long list is two reads instead of hundreds, and never copied as it
+    // grows. A file that grows meanwhile is still read whole.
+    LARGE_INTEGER size;
+    std::size_t room = 8192;
+    if (GetFileType(HandleOf(handle)) == FILE_TYPE_DISK && GetFileSizeEx(HandleOf(handle), &size) &&
+        size.QuadPart > 0)
+        room = static_cast<std::size_t>(size.QuadPart) + 1;
+    std::size_t done = content.size();
+    content.resize(done + room);
     for (;;) {
+        if (done == content.size())
+            content.resize(content.size() * 2);
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 30));
         DWORD count = 0;
-        if (!ReadFile(HandleOf(handle), buffer, sizeof buffer, &count, nullptr))
-            return LastError();
-        if (count == 0)
+        if (!ReadFile(HandleOf(handle), content.data() + done, wanted, &count, nullptr)) {
+            const OsError error = LastError();
+            content.resize(done);
+            return error;
+        }
+        if (count == 0) {
+            content.resize(done);
             return OsError{};
-        content.append(buffer, count);
+        }
+        done += count;
     }
 }
 

@@ -145,6 +145,25 @@ TEST_F(TextFileTest, ReplaceOverAFolderKeepsItAndLeavesNothingBehind) {
     EXPECT_EQ(ReadBytes("REP00001.TXT/inside"), "keep");
 }
 
+// Files are read whole and byte for byte whatever their size says about the reads it takes: empty,
+// around the sizes of the first read's room, and larger than any.
+TEST_F(TextFileTest, ReadsEveryByteOfFilesOfAnySize) {
+    for (const std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(8191), std::size_t(8192),
+                                   std::size_t(8193), std::size_t(16385), std::size_t(3 << 20)}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>(i * 7 + i / 251);
+        WriteBytes("any.bin", bytes);
+        OsError error;
+        NativeFile file = NativeFile::Open("any.bin", NativeFile::Mode::Read, error);
+        ASSERT_FALSE(error);
+        std::string read = "kept";
+        EXPECT_FALSE(file.ReadAll(read));
+        EXPECT_EQ(read, "kept" + bytes);
+    }
+}
+
 TEST_F(TextFileTest, ReadingAMissingFileReportsIt) {
     try {
         ReadTextLines("absent.dat");
