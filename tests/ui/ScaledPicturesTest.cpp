@@ -1,22 +1,82 @@
-// The built-in pictures on a scaled display. ctest runs these tests once for each scale factor the
-// pictures are drawn for (QT_SCALE_FACTOR unset, 1.5 and 2; see CMakeLists.txt).
+// The windows and their built-in pictures on a scaled display. ctest runs these tests once for each
+// scale factor the pictures are drawn for (QT_SCALE_FACTOR unset, 1.5 and 2; see CMakeLists.txt).
 #include "WindowFixture.h"
+#include "forms/LogbookControls.h"
+#include "forms/TForm1Controls.h"
+#include "forms/TForm2Controls.h"
+#include "ui/qt/Logbook.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
 #include "ui/qt/UiResources.h"
 
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
+#include <QTest>
 #include <QtGlobal>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace pimalorvesta {
 namespace {
 
-class ScaledPicturesTest : public testing::WindowTest {};
+class ScaledPicturesTest : public testing::WindowTest {
+protected:
+    void TearDown() override {
+        delete Form3;
+        Form3 = nullptr;
+        WindowTest::TearDown();
+    }
+
+    // Every caption of the window fits in its control, measured in the control's own font: a label's in
+    // its contents, a button's and a radio button's in the part the style leaves for the text (inside the
+    // bevel, beside the circle), a frame's title within the frame.
+    template <typename Form> static void ExpectEveryCaptionFits(QWidget* window) {
+        SCOPED_TRACE(Form::kWindow.Caption);
+        for (const forms::ControlFacts& control : Form::kControls) {
+            SCOPED_TRACE(control.Name);
+            QWidget* widget = window->findChild<QWidget*>(QString::fromLatin1(control.Name));
+            ASSERT_NE(widget, nullptr);
+            const QFontMetrics metrics(widget->font());
+            QStyle* style = widget->style();
+            if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !label->text().isEmpty()) {
+                EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+                    << label->text().toStdString();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+                const QRect room = style->subElementRect(
+                    radio ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents, &option, button);
+                EXPECT_LE(metrics.horizontalAdvance(button->text()), room.width())
+                    << button->text().toStdString();
+            } else if (auto* frame = qobject_cast<QGroupBox*>(widget); frame != nullptr) {
+                QStyleOptionGroupBox option;
+                option.initFrom(frame);
+                option.text = frame->title();
+                option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+                option.textAlignment = frame->alignment();
+                const QRect title =
+                    style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+                EXPECT_LE(metrics.horizontalAdvance(frame->title()), title.width())
+                    << frame->title().toStdString();
+                EXPECT_GE(title.left(), 0);
+                EXPECT_LE(title.right(), frame->width() - 1) << frame->title().toStdString();
+            }
+        }
+    }
+};
 
 // The scale factor this run was started with; 1 without one.
 qreal ScaleFactorOfThisRun() {
@@ -72,6 +132,42 @@ TEST_F(ScaledPicturesTest, PicturesAreDrawnForTheDisplaysScaleAndCoverTheirContr
         const QImage reduced =
             shown.toImage().scaled(picture.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LT(MeanDifference(reduced, unscaled), 8.0);
+    }
+}
+
+TEST_F(ScaledPicturesTest, WindowsAreTheFormsSizesInDisplayPixelsWithRoomForEveryCaption) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
+    Form3->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+    const qreal scale = ScaleFactorOfThisRun();
+
+    const struct {
+        QWidget* window;
+        forms::WindowFacts form;
+    } windows[] = {{Form1, forms::TForm1Form::kWindow},
+                   {Form2, forms::TForm2Form::kWindow},
+                   {Form3, forms::LogbookForm::kWindow}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.form.Caption);
+        const QSize form(window.form.ClientWidth, window.form.ClientHeight);
+        // The forms' size in the display's units, drawn with a pixel for every pixel of the display.
+        EXPECT_EQ(window.window->size(), form);
+        EXPECT_DOUBLE_EQ(window.window->devicePixelRatioF(), scale);
+        EXPECT_EQ(window.window->grab().size(), form * scale);
+    }
+    ExpectEveryCaptionFits<forms::TForm1Form>(Form1);
+    ExpectEveryCaptionFits<forms::TForm2Form>(Form2);
+    ExpectEveryCaptionFits<forms::LogbookForm>(Form3);
+
+    // The table's column titles fit between the header's margins.
+    QHeaderView* header = Form3->Table()->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < header->count(); ++column) {
+        const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_LE(metrics.horizontalAdvance(title) + margins, header->sectionSize(column))
+            << title.toStdString();
     }
 }
 

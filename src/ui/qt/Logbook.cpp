@@ -31,8 +31,8 @@ void FillFrame(QWidget* frame, QWidget* widget) {
     layout->addWidget(widget);
 }
 
-// The columns' widths in the table, left to right: the texts of a usual report fit.
-constexpr int kColumnWidths[kLogbookColumnCount] = {86, 110, 170, 50, 100, 110, 110, 74, 66, 45, 55};
+// The columns' widths in the table, left to right: the texts of a usual report and the titles fit.
+constexpr int kColumnWidths[kLogbookColumnCount] = {86, 110, 170, 50, 100, 110, 110, 74, 66, 45, 66};
 
 bool IsFigure(LogbookColumn column) {
     return column == LogbookColumn::DepartureTime || column == LogbookColumn::TimeEnroute ||

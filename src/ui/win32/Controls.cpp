@@ -73,10 +73,7 @@ void ScrollBarCtrl::SetPosition(int position) {
 }
 
 void PictureCtrl::SetBitmap(HBITMAP bitmap) {
-    const auto previous =
-        reinterpret_cast<HBITMAP>(Send(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
-    if (previous != nullptr && previous != bitmap)
-        DeleteObject(previous);
+    Send(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     BITMAP info{};
     if (GetObjectA(bitmap, sizeof(info), &info) != 0)
         SetWindowPos(Handle(), nullptr, 0, 0, info.bmWidth, info.bmHeight,

@@ -61,7 +61,7 @@ public:
 class PictureCtrl : public Control {
 public:
     using Control::Control;
-    // Takes ownership of bitmap and deletes the one shown before; the last one stays for the run.
+    // Shows the bitmap, which stays the caller's and must live as long as it is shown, and takes its size.
     void SetBitmap(HBITMAP bitmap);
 };
 

@@ -1,5 +1,6 @@
 #include "ui/win32/FormWindow.h"
 
+#include "ui/win32/DpiScale.h"
 #include "ui/win32/ResourceIds.h"
 
 #include <cstring>
@@ -19,6 +20,11 @@ constexpr int kFirstControlId = 1000;
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 // A drop-down box's height is that of its closed edit part plus its open list.
 constexpr int kDropDownListHeight = 200;
+// The forms' font sizes in pixels at 96 dpi: the window's font and the small bold print.
+constexpr int kFontPixels = 13;
+constexpr int kSmallFontPixels = 9;
+// The widest a hint grows before it wraps, at 96 dpi.
+constexpr int kHintWidth = 600;
 
 // Windows' default GUI font at a pixel size of the forms.
 HFONT MakeFont(int pixels, bool bold) {
@@ -44,7 +50,7 @@ LRESULT CALLBACK FilledFrame(HWND box, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // Labels grow to show their whole caption on one line, as the forms' labels size themselves to it.
-void WidenToText(HWND label, const ControlDefinition& definition, HFONT font) {
+void WidenToText(HWND label, const ControlDefinition& definition, HFONT font, int width, int height) {
     const HDC canvas = GetDC(label);
     const HGDIOBJ previous = SelectObject(canvas, font);
     SIZE extent{};
@@ -53,9 +59,8 @@ void WidenToText(HWND label, const ControlDefinition& definition, HFONT font) {
                               &extent) != FALSE;
     SelectObject(canvas, previous);
     ReleaseDC(label, canvas);
-    if (measured && extent.cx > definition.Place.Width)
-        SetWindowPos(label, nullptr, 0, 0, extent.cx, definition.Place.Height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (measured && extent.cx > width)
+        SetWindowPos(label, nullptr, 0, 0, extent.cx, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 struct ClassAndStyle {
@@ -100,7 +105,8 @@ ClassAndStyle ClassAndStyleOf(const ControlDefinition& definition) {
 
 FormWindow::FormWindow(const WindowDefinition& window, const ControlDefinition* controls, std::size_t count,
                        int backgroundColour, const char* className)
-    : m_definitions(controls), m_count(count) {
+    : m_definitions(controls), m_count(count), m_clientWidth(window.ClientWidth),
+      m_clientHeight(window.ClientHeight), m_dpi(kFormDpi) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof(windowClass);
@@ -117,21 +123,29 @@ FormWindow::FormWindow(const WindowDefinition& window, const ControlDefinition* 
             throw std::runtime_error(std::string("Cannot register the window class ") + className);
     }
 
-    // The forms give the client area; the frame comes on top of it.
-    RECT outer{0, 0, window.ClientWidth, window.ClientHeight};
-    AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    m_window = CreateWindowExA(0, className, window.Caption, kWindowStyle, left, top, width, height, nullptr,
-                               nullptr, instance, this);
+    // The forms give the client area; the frame comes on top of it. The window learns its DPI from the
+    // monitor it is made on and takes that DPI's size before it is first shown.
+    const auto centredPlace = [this] {
+        const SIZE outer =
+            OuterSize(Scaled(m_clientWidth, m_dpi), Scaled(m_clientHeight, m_dpi), kWindowStyle, 0, m_dpi);
+        const int left = (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2;
+        const int top = (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2;
+        return RECT{left, top, left + outer.cx, top + outer.cy};
+    };
+    RECT place = centredPlace();
+    m_window =
+        CreateWindowExA(0, className, window.Caption, kWindowStyle, place.left, place.top,
+                        place.right - place.left, place.bottom - place.top, nullptr, nullptr, instance, this);
     if (m_window == nullptr)
         throw std::runtime_error(std::string("Cannot create the window ") + className);
+    if (const int dpi = DpiOf(m_window); dpi != m_dpi) {
+        m_dpi = dpi;
+        place = centredPlace();
+        SetWindowPos(m_window, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
-    m_normalFont = MakeFont(13, false);
-    m_boldFont = MakeFont(13, true);
-    m_smallBoldFont = MakeFont(9, true);
+    MakeFonts();
     CreateControls();
     AddHints();
 }
@@ -144,6 +158,34 @@ FormWindow::~FormWindow() {
     }
     for (HFONT font : {m_normalFont, m_boldFont, m_smallBoldFont})
         DeleteObject(font);
+    for (const auto& [id, picture] : m_pictures) {
+        if (picture.ShownOwned)
+            DeleteObject(picture.Shown);
+        if (picture.File != nullptr)
+            DeleteObject(picture.File);
+    }
+}
+
+void FormWindow::MakeFonts() {
+    m_normalFont = MakeFont(Scaled(kFontPixels, m_dpi), false);
+    m_boldFont = MakeFont(Scaled(kFontPixels, m_dpi), true);
+    m_smallBoldFont = MakeFont(Scaled(kSmallFontPixels, m_dpi), true);
+}
+
+HFONT FormWindow::FontOf(const ControlDefinition& definition) const {
+    return definition.Font == ControlFont::Bold        ? m_boldFont
+           : definition.Font == ControlFont::SmallBold ? m_smallBoldFont
+                                                       : m_normalFont;
+}
+
+RECT FormWindow::ScaledPlace(const ControlDefinition& definition) const {
+    const ControlRect& place = definition.Place;
+    const int left = Scaled(place.X, m_dpi);
+    const int top = Scaled(place.Y, m_dpi);
+    int height = Scaled(place.Height, m_dpi);
+    if (definition.Kind == ControlKind::ComboBox)
+        height += Scaled(kDropDownListHeight, m_dpi);
+    return RECT{left, top, left + Scaled(place.Width, m_dpi), top + height};
 }
 
 void FormWindow::CreateControls() {
@@ -171,20 +213,17 @@ void FormWindow::CreateControls() {
             if (!continuesRadioGroup)
                 style |= WS_GROUP;
         }
-        const int height =
-            definition.Place.Height + (definition.Kind == ControlKind::ComboBox ? kDropDownListHeight : 0);
+        const RECT place = ScaledPlace(definition);
         const HWND control = CreateWindowExA(
             kind.ExStyle, kind.ClassName, definition.Kind == ControlKind::Picture ? nullptr : definition.Text,
-            style, definition.Place.X, definition.Place.Y, definition.Place.Width, height, m_window,
+            style, place.left, place.top, place.right - place.left, place.bottom - place.top, m_window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(index))),
             instance, nullptr);
         if (control == nullptr)
             throw std::runtime_error(std::string("Cannot create the control ") + definition.Name);
         m_controls.push_back(control);
 
-        const HFONT font = definition.Font == ControlFont::Bold        ? m_boldFont
-                           : definition.Font == ControlFont::SmallBold ? m_smallBoldFont
-                                                                       : m_normalFont;
+        const HFONT font = FontOf(definition);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (definition.Limit > 0)
             SendMessageA(control, definition.Kind == ControlKind::ComboBox ? CB_LIMITTEXT : EM_SETLIMITTEXT,
@@ -192,7 +231,7 @@ void FormWindow::CreateControls() {
         if (definition.Kind == ControlKind::GroupBox || definition.Kind == ControlKind::Panel)
             SetWindowSubclass(control, &FilledFrame, 0, 0);
         if (definition.Kind == ControlKind::Label)
-            WidenToText(control, definition, font);
+            WidenToText(control, definition, font, place.right - place.left, place.bottom - place.top);
         if (definition.Kind == ControlKind::RadioButton && definition.Checked)
             SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
     }
@@ -204,7 +243,7 @@ void FormWindow::AddHints() {
         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (m_hints == nullptr)
         return; // hints are a help, not a reason to refuse the window
-    SendMessageA(m_hints, TTM_SETMAXTIPWIDTH, 0, 600);
+    SendMessageA(m_hints, TTM_SETMAXTIPWIDTH, 0, Scaled(kHintWidth, m_dpi));
     for (std::size_t index = 0; index < m_count; ++index) {
         if (m_definitions[index].Hint[0] == '\0')
             continue;
@@ -256,11 +295,95 @@ const ControlDefinition& FormWindow::DefinitionOf(int id) const {
     return m_definitions[m_byId[static_cast<std::size_t>(id)]];
 }
 
-const char* FormWindow::PictureRole(int id) const {
+void FormWindow::LayOut(int dpi) {
+    const int previousDpi = m_dpi;
+    const HFONT previousFonts[] = {m_normalFont, m_boldFont, m_smallBoldFont};
+    m_dpi = dpi;
+    MakeFonts();
+    for (std::size_t index = 0; index < m_count; ++index) {
+        const ControlDefinition& definition = m_definitions[index];
+        const HWND control = m_controls[index];
+        const RECT place = ScaledPlace(definition);
+        const HFONT font = FontOf(definition);
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        // After the font: a drop-down box sizes its edit part by its font.
+        SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (definition.Kind == ControlKind::Label)
+            WidenToText(control, definition, font, place.right - place.left, place.bottom - place.top);
+    }
+    for (auto& [id, picture] : m_pictures)
+        ShowPictureAtDpi(id, picture);
+    if (m_hints != nullptr)
+        SendMessageA(m_hints, TTM_SETMAXTIPWIDTH, 0, Scaled(kHintWidth, m_dpi));
+    DpiChanged(previousDpi);
+    for (HFONT font : previousFonts)
+        DeleteObject(font);
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+bool FormWindow::ShowPictureFromFile(int id, const std::string& file) {
+    const auto bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (bitmap == nullptr)
+        return false;
+    Picture& picture = m_pictures[id];
+    const HBITMAP previousFile = picture.File;
+    picture.File = bitmap;
+    ShowPictureAtDpi(id, picture);
+    if (previousFile != nullptr)
+        DeleteObject(previousFile);
+    return true;
+}
+
+void FormWindow::ShowPictureOfRole(int id) {
     const ControlDefinition& definition = DefinitionOf(id);
     if (definition.Picture == nullptr)
         throw std::logic_error(std::string("The control ") + definition.Name + " has no picture role");
-    return definition.Picture;
+    Picture& picture = m_pictures[id];
+    const HBITMAP previousFile = picture.File;
+    picture.File = nullptr;
+    ShowPictureAtDpi(id, picture);
+    if (previousFile != nullptr)
+        DeleteObject(previousFile);
+}
+
+// A pilot's picture keeps its own pixels at 96 dpi and is enlarged by the window's scale above it, so it
+// covers the same part of the window. The control's own picture is the drawing made for the nearest
+// scale (the role names the bitmap resource at 100 %, "role_150" and "role_200" name the larger ones),
+// brought to the control's exact size when the DPI lies between two drawings.
+void FormWindow::ShowPictureAtDpi(int id, Picture& picture) {
+    HBITMAP shown = nullptr;
+    if (picture.File != nullptr) {
+        BITMAP file{};
+        GetObjectA(picture.File, sizeof(file), &file);
+        if (m_dpi != kFormDpi)
+            shown = ResizedBitmap(picture.File, Scaled(file.bmWidth, m_dpi), Scaled(file.bmHeight, m_dpi));
+        if (shown == nullptr)
+            shown = picture.File;
+    } else {
+        const ControlDefinition& definition = DefinitionOf(id);
+        const int scale = PictureScale(m_dpi);
+        const std::string resource =
+            std::string(definition.Picture) + (scale == 100 ? "" : "_" + std::to_string(scale));
+        const auto drawn = static_cast<HBITMAP>(
+            LoadImageA(GetModuleHandleA(nullptr), resource.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        const int width = Scaled(definition.Place.Width, m_dpi);
+        const int height = Scaled(definition.Place.Height, m_dpi);
+        BITMAP size{};
+        if (drawn != nullptr && GetObjectA(drawn, sizeof(size), &size) != 0 &&
+            (size.bmWidth != width || size.bmHeight != height)) {
+            shown = ResizedBitmap(drawn, width, height);
+            DeleteObject(drawn);
+        } else {
+            shown = drawn;
+        }
+    }
+    PictureCtrl(ControlHandle(id)).SetBitmap(shown);
+    if (picture.ShownOwned && picture.Shown != shown)
+        DeleteObject(picture.Shown);
+    picture.Shown = shown;
+    picture.ShownOwned = shown != nullptr && shown != picture.File;
 }
 
 const ControlDefinition* FormWindow::DefinitionOf(HWND control) const {
@@ -352,6 +475,28 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         CloseRequest();
         return 0;
+    case WM_GETDPISCALEDSIZE: {
+        // The size the window takes at the new DPI: the forms' client area scaled, in that DPI's frame.
+        const int dpi = static_cast<int>(wParam);
+        *reinterpret_cast<SIZE*>(lParam) =
+            OuterSize(Scaled(m_clientWidth, dpi), Scaled(m_clientHeight, dpi), kWindowStyle, 0, dpi);
+        return TRUE;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another DPI, or that monitor's scale changed: the controls and fonts are
+        // laid out anew from the form, and the window takes the place the system suggests.
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        const int dpi = LOWORD(wParam);
+        if (dpi > 0 && dpi != m_dpi) {
+            if (m_controls.size() == m_count)
+                LayOut(dpi);
+            else
+                m_dpi = dpi; // still being made: its controls will be made at this DPI
+        }
+        SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_DROPFILES: {
         const auto drop = reinterpret_cast<HDROP>(wParam);
         std::vector<std::string> files(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));

@@ -13,7 +13,9 @@ namespace pimalorvesta::win32 {
 
 // What every window shares: a top-level window of fixed size, centred, with its controls made from the
 // form's table, the default GUI font at the form's sizes, hints as tooltips, and every control
-// notification routed by the control's identifier to the handler of its family.
+// notification routed by the control's identifier to the handler of its family. The form's places and
+// font sizes are those of 96 dpi; the window lays itself out at its monitor's DPI, and again at another
+// DPI when it moves to a monitor of that DPI.
 class FormWindow {
 public:
     FormWindow(const FormWindow&) = delete;
@@ -21,6 +23,8 @@ public:
     virtual ~FormWindow();
 
     HWND Handle() const { return m_window; }
+    // The DPI the window is laid out for.
+    int Dpi() const { return m_dpi; }
     // The control with that identifier; one the form does not have is a programming error and throws.
     HWND ControlHandle(int id) const;
 
@@ -45,8 +49,17 @@ protected:
     // Shows or hides a control; a frame together with the controls inside it.
     void ShowControl(int id, bool shown);
 
-    // The picture role of a picture control, which names its bitmap resource.
-    const char* PictureRole(int id) const;
+    // Shows a bitmap file in a picture control from its top-left corner, enlarged by the window's scale
+    // on a display of more than 96 dpi; false when the file cannot be read as a bitmap.
+    bool ShowPictureFromFile(int id, const std::string& file);
+    // Shows a picture control's own picture, the one its role names, drawn for the window's DPI.
+    void ShowPictureOfRole(int id);
+
+    // The window's font (13 pixels at 96 dpi) at its DPI.
+    HFONT NormalFont() const { return m_normalFont; }
+    // The window has been laid out again at another DPI; previousDpi is the one it had. Windows that
+    // place controls of their own move them here, with the fonts already the new ones.
+    virtual void DpiChanged(int /*previousDpi*/) {}
 
     // A button was clicked.
     virtual void Click(int id) = 0;
@@ -71,7 +84,19 @@ private:
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    struct Picture {
+        HBITMAP File = nullptr;  // the pilot's bitmap as read, or nullptr for the control's own picture
+        HBITMAP Shown = nullptr; // what the control shows
+        bool ShownOwned = false; // whether Shown is a bitmap of its own, not File
+    };
+
+    void MakeFonts();
+    HFONT FontOf(const ControlDefinition& definition) const;
+    // Where a control stands at the window's DPI, its drop-down list included.
+    RECT ScaledPlace(const ControlDefinition& definition) const;
     void CreateControls();
+    void LayOut(int dpi);
+    void ShowPictureAtDpi(int id, Picture& picture);
     void AddHints();
     const ControlDefinition* DefinitionOf(HWND control) const;
     const ControlDefinition& DefinitionOf(int id) const;
@@ -79,6 +104,9 @@ private:
 
     const ControlDefinition* m_definitions;
     std::size_t m_count;
+    int m_clientWidth;  // at 96 dpi
+    int m_clientHeight; // at 96 dpi
+    int m_dpi;
     HWND m_window = nullptr;
     HWND m_hints = nullptr;
     std::map<int, std::string> m_changedHints; // hints given while the program runs, read by the tooltips
@@ -88,6 +116,7 @@ private:
     HFONT m_normalFont = nullptr;
     HFONT m_boldFont = nullptr;
     HFONT m_smallBoldFont = nullptr;
+    std::map<int, Picture> m_pictures; // by the picture control's identifier
 };
 
 } // namespace pimalorvesta::win32

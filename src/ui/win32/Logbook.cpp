@@ -1,5 +1,6 @@
 #include "ui/win32/Logbook.h"
 
+#include "ui/win32/DpiScale.h"
 #include "ui/win32/TForm2.h"
 
 #include <algorithm>
@@ -23,9 +24,12 @@ constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT_PTR kTickTimer = 1;
 constexpr int kTableId = 2000;
 constexpr const char* kChartClass = "PimalorvestaHoursChart";
+constexpr const char* kChartFontProperty = "PimalorvestaFont";
 constexpr const char* kReportTextClass = "PimalorvestaReportText";
-// The columns' widths in the table, left to right.
-constexpr int kColumnWidths[kLogbookColumnCount] = {86, 110, 170, 50, 100, 110, 110, 74, 66, 45, 55};
+// The report text window's outer size and its fixed-width font's pixel size, at 96 dpi.
+constexpr int kReportTextWidth = 620;
+constexpr int kReportTextHeight = 560;
+constexpr int kReportTextFontPixels = 13;
 
 std::wstring Wide(const std::string& utf8) {
     if (utf8.empty())
@@ -84,10 +88,32 @@ void RegisterClassOnce(const char* name, WNDPROC procedure, int background) {
         throw std::runtime_error(std::string("Cannot register the window class ") + name);
 }
 
+HFONT ReportTextFont(int dpi) {
+    return CreateFontA(-win32::Scaled(kReportTextFontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       FIXED_PITCH | FF_MODERN, "Courier New");
+}
+
+// Gives the box its font at a DPI and deletes the one it had.
+void SetReportTextFont(HWND box, int dpi) {
+    const auto previous = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(ReportTextFont(dpi)), TRUE);
+    if (previous != nullptr)
+        DeleteObject(previous);
+}
+
 // The window that shows a report file as written: a read-only box in a fixed-width font, resized with
 // its window, gone when closed.
 LRESULT CALLBACK ReportTextMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_DPICHANGED: {
+        if (HWND box = GetWindow(window, GW_CHILD))
+            SetReportTextFont(box, LOWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_SIZE:
         if (HWND box = GetWindow(window, GW_CHILD))
             MoveWindow(box, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
@@ -142,7 +168,7 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today)
                                  column == static_cast<std::size_t>(LogbookColumn::Fuel)
                              ? LVCFMT_RIGHT
                              : LVCFMT_LEFT;
-        definition.cx = kColumnWidths[column];
+        definition.cx = win32::Scaled(kColumnWidths[column], Dpi());
         definition.pszText = title.data();
         definition.iSubItem = static_cast<int>(column);
         SendMessageW(m_table, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&definition));
@@ -174,6 +200,22 @@ LogbookWindow::~LogbookWindow() {
     KillTimer(Handle(), kTickTimer);
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, 0);
     RemoveWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId);
+}
+
+void LogbookWindow::DpiChanged(int previousDpi) {
+    // The table and the chart take their frames' new places, the window's new font, and the columns
+    // their widths at the new DPI, as the pilot may have set them.
+    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart}}) {
+        const RECT place = PlaceOf(ControlHandle(static_cast<int>(frame)));
+        SendMessageW(own, WM_SETFONT, reinterpret_cast<WPARAM>(NormalFont()), FALSE);
+        SetWindowPos(own, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (std::size_t column = 0; column < kLogbookColumnCount; ++column) {
+        const auto width = static_cast<int>(SendMessageW(m_table, LVM_GETCOLUMNWIDTH, column, 0));
+        SendMessageW(m_table, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(MulDiv(width, Dpi(), previousDpi), 0));
+    }
+    InvalidateRect(m_chart, nullptr, TRUE);
 }
 
 std::string LogbookWindow::Text(Control control) const {
@@ -243,17 +285,20 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const HWND window =
         CreateWindowExW(0, Wide(kReportTextClass).c_str(), Wide(title).c_str(), WS_OVERLAPPEDWINDOW,
-                        CW_USEDEFAULT, CW_USEDEFAULT, 620, 560, Handle(), nullptr, instance, nullptr);
+                        CW_USEDEFAULT, CW_USEDEFAULT, win32::Scaled(kReportTextWidth, Dpi()),
+                        win32::Scaled(kReportTextHeight, Dpi()), Handle(), nullptr, instance, nullptr);
     if (window == nullptr)
         throw std::runtime_error("Cannot open a window for the report");
+    // It may have opened on a monitor of another DPI than the logbook's.
+    const int dpi = win32::DpiOf(window);
+    if (dpi != Dpi())
+        SetWindowPos(window, nullptr, 0, 0, win32::Scaled(kReportTextWidth, dpi),
+                     win32::Scaled(kReportTextHeight, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const HWND box = CreateWindowExW(0, L"EDIT", L"",
                                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                                          ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
                                      0, 0, 0, 0, window, nullptr, instance, nullptr);
-    const HFONT font =
-        CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
-    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetReportTextFont(box, dpi);
     SetWindowTextW(box, Wide(WithCarriageReturns(text)).c_str());
     RECT client{};
     GetClientRect(window, &client);
@@ -334,6 +379,22 @@ LRESULT CALLBACK LogbookWindow::WindowMessages(HWND window, UINT message, WPARAM
 }
 
 LRESULT CALLBACK LogbookWindow::ChartMessages(HWND chart, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A window of its own class keeps no font unless it keeps it itself: the chart keeps the one it is
+    // given, the window's, to draw its scale and months in.
+    switch (message) {
+    case WM_SETFONT:
+        SetPropA(chart, kChartFontProperty, reinterpret_cast<HANDLE>(wParam));
+        if (LOWORD(lParam) != 0)
+            InvalidateRect(chart, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(GetPropA(chart, kChartFontProperty));
+    case WM_NCDESTROY:
+        RemovePropA(chart, kChartFontProperty);
+        break;
+    default:
+        break;
+    }
     if (message == WM_PAINT) {
         PAINTSTRUCT paint{};
         const HDC canvas = BeginPaint(chart, &paint);

@@ -18,6 +18,11 @@ class Desktop;
 // controls' wide-character side, whatever the system's code page. Closing it only hides it.
 class LogbookWindow : public win32::Win32FormView<forms::LogbookView, forms::LogbookForm> {
 public:
+    // The columns' widths in the table, left to right, at 96 dpi: the texts of a usual report and the
+    // titles fit.
+    static constexpr int kColumnWidths[kLogbookColumnCount] = {86,  110, 170, 50, 100, 110,
+                                                               110, 74,  66,  45, 66};
+
     // Runs the creation sequence; the folder is read when the window is first opened.
     explicit LogbookWindow(Desktop& desktop, TodayFunction today = SystemToday);
     ~LogbookWindow() override;
@@ -39,6 +44,9 @@ public:
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
     forms::ReportWindowPresenter* ReportWindow() override;
+
+protected:
+    void DpiChanged(int previousDpi) override;
 
 private:
     static LRESULT CALLBACK WindowMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

@@ -44,19 +44,9 @@ public:
     void Focus(Control control) override { FocusControl(Id(control)); }
     void SelectAll(Control control) override { Find<EditCtrl>(Id(control)).SelectAll(); }
     bool ShowPictureFile(Control picture, const std::string& file) override {
-        const auto bitmap = static_cast<HBITMAP>(
-            LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-        if (bitmap == nullptr)
-            return false;
-        Find<PictureCtrl>(Id(picture)).SetBitmap(bitmap);
-        return true;
+        return ShowPictureFromFile(Id(picture), file);
     }
-    void ShowBuiltInPicture(Control picture) override {
-        const auto bitmap = static_cast<HBITMAP>(LoadImageA(
-            GetModuleHandleA(nullptr), PictureRole(Id(picture)), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-        if (bitmap != nullptr)
-            Find<PictureCtrl>(Id(picture)).SetBitmap(bitmap);
-    }
+    void ShowBuiltInPicture(Control picture) override { ShowPictureOfRole(Id(picture)); }
 
     void ShowWindow() override { Show(); }
     void HideWindow() override { Hide(); }
