@@ -303,6 +303,72 @@ TEST_F(DpiScalingTest, PicturesAreTheDrawingsForTheNearestScale) {
     }
 }
 
+// A 24-bit bitmap file of 40 x 30 pixels, each of its own colour.
+std::string PilotsBitmapFile() {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 30;
+    constexpr int kRow = kWidth * 3; // a multiple of 4, as rows must be
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42; // "BM"
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + kRow * kHeight;
+    info.biSize = sizeof(info);
+    info.biWidth = kWidth;
+    info.biHeight = kHeight;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x)
+            bytes += {static_cast<char>(x * 6), static_cast<char>(y * 8), static_cast<char>(100)};
+    }
+    return bytes;
+}
+
+TEST_F(DpiScalingTest, APilotsOwnBackgroundIsEnlargedByTheScaleFromItsOwnPixels) {
+    const int dpi = DpiOfThisRun();
+    WriteBytes("background.bmp", PilotsBitmapFile());
+    ASSERT_TRUE(Form1->ShowPictureFile(forms::TForm1Control::Image1, "background.bmp"));
+    const HWND control = InMain("Image1");
+    const auto shownOf = [control] {
+        return reinterpret_cast<HBITMAP>(SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    };
+    const SIZE size = BitmapSize(shownOf());
+    EXPECT_EQ(size.cx, Scaled(40, dpi));
+    EXPECT_EQ(size.cy, Scaled(30, dpi));
+    const RECT place = PlaceOf(control);
+    EXPECT_EQ(place.left, 0);
+    EXPECT_EQ(place.top, 0);
+    EXPECT_EQ(place.right, size.cx);
+    EXPECT_EQ(place.bottom, size.cy);
+    const std::vector<std::uint32_t> shown = PixelsOf(shownOf());
+    if (dpi == 96) {
+        // Unscaled, the file's own pixels.
+        const auto file = static_cast<HBITMAP>(
+            LoadImageA(nullptr, "background.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(shown, PixelsOf(file));
+        DeleteObject(file);
+    }
+
+    // Scaled again from the file's pixels, not from the picture of the other DPI: back at this DPI it is
+    // the same picture.
+    const int other = dpi == 96 ? 120 : dpi == 144 ? 192 : 144;
+    for (const int newDpi : {other, dpi}) {
+        RECT outer{};
+        GetWindowRect(Form1->Handle(), &outer);
+        SendMessageA(Form1->Handle(), WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi),
+                     reinterpret_cast<LPARAM>(&outer));
+        const SIZE now = BitmapSize(shownOf());
+        EXPECT_EQ(now.cx, Scaled(40, newDpi));
+        EXPECT_EQ(now.cy, Scaled(30, newDpi));
+    }
+    EXPECT_EQ(PixelsOf(shownOf()), shown);
+}
+
 // Which drawing suits a DPI: the nearest of 100, 150 and 200 %, the larger one when halfway.
 TEST(PictureScaleTest, TakesTheNearestDrawing) {
     const struct {
