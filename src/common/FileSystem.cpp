@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -152,6 +153,40 @@ std::string PathInFolder(const std::string& folder, const std::string& name) {
     return last == '/' || last == os::kPathSeparator ? folder + name : folder + os::kPathSeparator + name;
 }
 
+namespace os {
+
+OsError ReadRest(Handle handle, std::string& content, std::size_t room, std::size_t limit) {
+    const std::size_t start = content.size();
+    // The most bytes ever appended: one past the limit, which tells the caller the file is larger.
+    const std::size_t most = limit < SIZE_MAX ? limit + 1 : SIZE_MAX;
+    std::size_t done = start;
+    content.resize(start + std::min(std::max<std::size_t>(room, 1), most));
+    for (;;) {
+        if (done == content.size())
+            content.resize(start + std::min((done - start) * 2, most));
+        std::size_t count = 0;
+        const OsError error = ReadSome(handle, content.data() + done, content.size() - done, count);
+        if (error || count == 0) {
+            content.resize(done);
+            return error;
+        }
+        done += count;
+        if (done - start > limit) {
+            content.resize(done);
+            return OsError{};
+        }
+    }
+}
+
+FolderFileRead ReadOutcome(FileReadResult result, std::string problem) {
+    FolderFileRead read;
+    read.Result = result;
+    read.Problem = std::move(problem);
+    return read;
+}
+
+} // namespace os
+
 FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
                                   const WhileFileIsOpen& whileOpen) {
     return os::ReadFolderFileOnce(path, limit, whileOpen);
@@ -202,7 +237,11 @@ bool NativeFile::IsOpen() const {
 }
 
 OsError NativeFile::ReadAll(std::string& content) {
-    return os::ReadAll(m_handle, content);
+    // Read at its size: a long list is two reads instead of one per piece, and never copied as it grows.
+    // A file that grows meanwhile is still read whole.
+    const std::uint64_t size = os::RegularFileSize(m_handle);
+    const std::size_t room = size > 0 && size < SIZE_MAX ? static_cast<std::size_t>(size) + 1 : 8192;
+    return os::ReadRest(m_handle, content, room, SIZE_MAX);
 }
 
 OsError NativeFile::Write(const std::string& data) {

@@ -16,7 +16,10 @@ using Handle = std::intptr_t;
 inline constexpr Handle kNoHandle = -1;
 
 Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error);
-OsError ReadAll(Handle handle, std::string& content);
+// Reads at most size bytes into data; count 0 means the end of the file.
+OsError ReadSome(Handle handle, char* data, std::size_t size, std::size_t& count);
+// The size of the open file when it is a regular file on a disk, else 0.
+std::uint64_t RegularFileSize(Handle handle);
 OsError Write(Handle handle, const char* data, std::size_t size);
 OsError Seek(Handle handle, std::uint64_t offset);
 OsError Truncate(Handle handle, std::uint64_t size);
@@ -45,5 +48,14 @@ FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
                                   const WhileFileIsOpen& whileOpen);
 std::uint64_t FileSize(const std::string& name, OsError& error);
 extern const char kPathSeparator;
+
+// Shared by both platforms, in FileSystem.cpp.
+
+// Appends the rest of the file to content, read straight into place with room for room bytes first
+// (the file's size and one more, so the read that finds the end needs no room of its own) and twice
+// as much whenever that is full. Stops once more than limit bytes were appended.
+OsError ReadRest(Handle handle, std::string& content, std::size_t room, std::size_t limit);
+
+FolderFileRead ReadOutcome(FileReadResult result, std::string problem = std::string());
 
 } // namespace pimalorvesta::os

@@ -73,15 +73,8 @@ private:
     int m_descriptor;
 };
 
-FolderFileRead ReadOutcome(FileReadResult result, std::string problem = std::string()) {
-    FolderFileRead read;
-    read.Result = result;
-    read.Problem = std::move(problem);
-    return read;
-}
-
-FolderFileRead Unreadable() {
-    return ReadOutcome(FileReadResult::Unreadable, DescribeOsError(LastError()));
+FolderFileRead Unreadable(OsError error) {
+    return os::ReadOutcome(FileReadResult::Unreadable, DescribeOsError(error));
 }
 
 } // namespace
@@ -208,7 +201,7 @@ FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
     struct stat status;
     errno = 0;
     if (::stat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? ReadOutcome(FileReadResult::Vanished) : Unreadable();
+        return errno == ENOENT ? ReadOutcome(FileReadResult::Vanished) : Unreadable(LastError());
     if (S_ISDIR(status.st_mode))
         return ReadOutcome(FileReadResult::Folder);
     if (!S_ISREG(status.st_mode))
@@ -219,11 +212,11 @@ FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
         descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
-        return errno == ENOENT ? ReadOutcome(FileReadResult::Vanished) : Unreadable();
+        return errno == ENOENT ? ReadOutcome(FileReadResult::Vanished) : Unreadable(LastError());
     const ScopedDescriptor file(descriptor);
     // Whatever took the name between the look and the open is checked again on the open file.
     if (::fstat(file.Get(), &status) != 0)
-        return Unreadable();
+        return Unreadable(LastError());
     if (S_ISDIR(status.st_mode))
         return ReadOutcome(FileReadResult::Folder);
     if (!S_ISREG(status.st_mode))
@@ -234,26 +227,13 @@ FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
         return ReadOutcome(FileReadResult::TooLarge);
     if (whileOpen)
         whileOpen(path);
-    // One byte more than the size, so the read that finds the end needs no second buffer.
-    read.Bytes.resize(static_cast<std::size_t>(read.Stamp.Size) + 1);
-    std::size_t done = 0;
-    for (;;) {
-        errno = 0;
-        const ssize_t count = ::read(file.Get(), read.Bytes.data() + done, read.Bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return Unreadable();
-        if (count == 0)
-            break;
-        done += static_cast<std::size_t>(count);
-        if (done > limit)
-            return ReadOutcome(FileReadResult::TooLarge);
-        if (done == read.Bytes.size())
-            read.Bytes.resize(std::min(read.Bytes.size() * 2, limit + 1));
-    }
-    read.Bytes.resize(done);
-    if (::fstat(file.Get(), &status) != 0 || StampOf(status) != read.Stamp || done != read.Stamp.Size)
+    if (const OsError error = ReadRest(static_cast<Handle>(file.Get()), read.Bytes,
+                                       static_cast<std::size_t>(read.Stamp.Size) + 1, limit))
+        return Unreadable(error);
+    if (read.Bytes.size() > limit)
+        return ReadOutcome(FileReadResult::TooLarge);
+    if (::fstat(file.Get(), &status) != 0 || StampOf(status) != read.Stamp ||
+        read.Bytes.size() != read.Stamp.Size)
         return ReadOutcome(FileReadResult::Changing);
     read.Result = FileReadResult::Read;
     return read;
@@ -294,30 +274,22 @@ Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {
     return descriptor;
 }
 
-OsError ReadAll(Handle handle, std::string& content) {
-    // Read straight into place at the file's size and one byte more, so the read that finds the end
-    // needs no room of its own: a long list is two reads instead of hundreds, and never copied as it
-    // grows. A file that grows meanwhile is still read whole.
-    struct stat status;
-    std::size_t room = 8192;
-    if (::fstat(Descriptor(handle), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-        room = static_cast<std::size_t>(status.st_size) + 1;
-    std::size_t done = content.size();
-    content.resize(done + room);
+OsError ReadSome(Handle handle, char* data, std::size_t size, std::size_t& count) {
     for (;;) {
-        if (done == content.size())
-            content.resize(content.size() * 2);
         errno = 0;
-        const ssize_t count = ::read(Descriptor(handle), content.data() + done, content.size() - done);
-        if (count < 0 && errno == EINTR)
+        const ssize_t read = ::read(Descriptor(handle), data, size);
+        if (read < 0 && errno == EINTR)
             continue;
-        if (count <= 0) {
-            const OsError error = count < 0 ? LastError() : OsError{};
-            content.resize(done);
-            return error;
-        }
-        done += static_cast<std::size_t>(count);
+        count = read < 0 ? 0 : static_cast<std::size_t>(read);
+        return read < 0 ? LastError() : OsError{};
     }
+}
+
+std::uint64_t RegularFileSize(Handle handle) {
+    struct stat status;
+    if (::fstat(Descriptor(handle), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0)
+        return 0;
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 OsError Write(Handle handle, const char* data, std::size_t size) {

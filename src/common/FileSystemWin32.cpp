@@ -64,15 +64,8 @@ bool StampOf(HANDLE file, FileStamp& stamp, bool& folder) {
     return true;
 }
 
-FolderFileRead ReadOutcome(FileReadResult result, std::string problem = std::string()) {
-    FolderFileRead read;
-    read.Result = result;
-    read.Problem = std::move(problem);
-    return read;
-}
-
-FolderFileRead Unreadable() {
-    return ReadOutcome(FileReadResult::Unreadable, DescribeOsError(LastError()));
+FolderFileRead Unreadable(OsError error) {
+    return os::ReadOutcome(FileReadResult::Unreadable, DescribeOsError(error));
 }
 
 } // namespace
@@ -202,38 +195,27 @@ FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
         const DWORD attributes = GetFileAttributesA(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             return ReadOutcome(FileReadResult::Folder);
-        return ReadOutcome(FileReadResult::Unreadable, DescribeOsError(OsError{error}));
+        return Unreadable(OsError{error});
     }
     if (GetFileType(file.Get()) != FILE_TYPE_DISK)
         return ReadOutcome(FileReadResult::NotAFile);
     FolderFileRead read;
     bool folder = false;
     if (!StampOf(file.Get(), read.Stamp, folder))
-        return Unreadable();
+        return Unreadable(LastError());
     if (folder)
         return ReadOutcome(FileReadResult::Folder);
     if (read.Stamp.Size > limit)
         return ReadOutcome(FileReadResult::TooLarge);
     if (whileOpen)
         whileOpen(path);
-    read.Bytes.resize(static_cast<std::size_t>(read.Stamp.Size) + 1);
-    std::size_t done = 0;
-    for (;;) {
-        DWORD count = 0;
-        const DWORD wanted = static_cast<DWORD>(read.Bytes.size() - done);
-        if (!ReadFile(file.Get(), read.Bytes.data() + done, wanted, &count, nullptr))
-            return Unreadable();
-        if (count == 0)
-            break;
-        done += count;
-        if (done > limit)
-            return ReadOutcome(FileReadResult::TooLarge);
-        if (done == read.Bytes.size())
-            read.Bytes.resize(std::min(read.Bytes.size() * 2, limit + 1));
-    }
-    read.Bytes.resize(done);
+    if (const OsError error = ReadRest(reinterpret_cast<Handle>(file.Get()), read.Bytes,
+                                       static_cast<std::size_t>(read.Stamp.Size) + 1, limit))
+        return Unreadable(error);
+    if (read.Bytes.size() > limit)
+        return ReadOutcome(FileReadResult::TooLarge);
     FileStamp after;
-    if (!StampOf(file.Get(), after, folder) || after != read.Stamp || after.Size != done)
+    if (!StampOf(file.Get(), after, folder) || after != read.Stamp || after.Size != read.Bytes.size())
         return ReadOutcome(FileReadResult::Changing);
     read.Result = FileReadResult::Read;
     return read;
@@ -265,33 +247,20 @@ Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {
     return reinterpret_cast<Handle>(handle);
 }
 
-OsError ReadAll(Handle handle, std::string& content) {
-    // Read straight into place at the file's size and one byte more, so the read that finds the end
-    // needs no room of its own: a long list is two reads instead of hundreds, and never copied as it
-    // grows. A file that grows meanwhile is still read whole.
+OsError ReadSome(Handle handle, char* data, std::size_t size, std::size_t& count) {
+    DWORD read = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    const BOOL succeeded = ReadFile(HandleOf(handle), data, wanted, &read, nullptr);
+    count = succeeded ? read : 0;
+    return succeeded ? OsError{} : LastError();
+}
+
+std::uint64_t RegularFileSize(Handle handle) {
     LARGE_INTEGER size;
-    std::size_t room = 8192;
-    if (GetFileType(HandleOf(handle)) == FILE_TYPE_DISK && GetFileSizeEx(HandleOf(handle), &size) &&
-        size.QuadPart > 0)
-        room = static_cast<std::size_t>(size.QuadPart) + 1;
-    std::size_t done = content.size();
-    content.resize(done + room);
-    for (;;) {
-        if (done == content.size())
-            content.resize(content.size() * 2);
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 30));
-        DWORD count = 0;
-        if (!ReadFile(HandleOf(handle), content.data() + done, wanted, &count, nullptr)) {
-            const OsError error = LastError();
-            content.resize(done);
-            return error;
-        }
-        if (count == 0) {
-            content.resize(done);
-            return OsError{};
-        }
-        done += count;
-    }
+    if (GetFileType(HandleOf(handle)) != FILE_TYPE_DISK || !GetFileSizeEx(HandleOf(handle), &size) ||
+        size.QuadPart < 0)
+        return 0;
+    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 OsError Write(Handle handle, const char* data, std::size_t size) {
