@@ -1,3 +1,4 @@
+#include "LogbookFlights.h"
 #include "WindowFixture.h"
 #include "common/TextFile.h"
 #include "report/ReportLayout.h"
@@ -20,43 +21,20 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-const PilotProfile kPilot{"Jane Doe", "KMA042", "4711", "jane@example.org", "office@example.org"};
-
-ReportEntries Flight(const char* aircraft, const char* enrouteHours) {
-    ReportEntries entries;
-    entries.Airline = "Kormira Island Airways";
-    entries.FlightCode = "0050";
-    entries.Aboard = "3";
-    entries.Rules = FlightRules::Ifr;
-    entries.Aircraft = aircraft;
-    entries.Departure = "Kormira Intl";
-    entries.Destination = "Port Elvan";
-    entries.DepartureHours = "08";
-    entries.DepartureMinutes = "15";
-    entries.EnrouteHours = enrouteHours;
-    entries.EnrouteMinutes = "30";
-    entries.Fuel = "12";
-    entries.RouteLines = {"KMA VOR"};
-    entries.Speed = "120";
-    entries.Altitude = "4500";
-    entries.RemarkLines = {"smooth"};
-    entries.PilotName = "Jane Doe";
-    return entries;
-}
-
-std::string FileBytes(const ReportEntries& entries, const std::string& name, const CalendarDate& date,
-                      ReportLayout layout = ReportLayout::FileLayout) {
-    return JoinTextLines(RenderReport(entries, kPilot, name, layout, [date] { return date; }));
-}
+using testing::LogbookFileBytes;
+using testing::LogbookFlight;
 
 class LogbookWindowTest : public testing::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
         WriteBytes("pilot.dat", testing::kPilotFile);
-        WriteBytes("REP00001.TXT", FileBytes(Flight("Cessna", "01"), "REP00001.TXT", {2024, 1, 15}));
-        WriteBytes("REP00002.TXT", FileBytes(Flight("Dash 8-300", "02"), "REP00002.TXT", {2024, 3, 2}));
-        WriteBytes("REP00003.TXT", FileBytes(Flight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
+        WriteBytes("REP00001.TXT",
+                   LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT", {2024, 1, 15}));
+        WriteBytes("REP00002.TXT",
+                   LogbookFileBytes(LogbookFlight("Dash 8-300", "02"), "REP00002.TXT", {2024, 3, 2}));
+        WriteBytes("REP00003.TXT",
+                   LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
         WriteBytes("REP00004.TXT", "a note, not a report\r\n");
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
@@ -159,8 +137,8 @@ TEST_F(LogbookWindowTest, CopyAndSendAgainReachTheClipboardAndTheMailAsTheReport
     ClickRow(1); // 2024-01-15, REP00001.TXT
     ASSERT_TRUE(InLogbook<QPushButton>("SendButton")->isEnabled());
     Click(InLogbook<QPushButton>("SendButton"));
-    EXPECT_EQ(m_desktop.Clipboard(), FileBytes(Flight("Cessna", "01"), "REP00001.TXT", {2024, 1, 15},
-                                               ReportLayout::ClipboardLayout));
+    EXPECT_EQ(m_desktop.Clipboard(), LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT",
+                                                      {2024, 1, 15}, ReportLayout::ClipboardLayout));
     EXPECT_EQ(Events(),
               (Names{"clipboard", "message: Goto Body and press CTRL-V !",
                      "open: mailto:office@example.org?Subject=Flight%20Report%20REP00001.TXT&body="}));
@@ -201,9 +179,9 @@ TEST_F(LogbookWindowTest, ALoadedReportIsCorrectedInTheReportWindowAndSavedOverI
     ASSERT_EQ(Events().size(), 3u);
     EXPECT_EQ(Events()[0], "ask: Save Report |  | REP00001.TXT");
     EXPECT_EQ(Events()[1].rfind("question: Save Report | \"", 0), 0u);
-    ReportEntries corrected = Flight("Cessna", "01");
+    ReportEntries corrected = LogbookFlight("Cessna", "01");
     corrected.Fuel = "14";
-    EXPECT_EQ(ReadBytes("REP00001.TXT"), FileBytes(corrected, "REP00001.TXT", {2024, 1, 15}));
+    EXPECT_EQ(ReadBytes("REP00001.TXT"), LogbookFileBytes(corrected, "REP00001.TXT", {2024, 1, 15}));
 
     // The logbook, active again, shows what the file holds now.
     Form3->Presenter().Activated();
