@@ -49,6 +49,7 @@ protected:
     // The main window's Logbook button, and the reading to its end.
     void OpenLogbook() {
         Click(InMain<QPushButton>("Button5"));
+        ASSERT_NE(Form3, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
         QTRY_COMPARE_WITH_TIMEOUT(Form3->Table()->model()->rowCount(), 3, 60000);
         QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
@@ -202,6 +203,22 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
     Click(InLogbook<QPushButton>("CloseButton"));
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_TRUE(Form1->isVisible());
+}
+
+// The program's own logbook window is made by the main window at the first click on "Logbook", reads
+// the folder, and is the one shown again after it was closed.
+TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
+    delete Form3;
+    Form3 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    LogbookWindow* const made = Form3;
+
+    Click(InLogbook<QPushButton>("CloseButton"));
+    ASSERT_FALSE(made->isVisible());
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(Form3, made);
+    // The main window owns the window it made and destroys it with itself.
+    Form3 = nullptr;
 }
 
 } // namespace

@@ -429,5 +429,62 @@ TEST_F(DpiScalingTest, AMoveToAMonitorOfAnotherDpiLaysTheWindowsOutAgainAtTheSiz
     }
 }
 
+// A window with one label narrower than its caption, as a form laid out with a narrower font than the
+// system's leaves it.
+class NarrowLabelWindow : public win32::FormWindow {
+public:
+    static constexpr const char* kCaption = "A caption much wider than the label";
+    static constexpr win32::WindowDefinition kWindow{"Narrow label", 300, 60};
+    static constexpr win32::ControlDefinition kControls[] = {
+        {0,
+         "Label1",
+         win32::ControlKind::Label,
+         nullptr,
+         {8, 8, 40, 13},
+         kCaption,
+         "",
+         0,
+         nullptr,
+         win32::ControlFont::Normal,
+         false,
+         true,
+         false,
+         false,
+         false},
+    };
+
+    NarrowLabelWindow() : FormWindow(kWindow, kControls, COLOR_BTNFACE, "PimalorvestaNarrowLabelTest") {}
+
+private:
+    void Click(int /*id*/) override {}
+    void TextChange(int /*id*/) override {}
+    void ArrowChange(int /*id*/, int /*position*/) override {}
+    void CloseRequest() override {}
+};
+
+// A label grows to its whole caption in the window's font, as made and again after a move to another DPI.
+TEST_F(DpiScalingTest, ALabelNarrowerThanItsCaptionGrowsToItsCaption) {
+    const int dpi = DpiOfThisRun();
+    const int other = dpi == 96 ? 120 : 96;
+    NarrowLabelWindow window;
+    const HWND label = window.ControlHandle(0);
+    for (const int at : {dpi, other}) {
+        SCOPED_TRACE(at);
+        if (at != window.Dpi()) {
+            RECT outer{};
+            GetWindowRect(window.Handle(), &outer);
+            SendMessageA(window.Handle(), WM_DPICHANGED, MAKEWPARAM(at, at),
+                         reinterpret_cast<LPARAM>(&outer));
+        }
+        ASSERT_EQ(window.Dpi(), at);
+        const LONG caption = TextWidth(label, NarrowLabelWindow::kCaption);
+        ASSERT_GT(caption, Scaled(40, at));
+        const RECT place = PlaceOf(label);
+        EXPECT_EQ(place.left, Scaled(8, at));
+        EXPECT_EQ(place.right - place.left, caption);
+        EXPECT_EQ(place.bottom - place.top, Scaled(13, at));
+    }
+}
+
 } // namespace
 } // namespace pimalorvesta

@@ -71,6 +71,7 @@ protected:
 
     void OpenLogbook() {
         Click(InMain("Button5"));
+        ASSERT_NE(Form3, nullptr);
         ASSERT_TRUE(Form3->IsVisible());
         ASSERT_NO_FATAL_FAILURE(PumpUntilRead());
     }
@@ -230,6 +231,24 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
     Click(InLogbook("CloseButton"));
     EXPECT_FALSE(Form3->IsVisible());
     EXPECT_TRUE(Form1->IsVisible());
+}
+
+// The program's own logbook window is made by the main window at the first click on "Logbook", reads
+// the folder, and is the one shown again after it was closed.
+TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
+    delete Form3;
+    Form3 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    LogbookWindow* const made = Form3;
+    EXPECT_EQ(RowCount(), 3);
+
+    Click(InLogbook("CloseButton"));
+    ASSERT_FALSE(made->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(Form3, made);
+    EXPECT_EQ(RowCount(), 3);
+    // The main window owns the window it made and destroys it with itself.
+    Form3 = nullptr;
 }
 
 } // namespace

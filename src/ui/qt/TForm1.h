@@ -13,6 +13,7 @@ class TForm1;
 namespace pimalorvesta {
 
 class Desktop;
+class LogbookWindow;
 struct PilotProfile;
 
 // The main window's Qt view; its behaviour is forms::MainWindowPresenter's. Closing it ends the program.
@@ -32,7 +33,10 @@ public:
 
 private:
     std::unique_ptr<Ui::TForm1> m_ui;
+    Desktop& m_desktop;
     forms::MainWindowPresenter m_presenter;
+    // The logbook window this window made when the pilot first opened it, unless one was set before.
+    std::unique_ptr<LogbookWindow> m_logbook;
 };
 
 // The program's main window; set by the program entry.

@@ -3,6 +3,7 @@
 #include "ui/win32/DpiScale.h"
 #include "ui/win32/ResourceIds.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -49,18 +50,32 @@ LRESULT CALLBACK FilledFrame(HWND box, UINT message, WPARAM wParam, LPARAM lPara
     return DefSubclassProc(box, message, wParam, lParam);
 }
 
-// Labels grow to show their whole caption on one line, as the forms' labels size themselves to it.
-void WidenToText(HWND label, const ControlDefinition& definition, HFONT font, int width, int height) {
-    const HDC canvas = GetDC(label);
+// A canvas to measure captions on: a memory canvas, made once for all the labels of a window. Under Wine
+// a label's own canvas, and widening a label once it is made, each go to the server: measured on a
+// label's own canvas and widened afterwards, the report window's 39 labels took about twice as long.
+class MeasuringCanvas {
+public:
+    MeasuringCanvas() : m_canvas(CreateCompatibleDC(nullptr)) {}
+    ~MeasuringCanvas() {
+        if (m_canvas != nullptr)
+            DeleteDC(m_canvas);
+    }
+    MeasuringCanvas(const MeasuringCanvas&) = delete;
+    MeasuringCanvas& operator=(const MeasuringCanvas&) = delete;
+    HDC Get() const { return m_canvas; }
+
+private:
+    HDC m_canvas;
+};
+
+// The width of a caption in a font; 0 where it cannot be measured (the label then keeps the form's width).
+int TextWidth(HDC canvas, const char* text, HFONT font) {
     const HGDIOBJ previous = SelectObject(canvas, font);
     SIZE extent{};
     const bool measured =
-        GetTextExtentPoint32A(canvas, definition.Text, static_cast<int>(std::strlen(definition.Text)),
-                              &extent) != FALSE;
+        GetTextExtentPoint32A(canvas, text, static_cast<int>(std::strlen(text)), &extent) != FALSE;
     SelectObject(canvas, previous);
-    ReleaseDC(label, canvas);
-    if (measured && extent.cx > width)
-        SetWindowPos(label, nullptr, 0, 0, extent.cx, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return measured ? static_cast<int>(extent.cx) : 0;
 }
 
 struct ClassAndStyle {
@@ -188,10 +203,21 @@ RECT FormWindow::ScaledPlace(const ControlDefinition& definition) const {
     return RECT{left, top, left + Scaled(place.Width, m_dpi), top + height};
 }
 
+// Labels grow to show their whole caption on one line, as the forms' labels size themselves to it; the
+// caption is measured before the label is made, so the label is made at its size.
+RECT FormWindow::PlaceWithText(const ControlDefinition& definition, HFONT font, HDC canvas) const {
+    RECT place = ScaledPlace(definition);
+    if (definition.Kind == ControlKind::Label)
+        place.right =
+            place.left + std::max<int>(place.right - place.left, TextWidth(canvas, definition.Text, font));
+    return place;
+}
+
 void FormWindow::CreateControls() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     m_controls.reserve(m_count);
     m_byId.assign(m_count, m_count);
+    const MeasuringCanvas canvas;
     for (std::size_t index = 0; index < m_count; ++index) {
         const ControlDefinition& definition = m_definitions[index];
         if (definition.Id < 0 || static_cast<std::size_t>(definition.Id) >= m_count ||
@@ -213,7 +239,8 @@ void FormWindow::CreateControls() {
             if (!continuesRadioGroup)
                 style |= WS_GROUP;
         }
-        const RECT place = ScaledPlace(definition);
+        const HFONT font = FontOf(definition);
+        const RECT place = PlaceWithText(definition, font, canvas.Get());
         const HWND control = CreateWindowExA(
             kind.ExStyle, kind.ClassName, definition.Kind == ControlKind::Picture ? nullptr : definition.Text,
             style, place.left, place.top, place.right - place.left, place.bottom - place.top, m_window,
@@ -222,16 +249,12 @@ void FormWindow::CreateControls() {
         if (control == nullptr)
             throw std::runtime_error(std::string("Cannot create the control ") + definition.Name);
         m_controls.push_back(control);
-
-        const HFONT font = FontOf(definition);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (definition.Limit > 0)
             SendMessageA(control, definition.Kind == ControlKind::ComboBox ? CB_LIMITTEXT : EM_SETLIMITTEXT,
                          static_cast<WPARAM>(definition.Limit), 0);
         if (definition.Kind == ControlKind::GroupBox || definition.Kind == ControlKind::Panel)
             SetWindowSubclass(control, &FilledFrame, 0, 0);
-        if (definition.Kind == ControlKind::Label)
-            WidenToText(control, definition, font, place.right - place.left, place.bottom - place.top);
         if (definition.Kind == ControlKind::RadioButton && definition.Checked)
             SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
     }
@@ -300,17 +323,16 @@ void FormWindow::LayOut(int dpi) {
     const HFONT previousFonts[] = {m_normalFont, m_boldFont, m_smallBoldFont};
     m_dpi = dpi;
     MakeFonts();
+    const MeasuringCanvas canvas;
     for (std::size_t index = 0; index < m_count; ++index) {
         const ControlDefinition& definition = m_definitions[index];
         const HWND control = m_controls[index];
-        const RECT place = ScaledPlace(definition);
         const HFONT font = FontOf(definition);
+        const RECT place = PlaceWithText(definition, font, canvas.Get());
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         // After the font: a drop-down box sizes its edit part by its font.
         SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
                      place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (definition.Kind == ControlKind::Label)
-            WidenToText(control, definition, font, place.right - place.left, place.bottom - place.top);
     }
     for (auto& [id, picture] : m_pictures)
         ShowPictureAtDpi(id, picture);

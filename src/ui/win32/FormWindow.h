@@ -94,6 +94,8 @@ private:
     HFONT FontOf(const ControlDefinition& definition) const;
     // Where a control stands at the window's DPI, its drop-down list included.
     RECT ScaledPlace(const ControlDefinition& definition) const;
+    // The place scaled, a label widened to its caption measured with its font on the canvas.
+    RECT PlaceWithText(const ControlDefinition& definition, HFONT font, HDC canvas) const;
     void CreateControls();
     void LayOut(int dpi);
     void ShowPictureAtDpi(int id, Picture& picture);

@@ -1,6 +1,5 @@
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
-#include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 #include "ui/win32/Win32Desktop.h"
@@ -40,16 +39,14 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     pimalorvesta::ClockSeededReportNumbers numbers;
     try {
         // The main window decides from the profile whether the New Pilot panel shows; the report
-        // window, created after it and hidden, then sees the profile as loaded.
+        // window, created after it and hidden, then sees the profile as loaded. The main window makes
+        // the logbook window when it is first opened.
         pimalorvesta::TForm1 main(profile, desktop);
         pimalorvesta::Form1 = &main;
         pimalorvesta::TForm2 report(profile, desktop, numbers);
         pimalorvesta::Form2 = &report;
-        pimalorvesta::LogbookWindow logbook(desktop);
-        pimalorvesta::Form3 = &logbook;
         main.Show();
         const int status = RunMessageLoop();
-        pimalorvesta::Form3 = nullptr;
         pimalorvesta::Form2 = nullptr;
         pimalorvesta::Form1 = nullptr;
         return status;
