@@ -5,18 +5,18 @@
 // The same source, built with one factor of the program added at a time (see bench/CMakeLists.txt),
 // tells where the program's extra start-up goes: FLOOR_RESOURCES links the program's resources
 // (manifest, version, icon, pictures), FLOOR_LIBRARIES the system libraries the program links
-// (common controls, common dialogs, shell, sockets: the loader maps them and whatever they import), and
-// arguments add work at run time:
-//   --common-controls  InitCommonControlsEx as the program calls it (needs FLOOR_LIBRARIES)
-//   --tooltips         a tooltip control with a hint for the button (needs FLOOR_LIBRARIES)
+// (common controls, common dialogs, shell, sockets: the loader maps them and whatever they import),
+// FLOOR_COMMON_CONTROLS the common controls alone (what is left when the others are loaded at their
+// first use), and arguments add work at run time:
+//   --common-controls  InitCommonControlsEx as the program calls it (needs one of the last two)
+//   --tooltips         a tooltip control with a hint for the button (needs one of the last two)
 //   --winsock          WSAStartup, as the network library's start-up does (needs FLOOR_LIBRARIES)
 //   --gui-font         the program's fonts (DEFAULT_GUI_FONT at 13 pixels, bold, 9 pixels bold)
 //   --icon             the class icon from the resources (needs FLOOR_RESOURCES)
 //   --background       the default background bitmap from the resources in a picture control
 //                      (needs FLOOR_RESOURCES)
 //   --controls N       N more edit controls (the main window has 15 controls, the report window 59)
-//   --hidden-windows N N more windows of the same kind, hidden, as the report and logbook windows are
-//                      made at start
+//   --hidden-windows N N more windows of the same kind, hidden, as the report window is made at start
 #include "ui/win32/ResourceIds.h"
 
 #include <cstdlib>
@@ -25,11 +25,14 @@
 // windows.h comes first (after winsock2.h, which must precede it): the other system headers build on it.
 // clang-format off
 #if defined(FLOOR_LIBRARIES)
+#define FLOOR_COMMON_CONTROLS
 #include <winsock2.h>
 #endif
 #include <windows.h>
-#if defined(FLOOR_LIBRARIES)
+#if defined(FLOOR_COMMON_CONTROLS)
 #include <commctrl.h>
+#endif
+#if defined(FLOOR_LIBRARIES)
 #include <commdlg.h>
 #include <shellapi.h>
 #endif
@@ -91,7 +94,7 @@ HWND MakeWindow(HINSTANCE instance, HFONT font, int controls) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int show) {
-#if defined(FLOOR_LIBRARIES)
+#if defined(FLOOR_COMMON_CONTROLS)
     if (HasFactor("--common-controls")) {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
@@ -136,7 +139,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         SendMessageA(picture, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     }
 
-#if defined(FLOOR_LIBRARIES)
+#if defined(FLOOR_COMMON_CONTROLS)
     if (HasFactor("--tooltips")) {
         const HWND hints =
             CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
@@ -149,6 +152,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         hint.lpszText = const_cast<char*>("Starts a new report");
         SendMessageA(hints, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&hint));
     }
+#endif
+#if defined(FLOOR_LIBRARIES)
     if (HasFactor("--winsock")) {
         WSADATA sockets{};
         WSAStartup(MAKEWORD(2, 2), &sockets);

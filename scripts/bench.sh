@@ -201,7 +201,8 @@ fi
 # --- 6. The Windows program under Wine, against a Win32 window of the same size with one button.
 if wanted 6; then
     cmake --preset windows-bench >/dev/null
-    floor_variants=(pimalorvesta_win32_floor pimalorvesta_win32_floor_manifest pimalorvesta_win32_floor_resources
+    floor_variants=(pimalorvesta_win32_floor pimalorvesta_win32_floor_manifest
+        pimalorvesta_win32_floor_common_controls pimalorvesta_win32_floor_resources
         pimalorvesta_win32_floor_libraries pimalorvesta_win32_floor_full)
     cmake --build --preset windows-bench --target pimalorvesta "${floor_variants[@]}"
     windows_build=build/windows-bench
@@ -230,6 +231,7 @@ if wanted 6; then
     compare_table "6. the Win32 floor with the program's factors added, ready pilot.dat" "$work/pilot" \
         "floor|$windows_floor|" \
         "+ manifest (common controls 6)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_manifest.exe")|" \
+        "+ manifest, linked to comctl32 alone|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_common_controls.exe")|--common-controls" \
         "+ resources (manifest, icon, version)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_resources.exe")|" \
         "+ libraries (comctl32, comdlg32, shell32, ws2_32)|$(realpath "$windows_build/bench/pimalorvesta_win32_floor_libraries.exe")|" \
         "+ resources + libraries|$floor_full|" \

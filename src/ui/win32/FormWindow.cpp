@@ -51,8 +51,8 @@ LRESULT CALLBACK FilledFrame(HWND box, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // A canvas to measure captions on: a memory canvas, made once for all the labels of a window. Under Wine
-// a label's own canvas, and widening a label once it is made, each go to the server: measured on a
-// label's own canvas and widened afterwards, the report window's 39 labels took about twice as long.
+// a label's own canvas, and widening a label once it is made, each go to the server: together about
+// half a millisecond a label.
 class MeasuringCanvas {
 public:
     MeasuringCanvas() : m_canvas(CreateCompatibleDC(nullptr)) {}
