@@ -210,6 +210,10 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
 TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
     delete Form3;
     Form3 = nullptr;
+    // The main window owns the window it makes and destroys it with itself, so the fixture must not.
+    struct Disowned {
+        ~Disowned() { Form3 = nullptr; }
+    } disowned;
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     LogbookWindow* const made = Form3;
 
@@ -217,8 +221,6 @@ TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAnd
     ASSERT_FALSE(made->isVisible());
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     EXPECT_EQ(Form3, made);
-    // The main window owns the window it made and destroys it with itself.
-    Form3 = nullptr;
 }
 
 } // namespace

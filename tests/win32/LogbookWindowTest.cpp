@@ -238,6 +238,10 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
 TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
     delete Form3;
     Form3 = nullptr;
+    // The main window owns the window it makes and destroys it with itself, so the fixture must not.
+    struct Disowned {
+        ~Disowned() { Form3 = nullptr; }
+    } disowned;
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     LogbookWindow* const made = Form3;
     EXPECT_EQ(RowCount(), 3);
@@ -247,8 +251,6 @@ TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAnd
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     EXPECT_EQ(Form3, made);
     EXPECT_EQ(RowCount(), 3);
-    // The main window owns the window it made and destroys it with itself.
-    Form3 = nullptr;
 }
 
 } // namespace
