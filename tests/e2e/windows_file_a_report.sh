@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Files one report with the Windows program under Wine, as a pilot would: on a private X server,
 # typing and clicking with xdotool and answering the real dialogs, then checks pilot.dat, the report
-# file, the mail URL that a registered mail handler received and the Windows clipboard byte for byte.
+# file, the mail URL that a registered mail handler received and the Windows clipboard byte for byte,
+# and copies the report again from the logbook.
 # Usage: windows_file_a_report.sh PIMALORVESTA.EXE PRINT_CLIPBOARD.EXE [SCREENSHOT_DIR]
 set -euo pipefail
 
@@ -135,9 +136,10 @@ body "   Kormira Inland Post" "   Virtual Airline Flight Report" "QVA#    : 4711
 
 cmp "$wine_work/expected-file" "$report_file" ||
     fail "report file differs: $(diff <(cat -A "$wine_work/expected-file") <(cat -A "$report_file"))"
-"$WINE" "$print_clipboard" clipboard.txt || fail "the clipboard helper failed"
-cmp "$wine_work/expected-clipboard" clipboard.txt ||
-    fail "clipboard differs: $(diff <(cat -A "$wine_work/expected-clipboard") <(cat -A clipboard.txt))"
+# Outside the pilot's folder: a copy of the report there would be one more flight in the logbook.
+"$WINE" "$print_clipboard" "$wine_work/clipboard.txt" || fail "the clipboard helper failed"
+cmp "$wine_work/expected-clipboard" "$wine_work/clipboard.txt" ||
+    fail "clipboard differs: $(diff <(cat -A "$wine_work/expected-clipboard") <(cat -A "$wine_work/clipboard.txt"))"
 
 expected_url="mailto:reports%2Bqva@kormira-airways.example?Subject=Flight%20Report%20$report_file&body="
 [ "$(cat "$mail_dir/mail-url")" = "$expected_url" ] || fail "mail URL: $(cat "$mail_dir/mail-url")"
@@ -148,6 +150,26 @@ grep -qx 'Kormira Inland Post' <(tr -d '\r' <airline.dat) || fail "airline.dat d
 click "$report" 548 452                        # Exit
 wait_until "Exit did not close the report window" 10 window_is_gone "$report"
 main_again="$(wait_for_window Pimalorvesta 799x600)"
+
+# The logbook window, made at the first click on "Logbook", reads the folder; its Copy puts the report
+# just filed on the clipboard. That report is still there from Send, so the clipboard is emptied first.
+"$WINE" "$print_clipboard" --empty || fail "the clipboard helper could not empty the clipboard"
+click "$main_again" 748 456                    # Logbook at 704,440
+logbook="$(wait_for_window Logbook 900x640)"
+focus_window "$logbook"
+# The reading runs beside the window: until the row is there, the click selects nothing and Copy waits
+# for a selection, so the pilot's two clicks are tried again until the clipboard holds the report.
+logbook_copied() {
+    click "$logbook" 300 76                    # the first row of the table at 8,40
+    click "$logbook" 186 381                   # Copy to clipboard at 126,368
+    "$WINE" "$print_clipboard" "$wine_work/logbook-clipboard.txt" 2>/dev/null &&
+        cmp -s "$wine_work/expected-clipboard" "$wine_work/logbook-clipboard.txt"
+}
+wait_until "the logbook did not copy the report just filed" 30 logbook_copied
+shot "$logbook" windows-logbook-window.png
+click "$logbook" 849 381                       # Close at 806,368
+wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
+
 click "$main_again" 748 552                    # Quit
 wait_until "Quit did not end the program" 10 program_ended
 wait "$program_pid" || fail "the program exited with status $?"

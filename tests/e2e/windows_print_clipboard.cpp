@@ -1,5 +1,7 @@
 // Writes the Windows clipboard's CF_TEXT bytes, exactly as they are, into the file named by its
 // argument: Wine's bridge to the X clipboard turns CR LF into LF, so only a Windows program sees them.
+// With --empty instead it empties the clipboard, so that what a later step puts there can be told from
+// what was there before.
 // clang-format off
 #include <windows.h>
 // clang-format on
@@ -9,12 +11,19 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: print_clipboard OUTPUT\n");
+        std::fprintf(stderr, "usage: print_clipboard OUTPUT | --empty\n");
         return 2;
     }
     if (OpenClipboard(nullptr) == FALSE) {
         std::fprintf(stderr, "cannot open the clipboard\n");
         return 1;
+    }
+    if (std::strcmp(argv[1], "--empty") == 0) {
+        const bool emptied = EmptyClipboard() != FALSE;
+        CloseClipboard();
+        if (!emptied)
+            std::fprintf(stderr, "cannot empty the clipboard\n");
+        return emptied ? 0 : 1;
     }
     const HANDLE data = GetClipboardData(CF_TEXT);
     const char* text = data == nullptr ? nullptr : static_cast<const char*>(GlobalLock(data));
