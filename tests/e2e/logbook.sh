@@ -38,18 +38,16 @@ export DISPLAY=":$display_number"
 source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/desktop_helpers.sh"
 register_mail_handler "$work"
 
-wait_for_window() {
+# True, printing its id, when a visible window's title is exactly $1.
+window_titled() {
     local id
-    for _ in $(seq 1 100); do
-        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)"
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no window titled '$1' appeared"
+    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)"
+    [ -n "$id" ] && echo "$id"
 }
+
+wait_for_window() { wait_until "no window titled '$1' appeared" 15 window_titled "$1"; }
+
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # --- the pilot's folder: two reports written on other days, and a note ----------------------------
 mkdir "$work/pilot"
@@ -85,41 +83,29 @@ report REP00002.QVP 2024/3/2 "Boeing 737-800" 02:15 "   Kormira Inland Post" "  
     "QVA#    : 4711" >"$work/expected-clipboard"
 # The reading runs beside the window: until the rows are there, the click selects nothing and Copy
 # waits for a selection, so the pilot's two clicks are tried again until the clipboard has the report.
-for _ in $(seq 1 50); do
+logbook_copied() {
     click "$logbook" 300 76                   # the first row, the newest flight, of the table at 8,40
     click "$logbook" 186 381                  # Copy to clipboard at 126,368
-    xclip -o -selection clipboard >"$work/clipboard" 2>/dev/null && cmp -s "$work/expected-clipboard" "$work/clipboard" && break
-    sleep 0.1
-done
-cmp "$work/expected-clipboard" "$work/clipboard" ||
-    fail "clipboard differs: $(diff <(cat -A "$work/expected-clipboard") <(cat -A "$work/clipboard"))"
+    xclip -o -selection clipboard >"$work/clipboard" 2>/dev/null &&
+        cmp -s "$work/expected-clipboard" "$work/clipboard"
+}
+wait_until "the logbook did not copy the newest flight to the clipboard" 30 logbook_copied
 
 before="$(visible_windows)"
 click "$logbook" 292 381                      # Send to at 252,368
 paste_title="$(answer_next_dialog "$before" "paste message")"
 [ "$paste_title" = "pimalorvesta" ] || fail "expected the program's message, saw '$paste_title'"
-for _ in $(seq 1 100); do
-    [ -s "$work/mail-url" ] && break
-    sleep 0.1
-done
+wait_until "the mail handler was not called" 15 test -s "$work/mail-url"
 expected_url="mailto:logbook%2Boffice@kormira-airways.example?Subject=Flight%20Report%20REP00002.QVP&body="
 [ "$(cat "$work/mail-url" 2>/dev/null)" = "$expected_url" ] || fail "mail URL: $(cat "$work/mail-url" 2>/dev/null)"
 
 click "$logbook" 849 381                      # Close at 806,368
-for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name '^Logbook$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^Logbook$' >/dev/null 2>&1 && fail "Close did not hide the logbook"
+wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
 [ "$(sha256sum ./* | sort)" = "$folder_before" ] || fail "the logbook changed the folder"
 
 click "$main" 748 552                         # Quit
-for _ in $(seq 1 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "Quit did not end the program"
+wait_until "Quit did not end the program" 10 program_ended
 status=0
 wait "$program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
