@@ -77,6 +77,30 @@ FolderFileRead Unreadable(OsError error) {
     return os::ReadOutcome(FileReadResult::Unreadable, DescribeOsError(error));
 }
 
+// Calls each(listing, name) for every name in the folder but "." and "..", with the listing's descriptor
+// so that a name can be looked at relative to it; a failure to open or read the folder goes into error.
+template <typename Each> void EachFolderEntry(const std::string& folder, OsError& error, Each each) {
+    errno = 0;
+    DIR* const listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        error = LastError();
+        return;
+    }
+    const int descriptor = ::dirfd(listing);
+    for (;;) {
+        errno = 0;
+        const dirent* const entry = ::readdir(listing);
+        if (entry == nullptr) {
+            if (errno != 0)
+                error = LastError();
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            each(descriptor, entry->d_name);
+    }
+    ::closedir(listing);
+}
+
 } // namespace
 
 OsError OsError::DeviceFailure() {
@@ -140,24 +164,7 @@ std::string FollowLinks(const std::string& name) {
 
 std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
     std::vector<std::string> names;
-    errno = 0;
-    DIR* const listing = ::opendir(folder.c_str());
-    if (listing == nullptr) {
-        error = LastError();
-        return names;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* const entry = ::readdir(listing);
-        if (entry == nullptr) {
-            if (errno != 0)
-                error = LastError();
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(listing);
+    EachFolderEntry(folder, error, [&](int /*listing*/, const char* name) { names.emplace_back(name); });
     return names;
 }
 
@@ -165,33 +172,16 @@ const char kPathSeparator = '/';
 
 std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error) {
     std::vector<FolderItem> items;
-    errno = 0;
-    DIR* const listing = ::opendir(folder.c_str());
-    if (listing == nullptr) {
-        error = LastError();
-        return items;
-    }
-    const int descriptor = ::dirfd(listing);
-    for (;;) {
-        errno = 0;
-        const dirent* const entry = ::readdir(listing);
-        if (entry == nullptr) {
-            if (errno != 0)
-                error = LastError();
-            break;
-        }
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
+    EachFolderEntry(folder, error, [&](int listing, const char* name) {
         FolderItem item;
-        item.Name = entry->d_name;
+        item.Name = name;
         struct stat status;
-        if (::fstatat(descriptor, entry->d_name, &status, 0) == 0) {
+        if (::fstatat(listing, name, &status, 0) == 0) {
             item.Kind = KindOf(status.st_mode);
             item.Stamp = StampOf(status);
         }
         items.push_back(std::move(item));
-    }
-    ::closedir(listing);
+    });
     return items;
 }
 

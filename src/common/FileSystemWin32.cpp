@@ -2,6 +2,7 @@
 #include "common/FileSystemCalls.h"
 
 #include <algorithm>
+#include <cstring>
 #include <windows.h>
 
 namespace pimalorvesta {
@@ -68,6 +69,27 @@ FolderFileRead Unreadable(OsError error) {
     return os::ReadOutcome(FileReadResult::Unreadable, DescribeOsError(error));
 }
 
+// Calls each(entry) for every name in the folder but "." and "..", with what the listing says of it; a
+// failure to list the folder goes into error.
+template <typename Each> void EachFolderEntry(const std::string& folder, OsError& error, Each each) {
+    WIN32_FIND_DATAA entry;
+    const HANDLE search = FindFirstFileExA(PathInFolder(folder, "*").c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        // A folder without a single name, not even "." (a drive's root), lists nothing.
+        if (GetLastError() != ERROR_FILE_NOT_FOUND)
+            error = LastError();
+        return;
+    }
+    do {
+        if (std::strcmp(entry.cFileName, ".") != 0 && std::strcmp(entry.cFileName, "..") != 0)
+            each(entry);
+    } while (FindNextFileA(search, &entry));
+    if (GetLastError() != ERROR_NO_MORE_FILES)
+        error = LastError();
+    FindClose(search);
+}
+
 } // namespace
 
 OsError OsError::DeviceFailure() {
@@ -131,20 +153,8 @@ std::string FollowLinks(const std::string& name) {
 
 std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    const HANDLE listing = FindFirstFileA((folder + "\\*").c_str(), &entry);
-    if (listing == INVALID_HANDLE_VALUE) {
-        error = LastError();
-        return names;
-    }
-    do {
-        const std::string name = entry.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(listing, &entry));
-    if (GetLastError() != ERROR_NO_MORE_FILES)
-        error = LastError();
-    FindClose(listing);
+    EachFolderEntry(folder, error,
+                    [&](const WIN32_FIND_DATAA& entry) { names.emplace_back(entry.cFileName); });
     return names;
 }
 
@@ -152,34 +162,19 @@ const char kPathSeparator = '\\';
 
 std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error) {
     std::vector<FolderItem> items;
-    WIN32_FIND_DATAA data;
-    const HANDLE search = FindFirstFileExA(PathInFolder(folder, "*").c_str(), FindExInfoBasic, &data,
-                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE) {
-        // A folder without a single name, not even "." (a drive's root), lists nothing.
-        if (GetLastError() != ERROR_FILE_NOT_FOUND)
-            error = LastError();
-        return items;
-    }
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
+    EachFolderEntry(folder, error, [&](const WIN32_FIND_DATAA& entry) {
         FolderItem item;
-        item.Name = name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        item.Name = entry.cFileName;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             item.Kind = FolderItemKind::Folder;
-        else if (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
+        else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
             item.Kind = FolderItemKind::Other;
         else
             item.Kind = FolderItemKind::File;
-        item.Stamp.Size = SizeOf(data.nFileSizeHigh, data.nFileSizeLow);
-        item.Stamp.Modified = static_cast<std::int64_t>(Ticks(data.ftLastWriteTime));
+        item.Stamp.Size = SizeOf(entry.nFileSizeHigh, entry.nFileSizeLow);
+        item.Stamp.Modified = static_cast<std::int64_t>(Ticks(entry.ftLastWriteTime));
         items.push_back(std::move(item));
-    } while (FindNextFileA(search, &data));
-    if (GetLastError() != ERROR_NO_MORE_FILES)
-        error = LastError();
-    FindClose(search);
+    });
     return items;
 }
 
