@@ -349,12 +349,7 @@ bool FormWindow::ShowPictureFromFile(int id, const std::string& file) {
         LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (bitmap == nullptr)
         return false;
-    Picture& picture = m_pictures[id];
-    const HBITMAP previousFile = picture.File;
-    picture.File = bitmap;
-    ShowPictureAtDpi(id, picture);
-    if (previousFile != nullptr)
-        DeleteObject(previousFile);
+    ShowPicture(id, bitmap);
     return true;
 }
 
@@ -362,9 +357,13 @@ void FormWindow::ShowPictureOfRole(int id) {
     const ControlDefinition& definition = DefinitionOf(id);
     if (definition.Picture == nullptr)
         throw std::logic_error(std::string("The control ") + definition.Name + " has no picture role");
+    ShowPicture(id, nullptr);
+}
+
+void FormWindow::ShowPicture(int id, HBITMAP file) {
     Picture& picture = m_pictures[id];
     const HBITMAP previousFile = picture.File;
-    picture.File = nullptr;
+    picture.File = file;
     ShowPictureAtDpi(id, picture);
     if (previousFile != nullptr)
         DeleteObject(previousFile);

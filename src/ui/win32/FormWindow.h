@@ -98,6 +98,9 @@ private:
     RECT PlaceWithText(const ControlDefinition& definition, HFONT font, HDC canvas) const;
     void CreateControls();
     void LayOut(int dpi);
+    // Shows the pilot's bitmap (owned from now on), or the control's own picture for nullptr, in place
+    // of what the control showed.
+    void ShowPicture(int id, HBITMAP file);
     void ShowPictureAtDpi(int id, Picture& picture);
     void AddHints();
     const ControlDefinition* DefinitionOf(HWND control) const;
