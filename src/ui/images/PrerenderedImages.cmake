@@ -21,31 +21,28 @@ function(pimalorvesta_prerendered_images sources_variable)
     set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/images")
     file(MAKE_DIRECTORY "${output_dir}")
     # name:source:width:height. The pictures are named by their role in the forms and drawn at their
-    # controls' sizes: the main window's picture control without background.bmp and the report
-    # window's logo. The icon keeps the sizes up to 64, which a window manager shows in title bars,
-    # task bars and switchers; menus take their large icons from the installed icon theme.
-    set(pictures
-        "background.pixels:background.svg:800:600"
-        "logo.pixels:logo.svg:129:129")
-    foreach(side IN LISTS PIMALORVESTA_ICON_SIZES)
-        if(side LESS_EQUAL 64)
-            list(APPEND pictures "icon-${side}.pixels:icon.svg:${side}:${side}")
-        endif()
-    endforeach()
-    # The larger sizes rounded up, so a picture never falls short of its control.
+    # controls' sizes, and again at 1.5 and 2 times, rounded up so a picture never falls short of its
+    # control. The icon keeps the sizes up to 64, which a window manager shows in title bars, task bars
+    # and switchers; menus take their large icons from the installed icon theme.
+    set(pictures "")
     set(scaled_pictures "")
-    foreach(entry IN ITEMS "background:background.svg:800:600" "logo:logo.svg:129:129")
+    foreach(entry IN LISTS PIMALORVESTA_PICTURES)
         string(REPLACE ":" ";" picture "${entry}")
         list(GET picture 0 role)
-        list(GET picture 1 source)
-        list(GET picture 2 width)
-        list(GET picture 3 height)
+        list(GET picture 1 width)
+        list(GET picture 2 height)
         math(EXPR width_15 "(${width} * 3 + 1) / 2")
         math(EXPR height_15 "(${height} * 3 + 1) / 2")
         math(EXPR width_2 "${width} * 2")
         math(EXPR height_2 "${height} * 2")
-        list(APPEND scaled_pictures "${role}@1.5x.pixels:${source}:${width_15}:${height_15}"
-             "${role}@2x.pixels:${source}:${width_2}:${height_2}")
+        list(APPEND pictures "${role}.pixels:${role}.svg:${width}:${height}")
+        list(APPEND scaled_pictures "${role}@1.5x.pixels:${role}.svg:${width_15}:${height_15}"
+             "${role}@2x.pixels:${role}.svg:${width_2}:${height_2}")
+    endforeach()
+    foreach(side IN LISTS PIMALORVESTA_ICON_SIZES)
+        if(side LESS_EQUAL 64)
+            list(APPEND pictures "icon-${side}.pixels:icon.svg:${side}:${side}")
+        endif()
     endforeach()
 
     set(entries "")
