@@ -27,4 +27,9 @@ if(PIMALORVESTA_SANITIZE_THREAD)
     endif()
     target_compile_options(pimalorvesta_config INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(pimalorvesta_config INTERFACE -fsanitize=thread)
+    # GCC warns that ThreadSanitizer does not see the fences asio puts around its handlers. The link's
+    # data crosses threads under mutexes, which it does see; the fences hand nothing over here.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(pimalorvesta_config INTERFACE -Wno-tsan)
+    endif()
 endif()
