@@ -171,6 +171,7 @@ TEST_F(SimFilesTest, AJournalSaveThatFailsAtAnyCallLeavesThePreviousFlightWhole)
     const std::vector<SimSample> tape = {parked, parked, moving, moving, moving};
 
     for (std::size_t failing = 0;; ++failing) {
+        ASSERT_LT(failing, 100u) << "a save that never ends";
         ReplaceTextFile(kFlightJournalFileName, previous);
         testing::ScriptedFlightGear peer(tape, {});
         FlightTracker tracker;
