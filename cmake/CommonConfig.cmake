@@ -18,3 +18,18 @@ if(PIMALORVESTA_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(pimalorvesta_config INTERFACE -fsanitize=address,undefined)
 endif()
+
+# ThreadSanitizer cannot share a program with AddressSanitizer; its build covers the subsystems that run
+# threads (the logbook's reading, the simulator link) and the presenters that poll them.
+if(PIMALORVESTA_SANITIZE_THREAD)
+    if(PIMALORVESTA_SANITIZE)
+        message(FATAL_ERROR "PIMALORVESTA_SANITIZE and PIMALORVESTA_SANITIZE_THREAD exclude each other")
+    endif()
+    target_compile_options(pimalorvesta_config INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(pimalorvesta_config INTERFACE -fsanitize=thread)
+    # GCC warns that ThreadSanitizer does not see the fences asio puts around its handlers. The link's
+    # data crosses threads under mutexes, which it does see; the fences hand nothing over here.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(pimalorvesta_config INTERFACE -Wno-tsan)
+    endif()
+endif()

@@ -4,24 +4,74 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# Each stage's wall time, printed as a table when the run ends, whether it ends normally or a stage
+# stops it. stage NAME ends the stage under way and starts the next one.
+stage_names=()
+stage_seconds=()
+stage_name=""
+stage_start=0
+run_start=$(date +%s)
+stage() {
+    local now
+    now=$(date +%s)
+    if [ -n "$stage_name" ]; then
+        stage_names+=("$stage_name")
+        stage_seconds+=("$((now - stage_start))")
+    fi
+    stage_name=$1
+    stage_start=$now
+}
+print_stage_times() {
+    local code=${1:-$?} stopped="" i
+    if [ -n "$stage_name" ]; then
+        stopped=$stage_name
+        stage ""
+    fi
+    echo
+    printf '%-24s %8s\n' "Stage" "Seconds"
+    for i in "${!stage_names[@]}"; do
+        if [ "${stage_names[$i]}" = "$stopped" ]; then
+            printf '%-24s %8s  the run stopped here (exit %s)\n' "${stage_names[$i]}" "${stage_seconds[$i]}" "$code"
+        else
+            printf '%-24s %8s\n' "${stage_names[$i]}" "${stage_seconds[$i]}"
+        fi
+    done
+    printf '%-24s %8s\n' "total" "$(($(date +%s) - run_start))"
+}
+trap print_stage_times EXIT
+
+stage "dependencies"
 scripts/install-deps.sh
 
 status=0
 for preset in debug asan; do
+    stage "$preset build"
     cmake --preset "$preset"
     cmake --build --preset "$preset"
+    stage "$preset tests"
     ctest --preset "$preset" --output-on-failure || status=1
 done
 
+# ThreadSanitizer over the subsystems that run threads (the logbook's reading, the simulator link) and
+# the presenters that poll them: only their three test programs are built, to keep the run short.
+stage "tsan build"
+cmake --preset tsan
+cmake --build --preset tsan
+stage "tsan tests"
+ctest --preset tsan --output-on-failure || status=1
+
 # A flight through the real FlightGear, heard by the simulator link (a private X server; about two
 # minutes, most of it FlightGear starting).
+stage "FlightGear e2e"
 tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests || status=1
 
 # The Debian package: built, installed with apt, started from its menu entry, removed.
+stage "Debian package"
 tests/packaging/test_debian_package.sh || status=1
 
 # --- Fuzzing: every libFuzzer target for about 30 seconds, so CI keeps them building and running.
 # A longer run: scripts/fuzz.sh SECONDS (see docs/reliability.md).
+stage "fuzzers"
 scripts/fuzz.sh 30 || status=1
 
 # --- Windows: the core's suite and the Win32 window tests cross-built with mingw-w64 and run under
@@ -34,14 +84,20 @@ end_wine() {
     WINEPREFIX=$WINEPREFIX /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
 }
-trap end_wine EXIT
+trap 'code=$?; end_wine; print_stage_times "$code"' EXIT
+stage "Windows build"
 cmake --preset windows-debug
 cmake --build --preset windows-debug
+stage "Windows tests"
 ctest --preset windows-debug --output-on-failure || status=1
+stage "Windows release build"
 scripts/build-windows.sh || status=1
+stage "Windows e2e"
 tests/e2e/windows_file_a_report.sh build/windows-release/pimalorvesta.exe \
     build/windows-debug/tests/win32/print_clipboard.exe || status=1
+stage "Windows installer"
 tests/packaging/test_windows_installer.sh || status=1
+stage ""
 echo "The Windows builds and their tests under Wine took $(($(date +%s) - windows_start)) s."
 
 exit $status

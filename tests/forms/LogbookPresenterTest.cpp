@@ -326,9 +326,14 @@ TEST_F(LogbookPresenterTest, ALoadedReportIsCorrectedAndSavedOverItsOwnFileAfter
     StartWithLogbook();
     OpenAndRead();
     Select("REP00001.QVA");
+    // The pilot corrected the fuel in an editor after the logbook read the file: Load takes that.
+    ReportEntries edited = FlightEntries(kFlights[0]);
+    edited.Fuel = "13";
+    WriteBytes("REP00001.QVA", FileBytes(edited, "REP00001.QVA", {2024, 1, 15}));
     m_logbookView.Click(LogbookButton::LoadButton);
 
     EXPECT_TRUE(m_reportView.WindowShown());
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Edit7).Text, "13");
     EXPECT_FALSE(m_mainView.WindowShown());
     ASSERT_FALSE(m_reportView.Captions.empty());
     EXPECT_EQ(m_reportView.Captions.back(), "REP00001.QVA");

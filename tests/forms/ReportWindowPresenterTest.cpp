@@ -167,6 +167,21 @@ TEST_F(ReportWindowPresenterTest, EnrouteTimeFollowsEveryTimeChange) {
     EXPECT_EQ(Shown(TForm2Control::Edit8), "03");
     EXPECT_EQ(Shown(TForm2Control::Edit10), "21");
     EXPECT_EQ(Shown(TForm2Control::Edit11), "20");
+
+    // A flight from the simulator, 10:00 to 11:30 by the same clock, while the arrow still says +2.
+    m_reportView.StepArrow(TForm2ScrollBar::TZ_scrollbar, true, 2);
+    ASSERT_EQ(Shown(TForm2Control::Edit14), "2");
+    FlightFormFill flight;
+    flight.DepartureHours = "10";
+    flight.DepartureMinutes = "00";
+    flight.ArrivalHours = "11";
+    flight.ArrivalMinutes = "30";
+    flight.Fuel = "812";
+    flight.Altitude = "36000";
+    m_report->ApplyFlight(flight);
+    EXPECT_EQ(Shown(TForm2Control::Edit14), "0");
+    EXPECT_EQ(Shown(TForm2Control::Edit10), "01");
+    EXPECT_EQ(Shown(TForm2Control::Edit11), "30");
     EXPECT_TRUE(Events().empty());
 }
 

@@ -7,6 +7,7 @@
 #include "times/FlightTimes.h"
 
 #include <chrono>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -64,6 +65,9 @@ TEST_F(SimulatorPanelTest, AFlightHeardFromFlightGearFillsTheFormAndNothingIsSav
     ScriptedFlightGear peer(flight.Samples, {});
     StartReport();
     m_reportView.Type(C::Edit1, "0050");
+    // The last report's destination lay two hours ahead; the simulator's times are both UTC.
+    m_reportView.StepArrow(forms::TForm2ScrollBar::TZ_scrollbar, true, 2);
+    ASSERT_EQ(Text(C::Edit14), "2");
     StartPanel();
 
     // The pilot chooses FlightGear on this computer at the peer's port.
@@ -85,9 +89,13 @@ TEST_F(SimulatorPanelTest, AFlightHeardFromFlightGearFillsTheFormAndNothingIsSav
     EXPECT_EQ(m_reportView.Of(C::DThour_Scrollbar).Position, 23 - std::stoi(out.substr(0, 2)));
     EXPECT_EQ(m_reportView.Of(C::ATmin_ScrollBar).Position, 59 - std::stoi(in.substr(3, 2)));
     EXPECT_EQ(m_reportView.Of(C::TZ_scrollbar).Position, 0);
-    const EnrouteTime enroute =
-        ComputeEnroute(out.substr(0, 2), out.substr(3, 2), in.substr(0, 2), in.substr(3, 2), "0");
-    EXPECT_EQ(Text(C::Edit10) + ":" + Text(C::Edit11), enroute.Hours + ":" + enroute.Minutes);
+    // En route: the minutes from block off to block on, whole minutes of the clock as the form shows them.
+    const std::int64_t enrouteMinutes = recorded.In.ComputerUtc / 60 - recorded.Out.ComputerUtc / 60;
+    ASSERT_LT(enrouteMinutes, 24 * 60);
+    char enroute[8];
+    std::snprintf(enroute, sizeof enroute, "%02d:%02d", static_cast<int>(enrouteMinutes / 60),
+                  static_cast<int>(enrouteMinutes % 60));
+    EXPECT_EQ(Text(C::Edit10) + ":" + Text(C::Edit11), enroute);
     const double used = flight.Samples[flight.Out].FuelGallons - flight.Samples[flight.In].FuelGallons;
     EXPECT_EQ(Text(C::Edit7), std::to_string(std::lround(used)));
     EXPECT_EQ(Text(C::Edit6), "36000");

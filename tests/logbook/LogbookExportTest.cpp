@@ -298,6 +298,39 @@ TEST(LittleNavmapCsvTest, EachFlightFillsTheColumnsItHasValuesFor) {
     }
 }
 
+TEST(LittleNavmapCsvTest, OnlyAFlightWithNeitherAirportIsLeftOut) {
+    const struct {
+        const char* departure;
+        const char* destination;
+        const char* departureIdent; // nullptr: the flight is left out
+        const char* destinationIdent;
+    } cases[] = {
+        {"Kormira Intl (KRM)", "EDDF Frankfurt/Main", "KRM", "EDDF"},
+        {"Kormira Intl (KRM)", "", "KRM", ""},
+        {" ", "EDDF Frankfurt/Main", "", "EDDF"},
+        {"", "  ", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        ReportEntries entries = LogbookSampleEntries();
+        entries.Departure = c.departure;
+        entries.Destination = c.destination;
+        const auto flights = std::vector<LogbookEntryPointer>{Flight(entries, "REP00007.TXT", {2026, 3, 7})};
+        const LittleNavmapCsv csv = LittleNavmapCsvRecords(Pointers(flights));
+        const std::string name = std::string("[") + c.departure + "] to [" + c.destination + "]";
+        if (c.departureIdent == nullptr) {
+            EXPECT_EQ(csv.Records.size(), 1u) << name;
+            EXPECT_EQ(csv.LeftOut, 1u) << name;
+            continue;
+        }
+        EXPECT_EQ(csv.LeftOut, 0u) << name;
+        ASSERT_EQ(csv.Records.size(), 2u) << name;
+        const Fields record = SplitSimpleRecord(csv.Records[1]);
+        ASSERT_GT(record.size(), 22u) << name;
+        EXPECT_EQ(record[14], c.departureIdent) << name;
+        EXPECT_EQ(record[22], c.destinationIdent) << name;
+    }
+}
+
 TEST(AirportIdentTest, TheCodeInTheTextOrTheWholeText) {
     const struct {
         const char* text;

@@ -4,6 +4,7 @@
 #include "TempWorkingDir.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -96,11 +97,13 @@ TEST_F(LogbookReaderTest, ReadingAgainOpensOnlyTheFilesThatChanged) {
     WriteBytes("REP00002.TXT", Report("REP00002.TXT"));
     WriteBytes("REP00003.TXT", Report("REP00003.TXT"));
     WriteBytes("REP00004.TXT", "not a report\r\n");
+    WriteBytes("REP00006.TXT", Report("REP00006.TXT", "Dash 8-300"));
     OpenedFiles opened;
     LogbookReader reader(".", opened.Hook());
 
     const ReadingResult first = ReadToTheEnd(reader);
-    EXPECT_EQ(opened.TakeSorted(), (Names{"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"}));
+    EXPECT_EQ(opened.TakeSorted(),
+              (Names{"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT", "REP00006.TXT"}));
 
     const ReadingResult second = ReadToTheEnd(reader);
     EXPECT_EQ(opened.TakeSorted(), Names{}) << "nothing changed, so nothing is read again";
@@ -113,7 +116,8 @@ TEST_F(LogbookReaderTest, ReadingAgainOpensOnlyTheFilesThatChanged) {
             << row->FileName() << " was built again instead of kept";
     }
 
-    // A new report, one replaced as a save replaces it, one grown in place, one gone.
+    // A new report, one replaced as a save replaces it, one grown in place, one rewritten in place
+    // to the same size with only its time telling (on Windows the listing gives no identity), one gone.
     WriteBytes("REP00005.TXT", Report("REP00005.TXT"));
     WriteBytes(".tmp-replacement", Report("REP00002.TXT", "Cessna"));
     std::filesystem::rename(".tmp-replacement", "REP00002.TXT");
@@ -121,13 +125,24 @@ TEST_F(LogbookReaderTest, ReadingAgainOpensOnlyTheFilesThatChanged) {
         std::ofstream grow("REP00003.TXT", std::ios::binary | std::ios::app);
         grow << "\r\n";
     }
+    const auto sizeBefore = std::filesystem::file_size("REP00006.TXT");
+    const auto timeBefore = std::filesystem::last_write_time("REP00006.TXT");
+    {
+        std::fstream rewrite("REP00006.TXT", std::ios::binary | std::ios::in | std::ios::out);
+        rewrite << Report("REP00006.TXT", "Dash 8-400");
+    }
+    std::filesystem::last_write_time("REP00006.TXT", timeBefore + std::chrono::seconds(2));
+    ASSERT_EQ(std::filesystem::file_size("REP00006.TXT"), sizeBefore);
     std::filesystem::remove("REP00001.TXT");
     const ReadingResult third = ReadToTheEnd(reader);
-    EXPECT_EQ(opened.TakeSorted(), (Names{"REP00002.TXT", "REP00003.TXT", "REP00005.TXT"}));
-    EXPECT_EQ(FileNames(third.Rows), (Names{"REP00002.TXT", "REP00003.TXT", "REP00005.TXT"}));
+    EXPECT_EQ(opened.TakeSorted(), (Names{"REP00002.TXT", "REP00003.TXT", "REP00005.TXT", "REP00006.TXT"}));
+    EXPECT_EQ(FileNames(third.Rows), (Names{"REP00002.TXT", "REP00003.TXT", "REP00005.TXT", "REP00006.TXT"}));
     for (const LogbookEntryPointer& row : third.Rows) {
         if (row->FileName() == "REP00002.TXT") {
             EXPECT_EQ(row->Text(LogbookField::Aircraft), "Cessna");
+        }
+        if (row->FileName() == "REP00006.TXT") {
+            EXPECT_EQ(row->Text(LogbookField::Aircraft), "Dash 8-400");
         }
     }
 }

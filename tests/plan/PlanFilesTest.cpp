@@ -233,6 +233,14 @@ std::vector<UnusableCase> UnusableCases() {
              Write(file, big + "</route></general></OFP>");
          },
          {"more than the 20 MB"}},
+        // Sparse, so it costs no disk: read before it is measured, it would end in an allocation
+        // failure that names no file.
+        {"SixtyFourGigabytesSparse",
+         [](const std::string& file) {
+             Write(file, "<OFP>");
+             std::filesystem::resize_file(file, std::uintmax_t{64} * 1024 * 1024 * 1024);
+         },
+         {"it is 68719476736 bytes long, more than the 20 MB"}},
         {"Binary",
          [](const std::string& file) {
              std::string bytes;

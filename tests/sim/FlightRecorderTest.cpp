@@ -501,5 +501,29 @@ TEST(FlightRecorderTest, FormFiguresStayWithinTheFieldsWidths) {
     EXPECT_FALSE(fill->Speed);
 }
 
+TEST(FlightRecorderTest, TheFormTakesTheHighestAltitudeToTheNearestHundredFeet) {
+    const struct {
+        double highestFt;
+        const char* altitude;
+    } cases[] = {
+        {36000, "36000"}, {36049, "36000"}, {36050, "36100"}, {36080, "36100"},
+        {12375, "12400"}, {12325, "12300"}, {950, "1000"},    {99949, "99900"},
+    };
+    for (const auto& c : cases) {
+        FlightTape tape = NewTape();
+        testing::FlyOut(tape);
+        tape.Fly(250, 0).Hold(60, 5);
+        tape.state.AltitudeFt = c.highestFt;
+        tape.Fly(250, 0).Hold(600, 5);
+        tape.state.AltitudeFt = c.highestFt / 2;
+        testing::FlyDescentAndLanding(tape);
+        const FlightRecorder recorder = testing::Replay(tape.samples);
+        EXPECT_DOUBLE_EQ(recorder.Current().HighestAltitudeFt, c.highestFt);
+        const auto fill = recorder.FormFill();
+        ASSERT_TRUE(fill) << c.highestFt;
+        EXPECT_EQ(fill->Altitude, c.altitude) << c.highestFt;
+    }
+}
+
 } // namespace
 } // namespace pimalorvesta

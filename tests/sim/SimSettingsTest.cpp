@@ -1,14 +1,20 @@
 #include "sim/SimSettings.h"
 
+#include "FlightTape.h"
 #include "ScriptedPeers.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "sim/FlightTracker.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace pimalorvesta {
 namespace {
@@ -121,6 +127,88 @@ TEST_F(SimFilesTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheFlightGoesOn) {
     EXPECT_EQ(tracker.Recorder().Phase(), FlightPhase::TaxiOut);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(kFlightJournalFileName), std::string::npos) << errors[0];
+}
+
+// Notes every call of the file layer and fails the one with the given index, as a full disk or a
+// failing device would at that point of a save.
+class FailOneCall : public FileFaultPlan {
+public:
+    explicit FailOneCall(std::size_t failing) : m_failing(failing) {}
+    std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        m_calls.push_back(std::string(FileCallName(call)) + " " +
+                          std::filesystem::path(path).filename().string());
+        if (m_calls.size() - 1 != m_failing)
+            return std::nullopt;
+        // A write lets a few bytes through first, as a disk that fills up does.
+        return call == FileCall::Write ? InjectedFault{OsError::NoSpace(), 5}
+                                       : InjectedFault{OsError::DeviceFailure(), 0};
+    }
+    bool Fired() const { return m_calls.size() > m_failing; }
+    std::string FailedCall() const { return Fired() ? m_calls[m_failing] : std::string(); }
+    const std::vector<std::string>& Calls() const { return m_calls; }
+
+private:
+    std::size_t m_failing;
+    std::vector<std::string> m_calls;
+};
+
+TEST_F(SimFilesTest, AJournalSaveThatFailsAtAnyCallLeavesThePreviousFlightWhole) {
+    // The flight of the last session, complete, as the journal holds it.
+    testing::FlightTape last(DaysFromCivil(2026, 1, 1) * 86400, DaysFromCivil(2026, 1, 1) * 86400);
+    testing::FlyOut(last);
+    testing::FlyClimbAndCruise(last);
+    testing::FlyDescentAndLanding(last);
+    const std::vector<std::string> previous = testing::Replay(last.samples).JournalLines();
+    ASSERT_EQ(FlightRecorder::FromJournal(previous).Phase(), FlightPhase::Complete);
+
+    // The next flight leaves its stand: OUT, and with it a save of the journal.
+    SimSample parked;
+    parked.SimUtc = DaysFromCivil(2026, 1, 2) * 86400;
+    parked.NearestAirport = "EDDF";
+    SimSample moving = parked;
+    moving.EnginesRunning = true;
+    moving.GroundSpeedKt = 12;
+    const std::vector<SimSample> tape = {parked, parked, moving, moving, moving};
+
+    for (std::size_t failing = 0;; ++failing) {
+        ASSERT_LT(failing, 100u) << "a save that never ends";
+        ReplaceTextFile(kFlightJournalFileName, previous);
+        testing::ScriptedFlightGear peer(tape, {});
+        FlightTracker tracker;
+        tracker.LoadJournal();
+        SimLinkSettings timing;
+        timing.PollInterval = 5ms;
+        tracker.Configure({SimulatorKind::FlightGear, "127.0.0.1", peer.Port()}, timing);
+        FailOneCall plan(failing);
+        std::vector<std::string> errors;
+        {
+            const ScopedFileFaults faults(plan);
+            for (int i = 0; i < 5000 && tracker.Recorder().Phase() != FlightPhase::TaxiOut; ++i) {
+                const FlightTracker::Update update = tracker.Tick();
+                if (!update.JournalError.empty())
+                    errors.push_back(update.JournalError);
+                std::this_thread::sleep_for(2ms);
+            }
+        }
+        ASSERT_EQ(tracker.Recorder().Phase(), FlightPhase::TaxiOut);
+        const std::vector<std::string> now = ReadTextLines(kFlightJournalFileName);
+        if (!plan.Fired()) {
+            // Every call of the save was failed once: the last run went through whole, as the file
+            // layer's replace, a temporary file moved over the journal.
+            EXPECT_EQ(errors, std::vector<std::string>{});
+            EXPECT_EQ(now, tracker.Recorder().JournalLines());
+            EXPECT_NE(std::find(plan.Calls().begin(), plan.Calls().end(),
+                                std::string("rename ") + kFlightJournalFileName),
+                      plan.Calls().end())
+                << "the journal is not saved through the file layer's replace";
+            EXPECT_GE(failing, 3u) << "too few calls for a whole replace";
+            break;
+        }
+        // Failed: the previous flight or the new one, whole, never a part of either.
+        EXPECT_TRUE(now == previous || now == tracker.Recorder().JournalLines()) << plan.FailedCall();
+        EXPECT_EQ(errors.size(), 1u) << plan.FailedCall();
+        EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFlightJournalFileName}) << plan.FailedCall();
+    }
 }
 
 TEST_F(SimFilesTest, AnUnreadableJournalIsAFileError) {
