@@ -214,13 +214,12 @@ std::string Fixed(double value, int places) {
 // burn jet fuel, as the turbine aircraft that flight planners are mostly used for do (and the diesel
 // pistons such as the DA40 NG and DA42 do too).
 constexpr const char* kAvgasTypes[] = {
-    "AA5",  "BE23", "BE33", "BE35", "BE36", "BE55", "BE58", "BE76", "BL8",  "C120", "C140", "C150",
-    "C152", "C162", "C170", "C172", "C177", "C180", "C182", "C185", "C195", "C206", "C207", "C210",
-    "C310", "C340", "C414", "C421", "C72R", "C77R", "C82R", "COL3", "COL4", "DR40", "DV20",
-    "G115", "J3",   "M20P", "M20T", "P210", "P28A", "P28B", "P28R", "P28T", "P32R", "PA11",
-    "PA12", "PA18", "PA20", "PA22", "PA24", "PA27", "PA28", "PA30", "PA31", "PA32", "PA34", "PA38",
-    "PA44", "PA46", "RV4",  "RV6",  "RV7",  "RV8",  "RV9",  "RV10", "RV12", "RV14", "S22T", "SR20",
-    "SR22", "TB10", "TB20", "TB21",
+    "AA5",  "BE23", "BE33", "BE35", "BE36", "BE55", "BE58", "BE76", "BL8",  "C120", "C140", "C150", "C152",
+    "C162", "C170", "C172", "C177", "C180", "C182", "C185", "C195", "C206", "C207", "C210", "C310", "C340",
+    "C414", "C421", "C72R", "C77R", "C82R", "COL3", "COL4", "DR40", "DV20", "G115", "J3",   "M20P", "M20T",
+    "P210", "P28A", "P28B", "P28R", "P28T", "P32R", "PA11", "PA12", "PA18", "PA20", "PA22", "PA24", "PA27",
+    "PA28", "PA30", "PA31", "PA32", "PA34", "PA38", "PA44", "PA46", "RV4",  "RV6",  "RV7",  "RV8",  "RV9",
+    "RV10", "RV12", "RV14", "S22T", "SR20", "SR22", "TB10", "TB20", "TB21",
 };
 
 FuelKind FuelOf(const std::optional<std::string>& aircraftType) {
@@ -297,13 +296,13 @@ void FillFuel(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
     }
     const FuelKind kind = FuelOf(facts.AircraftType);
     const FuelDensity& density = DensityOf(kind);
-    const double gallons = unit == "kg" ? KilogramsToUsGallons(*burn + *taxi, kind)
-                                        : PoundsToUsGallons(*burn + *taxi, kind);
+    const double gallons =
+        unit == "kg" ? KilogramsToUsGallons(*burn + *taxi, kind) : PoundsToUsGallons(*burn + *taxi, kind);
     const std::string total = std::to_string(std::llround(gallons));
     const std::string perGallon =
         unit == "kg" ? Fixed(density.KgPerUsGallon, 2) + " kg" : Fixed(density.LbPerUsGallon, 1) + " lb";
-    const std::string figure =
-        weight + " " + unit + " of " + density.Name + " = " + total + " US gal at " + perGallon + " per US gal";
+    const std::string figure = weight + " " + unit + " of " + density.Name + " = " + total + " US gal at " +
+                               perGallon + " per US gal";
     if (Fits(total, kFuelCharacters)) {
         fill.Fuel = total;
         fill.FuelNote = "fuel used: " + figure;
@@ -365,7 +364,8 @@ bool FillAirline(const FlightPlanFacts& facts, const std::vector<std::string>& e
         fill.Airline = match;
         return !own.Airline.empty() && ShowSameText(match, own.Airline);
     case AirlineMatch::None:
-        filler.Note("the airline stayed, as " + Bare(*facts.AirlineCode) + " is not one of your airlines yet");
+        filler.Note("the airline stayed, as " + Bare(*facts.AirlineCode) +
+                    " is not one of your airlines yet");
         break;
     case AirlineMatch::Several:
         filler.Note("the airline stayed, as " + Bare(*facts.AirlineCode) + " fits several of your airlines");
@@ -414,7 +414,8 @@ void FillRoute(const FlightPlanFacts& facts, bool ownLine, PlanFill& fill, Fille
     const bool shortened = head.size() < route.size();
     fill.Route = head + (head.empty() || tail.empty() ? "" : " ") + tail;
     if (shortened)
-        filler.Note("the route was shortened to the field's " + std::to_string(kRouteCharacters) + " characters");
+        filler.Note("the route was shortened to the field's " + std::to_string(kRouteCharacters) +
+                    " characters");
 }
 
 void FillRules(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {

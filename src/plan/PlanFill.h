@@ -53,7 +53,7 @@ struct PlanFill {
     std::optional<std::string> Route; // one line; the route box wraps it
     std::optional<std::string> Speed;
     std::optional<std::string> Altitude;
-    std::optional<std::string> Fuel; // US gallons, converted at the density FuelNote states
+    std::optional<std::string> Fuel;        // US gallons, converted at the density FuelNote states
     std::optional<ClockTime> DepartureTime; // UTC
     std::optional<ClockTime> ArrivalTime;   // UTC
     std::optional<int> TimeZoneChange;      // 0 when both times came from the plan, as both are UTC
