@@ -103,8 +103,9 @@ TEST_F(FlightPlanWindowTest, NoteIsReadWholeAndGoesWithNewReport) {
     EXPECT_GT(note->verticalScrollBar()->maximum(), 0);
     EXPECT_TRUE(note->verticalScrollBar()->isVisible());
     for (QWidget* other : Form2->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (other != note && other->isVisible())
+        if (other != note && other->isVisible()) {
             EXPECT_FALSE(other->geometry().intersects(note->geometry())) << other->objectName().toStdString();
+        }
     }
 
     // Exit, then the main window's New Report, as the pilot starts the next report.
