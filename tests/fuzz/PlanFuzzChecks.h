@@ -129,20 +129,36 @@ inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
     CheckField(
         fill.Route, kRouteCharacters,
         [&](const std::string& value) {
-            // An own line's route may have the departure's ID before it and the arrival's after it.
-            std::string middle = value;
-            if (facts.DepartureCode &&
-                middle.compare(0, facts.DepartureCode->size(), *facts.DepartureCode) == 0)
-                middle = middle.substr(std::min(middle.size(), facts.DepartureCode->size() + 1));
-            if (facts.DestinationCode && middle.size() >= facts.DestinationCode->size() &&
-                middle.compare(middle.size() - facts.DestinationCode->size(), std::string::npos,
-                               *facts.DestinationCode) == 0)
-                middle.resize(middle.size() - std::min(middle.size(), facts.DestinationCode->size() + 1));
-            return (facts.Route && facts.Route->compare(0, middle.size(), middle) == 0) ||
-                   (middle.empty() && (facts.DepartureCode || facts.DestinationCode)) ||
-                   (facts.Route && value == *facts.Route);
+            const auto beginsRoute = [&](const std::string& part) {
+                return part.empty() || (facts.Route && facts.Route->compare(0, part.size(), part) == 0);
+            };
+            if (facts.Route && beginsRoute(value))
+                return true;
+            // An own line's route: the departure's ID before the route's beginning, the arrival's after.
+            for (const bool withDeparture : {false, true}) {
+                for (const bool withArrival : {false, true}) {
+                    std::string middle = value;
+                    const std::string head = withDeparture && facts.DepartureCode ? *facts.DepartureCode : "";
+                    const std::string tail =
+                        withArrival && facts.DestinationCode ? *facts.DestinationCode : "";
+                    if (middle.compare(0, head.size(), head) != 0)
+                        continue;
+                    middle.erase(0, head.size());
+                    if (tail.size() > middle.size() ||
+                        middle.compare(middle.size() - tail.size(), tail.size(), tail) != 0)
+                        continue;
+                    middle.resize(middle.size() - tail.size());
+                    if (!head.empty() && !middle.empty() && middle.front() == ' ')
+                        middle.erase(0, 1);
+                    if (!tail.empty() && !middle.empty() && middle.back() == ' ')
+                        middle.pop_back();
+                    if ((!head.empty() || !tail.empty()) && beginsRoute(middle))
+                        return true;
+                }
+            }
+            return false;
         },
-        "the route is the plan's route or its beginning, between the airports on an own line");
+        "the route is the plan's route or its beginning, between the airports' IDs on an own line");
     CheckField(fill.Speed, kSpeedCharacters, is(facts.CruiseSpeed), "the speed is the plan's");
     CheckField(fill.Altitude, kAltitudeCharacters, is(facts.CruiseAltitude), "the altitude is the plan's");
     CheckField(
