@@ -346,7 +346,8 @@ bool FillAirline(const FlightPlanFacts& facts, const std::vector<std::string>& e
                  PlanFill& fill, Filler& filler) {
     if (!facts.AirlineCode)
         return false;
-    const bool ownCode = !own.Code.empty() && FoldedCase(*facts.AirlineCode) == FoldedCase(own.Code);
+    const bool ownCode =
+        !own.Airline.empty() && !own.Code.empty() && FoldedCase(*facts.AirlineCode) == FoldedCase(own.Code);
     if (ownCode) {
         // The lines' code names no airline of the list: the own airline's entry is the one it means.
         for (const std::string& entry : entries) {
