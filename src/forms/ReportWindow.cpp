@@ -86,6 +86,8 @@ void ReportWindowPresenter::StartNewReport() {
             m_view.SetText(C::Label5, m_view.ShortDate(m_today()));
         }
         SetReportName(kNewReportMarker);
+        // The note spoke of the last report's plan, not of the one begun now.
+        ClearPlanNote();
         m_view.ShowWindow();
         m_view.SetText(C::Label3, m_profile.Name);
         if (Window* main = m_view.MainWindow())
@@ -154,6 +156,7 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
         m_view.SetText(C::Edit11, entries.EnrouteMinutes);
 
         m_view.SetText(C::Label3, entries.PilotName);
+        ClearPlanNote();
         m_loadedDate = report.Date;
         m_view.SetText(C::Label5, m_view.ShortDate(ReportDay()()));
         SetReportName(fileName);
@@ -243,7 +246,11 @@ void ReportWindowPresenter::FillFromPlanFile(const std::string& file) {
     RunGuarded(m_desktop, [&] {
         // Everything that can fail comes first, so a failure leaves every field as it was.
         const FlightPlanFacts plan = ReadFlightPlan(file);
-        const PlanFill fill = FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines.Strings());
+        // The airline's own lines are those whose reports get its ".QVA" suffix; the form's hints call
+        // them QVA lines, and that is the code their plans give as the airline.
+        const OwnLines ownLines{AirlineWithSuffix(".QVA"), "QVA"};
+        const PlanFill fill =
+            FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines.Strings(), ownLines);
         ShowPlanFill(fill, file);
     });
 }
@@ -277,7 +284,17 @@ void ReportWindowPresenter::ShowPlanFill(const PlanFill& fill, const std::string
     clock(fill.ArrivalTime, TForm2ScrollBar::AThour_ScrollBar, TForm2ScrollBar::ATmin_ScrollBar);
     if (fill.TimeZoneChange)
         MoveArrow(TForm2ScrollBar::TZ_scrollbar, *fill.TimeZoneChange);
-    m_view.SetText(C::FlightPlanLabel, DescribePlanFill(fill, file));
+    if (fill.Rules) {
+        m_view.SetChecked(C::RadioButton1, *fill.Rules == PlanRules::Vfr);
+        m_view.SetChecked(C::RadioButton2, *fill.Rules == PlanRules::Ifr);
+    }
+    m_view.SetText(C::FlightPlanNote, DescribePlanFill(fill, file));
+    m_view.Show(C::FlightPlanNote, true);
+}
+
+void ReportWindowPresenter::ClearPlanNote() {
+    m_view.SetText(C::FlightPlanNote, "");
+    m_view.Show(C::FlightPlanNote, false);
 }
 
 void ReportWindowPresenter::ApplyFlight(const FlightFormFill& flight) {

@@ -66,10 +66,10 @@ public:
     void ChooseFlightPlan();
     // Files dropped on the window: one plan file fills the report, more at once are refused.
     void FilesDropped(const std::vector<std::string>& files);
-    // Fills the entries that a SimBrief or X-Plane plan file has (PlanFill says which) and says in the
-    // line under the fuel what came from which file. An entry the plan lacks keeps what it shows; the
-    // airline box takes only an entry of airline.dat. Nothing is saved. A file that is not a usable
-    // plan is shown in one error box and leaves the window as it was.
+    // Fills the entries that a SimBrief or X-Plane plan file has (PlanFill says which) and shows a note
+    // of what came from which file and what stayed, until New Report or a report from the logbook. An entry
+    // the plan lacks keeps what it shows; the airline box takes only an entry of airline.dat. Nothing is
+    // saved. A file that is not a usable plan is shown in one error box and leaves the window as it was.
     void FillFromPlanFile(const std::string& file);
     // A flight the simulator recorded, entered as the pilot would: departure and arrival in UTC with
     // no time-zone change, fuel, altitude and speed, and the airports where the simulator named them.
@@ -93,6 +93,7 @@ private:
     TodayFunction ReportDay() const;
     void SetTextIfDifferent(TForm2Control field, const std::string& text);
     void ShowPlanFill(const PlanFill& fill, const std::string& file);
+    void ClearPlanNote();
     void SetClock(TForm2ScrollBar control, const std::string& text);
 
     ReportWindowView& m_view;

@@ -41,7 +41,7 @@ bool HoldsAnything(const FlightPlanFacts& facts) {
          {&facts.AirlineCode, &facts.FlightNumber, &facts.AircraftName, &facts.AircraftType,
           &facts.DepartureCode, &facts.DepartureName, &facts.DestinationCode, &facts.DestinationName,
           &facts.Route, &facts.CruiseAltitude, &facts.CruiseSpeed, &facts.EnrouteBurn, &facts.TaxiFuel,
-          &facts.PassengerCount, &facts.ScheduledOut, &facts.ScheduledIn}) {
+          &facts.PassengerCount, &facts.ScheduledOut, &facts.ScheduledIn, &facts.FlightRules}) {
         if (item->has_value())
             return true;
     }

@@ -33,6 +33,7 @@ struct FlightPlanFacts {
     std::optional<std::string> PassengerCount;
     std::optional<std::string> ScheduledOut; // off-block, UTC, seconds since 1970
     std::optional<std::string> ScheduledIn;  // on-block, UTC, seconds since 1970
+    std::optional<std::string> FlightRules;  // the ICAO flight plan's letter: I, V, Y or Z
 };
 
 // Larger files are refused unread: a real plan is a few hundred kilobytes at most.

@@ -1,5 +1,6 @@
 #include "plan/PlanFill.h"
 
+#include "common/FuelDensity.h"
 #include "common/TextEncoding.h"
 
 #include <algorithm>
@@ -40,6 +41,12 @@ std::string Quoted(const std::string& value) {
     if (CharacterCount(value) <= kShown)
         return "\"" + value + "\"";
     return "\"" + FirstCharacters(value, kShown) + "...\"";
+}
+
+// A plan's code inside a sentence, as a pilot would write it: bare, and kept short as Quoted keeps it.
+std::string Bare(const std::string& value) {
+    const std::string quoted = Quoted(value);
+    return quoted.substr(1, quoted.size() - 2);
 }
 
 bool Fits(const std::string& value, std::size_t limit) {
@@ -168,15 +175,61 @@ std::string UnitName(const std::optional<std::string>& unit) {
     return std::string();
 }
 
-// The shortened route: whole waypoints only, as many as fit.
-std::string ShortenedRoute(const std::string& route) {
-    const std::string head = FirstCharacters(route, kRouteCharacters);
+// The route shortened to limit characters: whole waypoints only, as many as fit.
+std::string ShortenedRoute(const std::string& route, std::size_t limit = kRouteCharacters) {
+    const std::string head = FirstCharacters(route, limit);
     if (head.size() < route.size() && route[head.size()] != ' ') {
         const std::size_t lastBlank = head.rfind(' ');
         if (lastBlank != std::string::npos)
             return head.substr(0, lastBlank);
     }
     return head;
+}
+
+std::string FirstWord(const std::string& text) {
+    return text.substr(0, text.find(' '));
+}
+
+std::string LastWord(const std::string& text) {
+    const std::size_t blank = text.rfind(' ');
+    return blank == std::string::npos ? text : text.substr(blank + 1);
+}
+
+// A decimal with the given number of places, written by hand: the C library's formatting follows the
+// locale, which may want a comma.
+std::string Fixed(double value, int places) {
+    long long scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    const long long scaled = std::llround(value * static_cast<double>(scale));
+    std::string text = std::to_string(scaled / scale);
+    if (places > 0) {
+        std::string fraction = std::to_string(scaled % scale);
+        text += "." + std::string(static_cast<std::size_t>(places) - fraction.size(), '0') + fraction;
+    }
+    return text;
+}
+
+// The ICAO type designators of the piston aircraft that burn avgas; every other aircraft is taken to
+// burn jet fuel, as the turbine aircraft that flight planners are mostly used for do (and the diesel
+// pistons such as the DA40 NG and DA42 do too).
+constexpr const char* kAvgasTypes[] = {
+    "AA5",  "BE23", "BE33", "BE35", "BE36", "BE55", "BE58", "BE76", "BL8",  "C120", "C140", "C150", "C152",
+    "C162", "C170", "C172", "C177", "C180", "C182", "C185", "C195", "C206", "C207", "C210", "C310", "C340",
+    "C414", "C421", "C72R", "C77R", "C82R", "COL3", "COL4", "DR40", "DV20", "G115", "J3",   "M20P", "M20T",
+    "P210", "P28A", "P28B", "P28R", "P28T", "P32R", "PA11", "PA12", "PA18", "PA20", "PA22", "PA24", "PA27",
+    "PA28", "PA30", "PA31", "PA32", "PA34", "PA38", "PA44", "PA46", "RV4",  "RV6",  "RV7",  "RV8",  "RV9",
+    "RV10", "RV12", "RV14", "S22T", "SR20", "SR22", "TB10", "TB20", "TB21",
+};
+
+FuelKind FuelOf(const std::optional<std::string>& aircraftType) {
+    if (aircraftType) {
+        for (const char* type : kAvgasTypes) {
+            if (FoldedCase(*aircraftType) == type)
+                return FuelKind::Avgas;
+        }
+    }
+    return FuelKind::JetFuel;
 }
 
 class Filler {
@@ -234,9 +287,29 @@ void FillFuel(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
         filler.Note("fuel " + Quoted(!burn ? *facts.EnrouteBurn : *facts.TaxiFuel) + " is not a number");
         return;
     }
-    fill.FuelUnit = UnitName(facts.WeightUnit);
-    const std::string total = std::to_string(std::llround(*burn + *taxi));
-    filler.Text(fill.Fuel, "fuel", total, kFuelCharacters);
+    // The form's field is fuel used in US gallons; the plan weighs it.
+    const std::string unit = UnitName(facts.WeightUnit);
+    const std::string weight = std::to_string(std::llround(*burn + *taxi));
+    if (unit.empty()) {
+        filler.Note("the fuel stayed, as the plan does not say whether its " + weight + " are kg or lb");
+        return;
+    }
+    const FuelKind kind = FuelOf(facts.AircraftType);
+    const FuelDensity& density = DensityOf(kind);
+    const double gallons =
+        unit == "kg" ? KilogramsToUsGallons(*burn + *taxi, kind) : PoundsToUsGallons(*burn + *taxi, kind);
+    const std::string total = std::to_string(std::llround(gallons));
+    const std::string perGallon =
+        unit == "kg" ? Fixed(density.KgPerUsGallon, 2) + " kg" : Fixed(density.LbPerUsGallon, 1) + " lb";
+    const std::string figure = weight + " " + unit + " of " + density.Name + " = " + total + " US gal at " +
+                               perGallon + " per US gal";
+    if (Fits(total, kFuelCharacters)) {
+        fill.Fuel = total;
+        fill.FuelNote = "fuel used: " + figure;
+    } else {
+        filler.Note("the fuel stayed: " + figure + ", longer than the field's " +
+                    std::to_string(kFuelCharacters) + " digits");
+    }
 }
 
 void FillAboard(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
@@ -268,23 +341,93 @@ void FillTimes(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
         fill.TimeZoneChange = 0;
 }
 
-void FillAirline(const FlightPlanFacts& facts, const std::vector<std::string>& entries, PlanFill& fill,
-                 Filler& filler) {
+// Fills the airline box; whether the plan is for one of the pilot's own lines.
+bool FillAirline(const FlightPlanFacts& facts, const std::vector<std::string>& entries, const OwnLines& own,
+                 PlanFill& fill, Filler& filler) {
     if (!facts.AirlineCode)
-        return;
+        return false;
+    const bool ownCode =
+        !own.Airline.empty() && !own.Code.empty() && FoldedCase(*facts.AirlineCode) == FoldedCase(own.Code);
+    if (ownCode) {
+        // The lines' code names no airline of the list: the own airline's entry is the one it means.
+        for (const std::string& entry : entries) {
+            if (ShowSameText(entry, own.Airline)) {
+                fill.Airline = entry;
+                return true;
+            }
+        }
+        filler.Note("the airline stayed, as " + Bare(own.Airline) + " is not one of your airlines yet");
+        return true;
+    }
     std::string match;
     switch (MatchAirline(*facts.AirlineCode, entries, match)) {
     case AirlineMatch::One:
         fill.Airline = match;
-        break;
+        return !own.Airline.empty() && ShowSameText(match, own.Airline);
     case AirlineMatch::None:
-        filler.Note("the airline stayed, as " + Quoted(*facts.AirlineCode) + " is not in airline.dat");
+        filler.Note("the airline stayed, as " + Bare(*facts.AirlineCode) +
+                    " is not one of your airlines yet");
         break;
     case AirlineMatch::Several:
-        filler.Note("the airline stayed, as " + Quoted(*facts.AirlineCode) +
-                    " matches several entries of airline.dat");
+        filler.Note("the airline stayed, as " + Bare(*facts.AirlineCode) + " fits several of your airlines");
         break;
     }
+    return false;
+}
+
+// The flight: for the own lines the line's four digits, else the airline's code and the number.
+void FillFlight(const FlightPlanFacts& facts, bool ownLine, const OwnLines& own, PlanFill& fill,
+                Filler& filler) {
+    if (!facts.FlightNumber)
+        return;
+    if (!ownLine) {
+        filler.Text(fill.FlightCode, "flight", facts.AirlineCode.value_or("") + *facts.FlightNumber,
+                    kFlightCodeCharacters);
+        return;
+    }
+    const std::string& number = *facts.FlightNumber;
+    if (IsDigits(number) && number.size() <= 4)
+        fill.FlightCode = std::string(4 - number.size(), '0') + number;
+    else
+        filler.Note("the flight stayed, as " + Bare(own.Code) + " lines take the line's four digits and " +
+                    Quoted(number) + " is not a line number");
+}
+
+// The route: for the own lines with the departure and arrival airports' IDs at its ends, which the
+// shortening keeps; else the plan's route alone.
+void FillRoute(const FlightPlanFacts& facts, bool ownLine, PlanFill& fill, Filler& filler) {
+    std::string route = facts.Route.value_or("");
+    std::string tail;
+    if (ownLine) {
+        if (facts.DepartureCode && FirstWord(route) != *facts.DepartureCode)
+            route = route.empty() ? *facts.DepartureCode : *facts.DepartureCode + " " + route;
+        if (facts.DestinationCode && LastWord(route) != *facts.DestinationCode)
+            tail = *facts.DestinationCode;
+    }
+    if (route.empty() && tail.empty())
+        return;
+    const std::size_t tailCharacters = tail.empty() ? 0 : CharacterCount(tail) + (route.empty() ? 0 : 1);
+    if (tailCharacters > kRouteCharacters) {
+        filler.Note("the route stayed, as the destination " + Quoted(tail) + " is longer than the field");
+        return;
+    }
+    const std::string head = ShortenedRoute(route, kRouteCharacters - tailCharacters);
+    const bool shortened = head.size() < route.size();
+    fill.Route = head + (head.empty() || tail.empty() ? "" : " ") + tail;
+    if (shortened)
+        filler.Note("the route was shortened to the field's " + std::to_string(kRouteCharacters) +
+                    " characters");
+}
+
+void FillRules(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
+    if (!facts.FlightRules)
+        return;
+    if (*facts.FlightRules == "I")
+        fill.Rules = PlanRules::Ifr;
+    else if (*facts.FlightRules == "V")
+        fill.Rules = PlanRules::Vfr;
+    else
+        filler.Note("VFR/IFR stayed, as the plan changes between IFR and VFR on the way");
 }
 
 } // namespace
@@ -298,13 +441,12 @@ std::size_t CharacterCount(const std::string& text) {
     return count;
 }
 
-PlanFill FillFromPlan(const FlightPlanFacts& facts, const std::vector<std::string>& airlineEntries) {
+PlanFill FillFromPlan(const FlightPlanFacts& facts, const std::vector<std::string>& airlineEntries,
+                      const OwnLines& ownLines) {
     PlanFill fill;
     Filler filler(fill);
-    FillAirline(facts, airlineEntries, fill, filler);
-    if (facts.FlightNumber)
-        filler.Text(fill.FlightCode, "flight", facts.AirlineCode.value_or("") + *facts.FlightNumber,
-                    kFlightCodeCharacters);
+    const bool ownLine = FillAirline(facts, airlineEntries, ownLines, fill, filler);
+    FillFlight(facts, ownLine, ownLines, fill, filler);
     FillAboard(facts, fill, filler);
     if (facts.AircraftName && !Fits(*facts.AircraftName, kAircraftCharacters) && facts.AircraftType)
         filler.Text(fill.Aircraft, "aircraft", facts.AircraftType, kAircraftCharacters);
@@ -312,16 +454,12 @@ PlanFill FillFromPlan(const FlightPlanFacts& facts, const std::vector<std::strin
         filler.Text(fill.Aircraft, "aircraft", facts.AircraftName ? facts.AircraftName : facts.AircraftType,
                     kAircraftCharacters);
     FillAirports(facts, fill, filler);
-    if (facts.Route) {
-        fill.Route = ShortenedRoute(*facts.Route);
-        if (fill.Route->size() < facts.Route->size())
-            filler.Note("the route was shortened to the field's " + std::to_string(kRouteCharacters) +
-                        " characters");
-    }
+    FillRoute(facts, ownLine, fill, filler);
     filler.Number(fill.Speed, "cruise speed", facts.CruiseSpeed, kSpeedCharacters);
     filler.Number(fill.Altitude, "altitude", facts.CruiseAltitude, kAltitudeCharacters);
     FillFuel(facts, fill, filler);
     FillTimes(facts, fill, filler);
+    FillRules(facts, fill, filler);
     return fill;
 }
 
@@ -334,13 +472,14 @@ std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName) 
     add(fill.Airline.has_value(), "airline");
     add(fill.FlightCode.has_value(), "flight");
     add(fill.Aboard.has_value(), "no. aboard");
+    add(fill.Rules.has_value(), fill.Rules == PlanRules::Ifr ? "IFR" : "VFR");
     add(fill.Aircraft.has_value(), "aircraft");
     add(fill.Departure.has_value(), "departure");
     add(fill.Destination.has_value(), "destination");
     add(fill.Route.has_value(), "route");
     add(fill.Speed.has_value(), "cruise speed");
     add(fill.Altitude.has_value(), "altitude");
-    add(fill.Fuel.has_value(), fill.FuelUnit.empty() ? "fuel" : "fuel in " + fill.FuelUnit);
+    add(fill.Fuel.has_value(), "fuel in US gal");
     if (fill.DepartureTime && fill.ArrivalTime)
         add(true, "times in UTC");
     else
@@ -358,15 +497,22 @@ std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName) 
     std::string fields;
     for (std::size_t i = 0; i < filled.size(); ++i)
         fields += (i == 0 ? "" : ", ") + filled[i];
-    if (fill.Notes.empty())
+    if (fill.Notes.empty() && fill.FuelNote.empty())
         return filled.empty() ? "Nothing filled from " + shownName + "."
                               : "Filled from " + shownName + ": " + fields + ".";
-    // What stayed comes first, so that a window that cuts the line short cuts the list of fields.
-    std::string line = "From " + shownName + ": ";
-    for (std::size_t i = 0; i < fill.Notes.size(); ++i)
-        line += (i == 0 ? "" : "; ") + fill.Notes[i];
-    line += filled.empty() ? ". Nothing filled." : ". Filled: " + fields + ".";
-    return line;
+    // What stayed comes first, each on a line of its own, then how the fuel was reckoned.
+    const auto sentence = [](std::string text) {
+        if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+            text[0] = static_cast<char>(text[0] - 'a' + 'A');
+        return text + ".";
+    };
+    std::string text = "From " + shownName + ":";
+    for (const std::string& note : fill.Notes)
+        text += "\n" + sentence(note);
+    if (!fill.FuelNote.empty())
+        text += "\n" + sentence(fill.FuelNote);
+    text += filled.empty() ? "\nNothing filled." : "\nFilled: " + fields + ".";
+    return text;
 }
 
 } // namespace pimalorvesta

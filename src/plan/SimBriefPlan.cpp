@@ -49,6 +49,8 @@ constexpr ItemPlace kItemPlaces[] = {
     {"weights", "pax_count", &FlightPlanFacts::PassengerCount},
     {"times", "sched_out", &FlightPlanFacts::ScheduledOut},
     {"times", "sched_in", &FlightPlanFacts::ScheduledIn},
+    // The whole ICAO message, narrowed to its flight rules once read.
+    {"atc", "flightplan_text", &FlightPlanFacts::FlightRules},
 };
 
 bool Named(const pugi::xml_node& node, const char* name) {
@@ -102,6 +104,23 @@ std::string MalformedReason(const std::string& content, const pugi::xml_parse_re
     return reason;
 }
 
+// The flight rules of the ICAO flight plan message that the OFP carries, "(FPL-KMA412-IS -A320/M-...":
+// the letter after the aircraft identification; nothing for a text of another shape.
+std::optional<std::string> FlightRulesOf(const std::optional<std::string>& message) {
+    if (!message)
+        return std::nullopt;
+    const std::size_t start = message->find("(FPL-");
+    if (start == std::string::npos)
+        return std::nullopt;
+    const std::size_t dash = message->find('-', start + 5);
+    if (dash == std::string::npos || dash + 1 >= message->size())
+        return std::nullopt;
+    const char rules = (*message)[dash + 1];
+    if (std::strchr("IVYZ", rules) == nullptr || rules == '\0')
+        return std::nullopt;
+    return std::string(1, rules);
+}
+
 } // namespace
 
 FlightPlanFacts ParseSimBriefPlan(const std::string& content, const std::string& fileName) {
@@ -131,6 +150,7 @@ FlightPlanFacts ParseSimBriefPlan(const std::string& content, const std::string&
     FlightPlanFacts facts;
     facts.Format = PlanFormat::SimBrief;
     ReadItems(root, facts);
+    facts.FlightRules = FlightRulesOf(facts.FlightRules);
     return facts;
 }
 

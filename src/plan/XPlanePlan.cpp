@@ -1,6 +1,7 @@
 #include "plan/XPlanePlan.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -87,9 +88,23 @@ std::optional<long> WholeFeet(std::string_view text) {
 }
 
 struct Waypoint {
+    std::string_view Type;
     std::string_view Identifier;
-    bool IsTerminal; // the departure or destination itself
+    std::string_view Via; // the airway or keyword column of version 1100; empty in the legacy format
+    std::optional<long> Feet;
 };
+
+bool IsAirport(const Waypoint& waypoint) {
+    return waypoint.Type == "1";
+}
+
+bool LeadsOut(const Waypoint& waypoint) {
+    return waypoint.Via == "ADEP" || waypoint.Via == "DEP";
+}
+
+bool LeadsIn(const Waypoint& waypoint) {
+    return waypoint.Via == "ADES" || waypoint.Via == "DES";
+}
 
 std::optional<std::string> Text(std::string_view text) {
     return PlanText(std::string(text));
@@ -101,7 +116,6 @@ FlightPlanFacts ParseXPlanePlan(const std::string& content, const std::string& f
     FlightPlanFacts facts;
     facts.Format = PlanFormat::XPlane;
     std::vector<Waypoint> waypoints;
-    long highest = 0;
     bool legacy = false;
     bool headerSeen = false;
     ForEachLine(content, [&](std::size_t number, const Tokens& line) {
@@ -125,38 +139,61 @@ FlightPlanFacts ParseXPlanePlan(const std::string& content, const std::string& f
         const std::size_t columns = legacy ? 5 : 6;
         if (line.size() < columns || !IsWholeNumber(line[0]))
             return true;
-        const std::string_view altitude = legacy ? line[2] : line[3];
-        if (const std::optional<long> feet = WholeFeet(altitude); feet && *feet > highest)
-            highest = *feet;
-        bool terminal = false;
-        if (!legacy) {
-            const std::string_view via = line[2];
-            terminal = via == "ADEP" || via == "ADES" || via == "DEP" || via == "DES";
-        }
-        waypoints.push_back({line[1], terminal});
+        // Type 0 is an unused slot: X-Plane 9 and 10 pad their plans with "0 ---- 0 0.000000 0.000000"
+        // after the destination, whatever the count line says.
+        if (line[0].find_first_not_of('0') == std::string_view::npos)
+            return true;
+        waypoints.push_back({line[0].substr(line[0].find_first_not_of('0')), line[1], legacy ? "" : line[2],
+                             WholeFeet(legacy ? line[2] : line[3])});
         return true;
     });
     if (!headerSeen)
         ThrowUnusablePlan(fileName,
                           "it is neither a SimBrief flight plan (XML) nor an X-Plane flight plan (.fms)");
 
-    if (legacy && !waypoints.empty()) {
-        // The legacy format names no airports apart: the first and last entries are where the flight
-        // starts and ends.
-        facts.DepartureCode = Text(waypoints.front().Identifier);
-        waypoints.front().IsTerminal = true;
-        if (waypoints.size() > 1) {
-            facts.DestinationCode = Text(waypoints.back().Identifier);
-            waypoints.back().IsTerminal = true;
-        }
+    // Where the flight starts and ends among the rows: the rows that the keyword column names, else
+    // the first and the last airport. A plan may start at a parking position or another point before
+    // its first airport; such a point is neither the departure nor part of the route.
+    std::optional<std::size_t> start;
+    std::optional<std::size_t> end;
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        if (!start && LeadsOut(waypoints[i]))
+            start = i;
+        if (LeadsIn(waypoints[i]))
+            end = i;
     }
+    std::vector<std::size_t> airports;
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        if (IsAirport(waypoints[i]))
+            airports.push_back(i);
+    }
+    if (!start && !airports.empty() && (!end || airports.front() < *end))
+        start = airports.front();
+    if (!end && !airports.empty() && (!start || airports.back() > *start))
+        end = airports.back();
+    if (legacy && airports.empty() && !waypoints.empty()) {
+        // A legacy plan without airport rows still starts and ends at its first and last rows.
+        start = 0;
+        if (waypoints.size() > 1)
+            end = waypoints.size() - 1;
+    }
+    if (start && !facts.DepartureCode)
+        facts.DepartureCode = Text(waypoints[*start].Identifier);
+    if (end && !facts.DestinationCode)
+        facts.DestinationCode = Text(waypoints[*end].Identifier);
+
+    // The route and the cruise altitude come from the rows between the two: the airports' rows carry
+    // their elevation, which is no cruise level.
     std::string route;
-    for (const Waypoint& waypoint : waypoints) {
-        if (waypoint.IsTerminal)
-            continue;
+    long highest = 0;
+    const std::size_t first = start ? *start + 1 : 0;
+    const std::size_t last = end ? *end : waypoints.size();
+    for (std::size_t i = first; i < last; ++i) {
         if (!route.empty())
             route += ' ';
-        route += waypoint.Identifier;
+        route += waypoints[i].Identifier;
+        if (waypoints[i].Feet && *waypoints[i].Feet > highest)
+            highest = *waypoints[i].Feet;
     }
     facts.Route = PlanText(route);
     if (highest > 0)

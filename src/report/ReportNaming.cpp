@@ -73,6 +73,14 @@ std::string SuffixForAirline(const std::string& airline) {
     return std::string();
 }
 
+std::string AirlineWithSuffix(const std::string& suffix) {
+    for (const SuffixEntry& entry : kSuffixTable) {
+        if (suffix == entry.suffix)
+            return entry.airline;
+    }
+    return std::string();
+}
+
 std::string ReportFileName(std::uint32_t number, const std::string& airline) {
     const std::string padded = "0000" + std::to_string(number);
     return "REP" + padded.substr(padded.size() - 5) + SuffixInUse(airline);

@@ -71,6 +71,9 @@ private:
 // one (exact, case-sensitive match), otherwise empty.
 std::string SuffixForAirline(const std::string& airline);
 
+// The airline whose reports get suffix, the other way round; empty for a suffix no airline has.
+std::string AirlineWithSuffix(const std::string& suffix);
+
 // "REP" + number padded to five digits + the airline's suffix, or ".TXT" without one.
 std::string ReportFileName(std::uint32_t number, const std::string& airline);
 

@@ -1,5 +1,7 @@
 #include "sim/XPlaneProtocol.h"
 
+#include "common/FuelDensity.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -29,10 +31,6 @@ enum Ref : std::size_t {
 
 constexpr double kKnotsPerMeterPerSecond = 1.9438444924406048;
 constexpr double kFeetPerMeter = 3.280839895013123;
-// X-Plane weighs fuel in kilograms; the form wants US gallons. Piston engines burn avgas, the others
-// jet fuel (kilograms per US gallon).
-constexpr double kAvgasKgPerGallon = 2.72;
-constexpr double kJetFuelKgPerGallon = 3.04;
 
 std::int32_t ReadInt32(const unsigned char* at) {
     const std::uint32_t bits = static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
@@ -203,7 +201,8 @@ SimSample XPlaneSampleAssembler::Sample(std::int64_t computerUtc) const {
     // Engine types 0 and 1 are carburetted and injected piston engines.
     const double engineType = at(EngineType);
     const bool piston = engineType == 0 || engineType == 1;
-    sample.FuelGallons = at(FuelKg) / (piston ? kAvgasKgPerGallon : kJetFuelKgPerGallon);
+    // X-Plane weighs fuel in kilograms; piston engines burn avgas, the others jet fuel.
+    sample.FuelGallons = KilogramsToUsGallons(at(FuelKg), piston ? FuelKind::Avgas : FuelKind::JetFuel);
     return sample;
 }
 

@@ -4,6 +4,7 @@
 #include "FormsFixture.h"
 #include "common/TextFile.h"
 #include "plan/PlanFill.h"
+#include "report/ReportNaming.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -72,7 +73,7 @@ TEST_F(FlightPlanPresenterTest, ButtonFillsEveryFieldOfAFullPlanAndSavesNothing)
     EXPECT_EQ(Shown(TForm2Control::Memo1), "SOBRA4G SOBRA Y163 NATOR N850 ABNED DCT TRA");
     EXPECT_EQ(Shown(TForm2Control::Edit5), "447");
     EXPECT_EQ(Shown(TForm2Control::Edit6), "34000");
-    EXPECT_EQ(Shown(TForm2Control::Edit7), "2615");
+    EXPECT_EQ(Shown(TForm2Control::Edit7), "860");
     // 08:05 to 09:15 UTC, no zone change: the arrow controls stand where the pilot would have put them.
     EXPECT_EQ(Shown(TForm2Control::Edit8), "08");
     EXPECT_EQ(Shown(TForm2Control::Edit9), "05");
@@ -86,10 +87,12 @@ TEST_F(FlightPlanPresenterTest, ButtonFillsEveryFieldOfAFullPlanAndSavesNothing)
     EXPECT_EQ(Position(TForm2Control::TZ_scrollbar), 0);
     EXPECT_EQ(Shown(TForm2Control::Edit10), "01");
     EXPECT_EQ(Shown(TForm2Control::Edit11), "10");
-    EXPECT_EQ(
-        Shown(TForm2Control::FlightPlanLabel),
-        "Filled from ofp-kgs.xml: airline, flight, no. aboard, aircraft, departure, destination, route, "
-        "cruise speed, altitude, fuel in kg, times in UTC.");
+    EXPECT_EQ(Shown(TForm2Control::FlightPlanNote),
+              "From ofp-kgs.xml:\n"
+              "Fuel used: 2615 kg of jet fuel = 860 US gal at 3.04 kg per US gal.\n"
+              "Filled: airline, flight, no. aboard, aircraft, departure, destination, route, cruise speed, "
+              "altitude, fuel in US gal, times in UTC.");
+    EXPECT_TRUE(m_reportView.Of(TForm2Control::FlightPlanNote).Shown);
 
     // The report is what the window shows; nothing was written, the caption still has no name.
     const ReportEntries entries = m_report->Entries();
@@ -117,21 +120,78 @@ TEST_F(FlightPlanPresenterTest, FieldsThePlanLacksAndAnUnknownAirlineStay) {
     EXPECT_EQ(Shown(TForm2Control::Edit7), "1200");
     EXPECT_EQ(Shown(TForm2Control::Edit8), "10");
     EXPECT_EQ(Shown(TForm2Control::Edit14), "2");
-    EXPECT_EQ(Shown(TForm2Control::FlightPlanLabel),
+    EXPECT_EQ(Shown(TForm2Control::FlightPlanNote),
               "Filled from xplane11.fms: departure, destination, route, altitude.");
 
     m_report->FilesDropped({PlanFixture("ofp-lbs.xml")});
     EXPECT_TRUE(Events().empty()) << Events().front();
     EXPECT_EQ(Shown(TForm2Control::Airlinebox), airline);
     EXPECT_EQ(Shown(TForm2Control::Edit1), "AAL2417");
-    EXPECT_EQ(Shown(TForm2Control::Edit7), "25453");
+    EXPECT_EQ(Shown(TForm2Control::Edit7), "3799");
     EXPECT_EQ(Shown(TForm2Control::Edit14), "0");
     EXPECT_EQ(CharacterCount(Shown(TForm2Control::Memo1)), 122u);
-    EXPECT_EQ(
-        Shown(TForm2Control::FlightPlanLabel),
-        "From ofp-lbs.xml: the airline stayed, as \"AAL\" is not in airline.dat; the route was shortened "
-        "to the field's 127 characters. Filled: flight, no. aboard, aircraft, departure, destination, "
-        "route, cruise speed, altitude, fuel in lb, times in UTC.");
+    EXPECT_EQ(Shown(TForm2Control::FlightPlanNote),
+              "From ofp-lbs.xml:\n"
+              "The airline stayed, as AAL is not one of your airlines yet.\n"
+              "The route was shortened to the field's 127 characters.\n"
+              "Fuel used: 25453 lb of jet fuel = 3799 US gal at 6.7 lb per US gal.\n"
+              "Filled: flight, no. aboard, aircraft, departure, destination, route, cruise speed, altitude, "
+              "fuel in US gal, times in UTC.");
+}
+
+// A plan for one of the airline's own lines: the airline whose reports get ".QVA", the flight as the
+// line's four digits, the route between the airports' IDs, IFR from the plan; the report is then
+// named as such a report is.
+TEST_F(FlightPlanPresenterTest, OwnLinePlanFillsWhatTheFormsHintsAskFor) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    AppendTextLine("airline.dat", "Kormira Island Airways");
+    m_reportView.Check(TForm2Control::RadioButton1);
+    ASSERT_TRUE(m_reportView.Of(TForm2Control::RadioButton1).Checked);
+
+    m_report->FilesDropped({PlanFixture("ofp-short-haul-own-line-kgs.xml")});
+
+    EXPECT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(Shown(TForm2Control::Airlinebox), "Kormira Island Airways");
+    EXPECT_EQ(Shown(TForm2Control::Edit1), "0050");
+    EXPECT_EQ(Shown(TForm2Control::Memo1),
+              "LOWW LANUX1C LANUX UM984 MEDIX UL725 RUBKO L602 NOTGO UL602 SUVAS EGLL");
+    EXPECT_EQ(Shown(TForm2Control::Edit7), "2356");
+    EXPECT_TRUE(m_reportView.Of(TForm2Control::RadioButton2).Checked);
+    EXPECT_FALSE(m_reportView.Of(TForm2Control::RadioButton1).Checked);
+    EXPECT_EQ(m_report->Entries().Rules, FlightRules::Ifr);
+    EXPECT_EQ(SuffixForAirline(m_report->Entries().Airline), ".QVA");
+    EXPECT_EQ(Shown(TForm2Control::FlightPlanNote),
+              "From ofp-short-haul-own-line-kgs.xml:\n"
+              "Fuel used: 7162 kg of jet fuel = 2356 US gal at 3.04 kg per US gal.\n"
+              "Filled: airline, flight, no. aboard, IFR, aircraft, departure, destination, route, cruise "
+              "speed, altitude, fuel in US gal, times in UTC.");
+}
+
+// The note speaks of the plan just filled in: New Report and a report from the logbook put it away.
+TEST_F(FlightPlanPresenterTest, NoteGoesWithNewReportAndWithAReportFromTheLogbook) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const auto noteShown = [this] { return m_reportView.Of(TForm2Control::FlightPlanNote).Shown; };
+    m_report->FilesDropped({PlanFixture("ofp-lbs.xml")});
+    ASSERT_TRUE(noteShown());
+    ASSERT_FALSE(Shown(TForm2Control::FlightPlanNote).empty());
+
+    m_mainView.Click(forms::TForm1Button::Button1); // "New Report"
+    EXPECT_EQ(Shown(TForm2Control::FlightPlanNote), "");
+    EXPECT_FALSE(noteShown());
+    // The entries stay as the template of the new report, as they always do.
+    EXPECT_EQ(Shown(TForm2Control::Edit1), "AAL2417");
+
+    m_report->FilesDropped({PlanFixture("xplane11.fms")});
+    ASSERT_TRUE(noteShown());
+    ParsedReport stored;
+    stored.Entries.Airline = "KorMira Island Airways";
+    stored.Entries.FlightCode = "0050";
+    stored.Date = CalendarDate{2024, 6, 20};
+    m_report->LoadReport(stored, "REP00050.QVA");
+    EXPECT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(Shown(TForm2Control::Edit1), "0050");
+    EXPECT_EQ(Shown(TForm2Control::FlightPlanNote), "");
+    EXPECT_FALSE(noteShown());
 }
 
 // A plan that cannot be used, a cancelled chooser and a drop of several files change nothing.

@@ -25,7 +25,7 @@ inline std::vector<const std::optional<std::string>*> PlanItems(const FlightPlan
             &facts.DepartureCode, &facts.DepartureName,  &facts.DestinationCode, &facts.DestinationName,
             &facts.Route,         &facts.CruiseAltitude, &facts.CruiseSpeed,     &facts.EnrouteBurn,
             &facts.TaxiFuel,      &facts.WeightUnit,     &facts.PassengerCount,  &facts.ScheduledOut,
-            &facts.ScheduledIn};
+            &facts.ScheduledIn,   &facts.FlightRules};
 }
 
 // Every run of letters and digits of text occurs in content: the item came from the file, not from
@@ -94,9 +94,15 @@ inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
     CheckField(
         fill.FlightCode, kFlightCodeCharacters,
         [&](const std::string& value) {
-            return facts.FlightNumber && value == facts.AirlineCode.value_or("") + *facts.FlightNumber;
+            if (!facts.FlightNumber)
+                return false;
+            const std::string& number = *facts.FlightNumber;
+            const bool lineDigits = value.size() == 4 && IsDigitText(value) && IsDigitText(number) &&
+                                    number.size() <= 4 &&
+                                    value == std::string(4 - number.size(), '0') + number;
+            return lineDigits || value == facts.AirlineCode.value_or("") + number;
         },
-        "the flight is the plan's airline code and flight number");
+        "the flight is the plan's airline code and flight number, or a line's four digits");
     CheckField(
         fill.Aboard, kAboardCharacters,
         [&](const std::string& value) {
@@ -123,9 +129,36 @@ inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
     CheckField(
         fill.Route, kRouteCharacters,
         [&](const std::string& value) {
-            return facts.Route && facts.Route->compare(0, value.size(), value) == 0;
+            const auto beginsRoute = [&](const std::string& part) {
+                return part.empty() || (facts.Route && facts.Route->compare(0, part.size(), part) == 0);
+            };
+            if (facts.Route && beginsRoute(value))
+                return true;
+            // An own line's route: the departure's ID before the route's beginning, the arrival's after.
+            for (const bool withDeparture : {false, true}) {
+                for (const bool withArrival : {false, true}) {
+                    std::string middle = value;
+                    const std::string head = withDeparture && facts.DepartureCode ? *facts.DepartureCode : "";
+                    const std::string tail =
+                        withArrival && facts.DestinationCode ? *facts.DestinationCode : "";
+                    if (middle.compare(0, head.size(), head) != 0)
+                        continue;
+                    middle.erase(0, head.size());
+                    if (tail.size() > middle.size() ||
+                        middle.compare(middle.size() - tail.size(), tail.size(), tail) != 0)
+                        continue;
+                    middle.resize(middle.size() - tail.size());
+                    if (!head.empty() && !middle.empty() && middle.front() == ' ')
+                        middle.erase(0, 1);
+                    if (!tail.empty() && !middle.empty() && middle.back() == ' ')
+                        middle.pop_back();
+                    if ((!head.empty() || !tail.empty()) && beginsRoute(middle))
+                        return true;
+                }
+            }
+            return false;
         },
-        "the route is the plan's route or its beginning");
+        "the route is the plan's route or its beginning, between the airports' IDs on an own line");
     CheckField(fill.Speed, kSpeedCharacters, is(facts.CruiseSpeed), "the speed is the plan's");
     CheckField(fill.Altitude, kAltitudeCharacters, is(facts.CruiseAltitude), "the altitude is the plan's");
     CheckField(
@@ -158,10 +191,11 @@ inline void CheckPlanReader(const std::uint8_t* data, std::size_t size, bool wor
     }
     CheckFacts(facts, content, wordsFromContent);
     // The list holds the plan's own airline code among other entries, so matching is exercised.
-    std::vector<std::string> entries = {"KorMira Island Airways", "Kormira Inland Post (KMP)"};
+    std::vector<std::string> entries = {"KorMira Island Airways", "Kormira Island Airways",
+                                        "Kormira Inland Post (KMP)"};
     if (facts.AirlineCode)
         entries.push_back("Airline " + *facts.AirlineCode);
-    CheckFill(facts, FillFromPlan(facts, entries), entries);
+    CheckFill(facts, FillFromPlan(facts, entries, OwnLines{"Kormira Island Airways", "QVA"}), entries);
 }
 
 } // namespace pimalorvesta::fuzzing

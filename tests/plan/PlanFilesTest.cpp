@@ -79,7 +79,54 @@ INSTANTIATE_TEST_SUITE_P(
                                       "DepartureCode=EGLL\n"
                                       "DestinationCode=EGGD\n"
                                       "Route=CPT KENET\n"
-                                      "CruiseAltitude=9000\n"}),
+                                      "CruiseAltitude=9000\n"},
+        // The shapes of plans as their writers make them. X-Plane 9 and 10: a count line one short of the
+        // rows, airports' rows with their elevation, a sixth column on the en-route rows, a
+        // latitude/longitude point, and unused type-0 slots after the destination; no cruise altitude.
+        ReadCase{"xplane9-padded-slots.fms", "X-Plane\n"
+                                             "DepartureCode=LOWW\n"
+                                             "DestinationCode=EDDM\n"
+                                             "Route=SNU ABLOM +48.30_+013.50 NAPSA\n"},
+        // CR LF, and a parking position before the first airport: the airport is the departure.
+        ReadCase{"xplane10-parking-start.fms", "X-Plane\n"
+                                               "DepartureCode=FMMT\n"
+                                               "DestinationCode=FMMI\n"
+                                               "Route=TMV ANTOR\n"
+                                               "CruiseAltitude=12000\n"},
+        // Runways, SID, STAR and approach with their transitions as keyword lines; Denver's elevation on
+        // the ADEP row and Chicago's on the ADES row are no cruise level.
+        ReadCase{"xplane11-sid-star-app.fms", "X-Plane\n"
+                                              "DepartureCode=KDEN\n"
+                                              "DestinationCode=KORD\n"
+                                              "Route=TXO BDF WYNDE\n"},
+        // LF without a line break after the last row; the airports' elevations are left out again.
+        ReadCase{"xplane12-no-final-line-break.fms", "X-Plane\n"
+                                                     "DepartureCode=LOWI\n"
+                                                     "DestinationCode=LOWS\n"
+                                                     "Route=KTI +47.500_+012.500 SBG\n"
+                                                     "CruiseAltitude=11000\n"},
+        // An OFP as SimBrief writes it: sections the report has no field for (navlog, alternate,
+        // times of every kind) between those it reads, the ICAO message over several lines.
+        ReadCase{"ofp-short-haul-own-line-kgs.xml", "SimBrief\n"
+                                                    "AirlineCode=QVA\n"
+                                                    "FlightNumber=50\n"
+                                                    "AircraftName=A320-251N\n"
+                                                    "AircraftType=A20N\n"
+                                                    "DepartureCode=LOWW\n"
+                                                    "DepartureName=VIENNA SCHWECHAT\n"
+                                                    "DestinationCode=EGLL\n"
+                                                    "DestinationName=LONDON HEATHROW\n"
+                                                    "Route=LANUX1C LANUX UM984 MEDIX UL725 RUBKO L602 NOTGO "
+                                                    "UL602 SUVAS\n"
+                                                    "CruiseAltitude=36000\n"
+                                                    "CruiseSpeed=451\n"
+                                                    "EnrouteBurn=6962\n"
+                                                    "TaxiFuel=200\n"
+                                                    "WeightUnit=kgs\n"
+                                                    "PassengerCount=171\n"
+                                                    "ScheduledOut=1718870400\n"
+                                                    "ScheduledIn=1718878200\n"
+                                                    "FlightRules=I\n"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) {
         std::string name = info.param.Fixture;
         for (char& c : name) {
@@ -102,15 +149,16 @@ TEST_F(PlanFilesTest, FullPlanInKilogramsFillsEveryField) {
                           "Route=SOBRA4G SOBRA Y163 NATOR N850 ABNED DCT TRA\n"
                           "Speed=447\n"
                           "Altitude=34000\n"
-                          "Fuel=2615\n"
+                          "Fuel=860\n"
                           "DepartureTime=08:05\n"
                           "ArrivalTime=09:15\n"
                           "TimeZoneChange=0\n"
-                          "FuelUnit=kg\n");
-    EXPECT_EQ(
-        DescribePlanFill(fill, PlanFixture("ofp-kgs.xml")),
-        "Filled from ofp-kgs.xml: airline, flight, no. aboard, aircraft, departure, destination, route, "
-        "cruise speed, altitude, fuel in kg, times in UTC.");
+                          "FuelNote=fuel used: 2615 kg of jet fuel = 860 US gal at 3.04 kg per US gal\n");
+    EXPECT_EQ(DescribePlanFill(fill, PlanFixture("ofp-kgs.xml")),
+              "From ofp-kgs.xml:\n"
+              "Fuel used: 2615 kg of jet fuel = 860 US gal at 3.04 kg per US gal.\n"
+              "Filled: airline, flight, no. aboard, aircraft, departure, destination, route, cruise speed, "
+              "altitude, fuel in US gal, times in UTC.");
 }
 
 TEST_F(PlanFilesTest, FullPlanInPoundsKeepsAnUnknownAirlineAndShortensTheRoute) {
@@ -126,18 +174,78 @@ TEST_F(PlanFilesTest, FullPlanInPoundsKeepsAnUnknownAirlineAndShortensTheRoute) 
               "DCT SAWED DCT BRIGS DCT HOGGS DCT PREPI DCT\n"
               "Speed=452\n"
               "Altitude=37000\n"
-              "Fuel=25453\n"
+              "Fuel=3799\n"
               "DepartureTime=16:00\n"
               "ArrivalTime=20:05\n"
               "TimeZoneChange=0\n"
-              "FuelUnit=lb\n"
-              "Note=the airline stayed, as \"AAL\" is not in airline.dat\n"
+              "FuelNote=fuel used: 25453 lb of jet fuel = 3799 US gal at 6.7 lb per US gal\n"
+              "Note=the airline stayed, as AAL is not one of your airlines yet\n"
               "Note=the route was shortened to the field's 127 characters\n");
-    EXPECT_EQ(
-        DescribePlanFill(fill, "ofp-lbs.xml"),
-        "From ofp-lbs.xml: the airline stayed, as \"AAL\" is not in airline.dat; the route was shortened "
-        "to the field's 127 characters. Filled: flight, no. aboard, aircraft, departure, destination, "
-        "route, cruise speed, altitude, fuel in lb, times in UTC.");
+    EXPECT_EQ(DescribePlanFill(fill, "ofp-lbs.xml"),
+              "From ofp-lbs.xml:\n"
+              "The airline stayed, as AAL is not one of your airlines yet.\n"
+              "The route was shortened to the field's 127 characters.\n"
+              "Fuel used: 25453 lb of jet fuel = 3799 US gal at 6.7 lb per US gal.\n"
+              "Filled: flight, no. aboard, aircraft, departure, destination, route, cruise speed, altitude, "
+              "fuel in US gal, times in UTC.");
+}
+
+// The airline's own line, as the form's hints ask: the line's four digits, the airports' IDs around the
+// route, IFR, and the fuel in gallons of jet fuel.
+TEST_F(PlanFilesTest, ShortHaulOnTheAirlinesOwnLineFillsAsTheFormAsks) {
+    const PlanFill fill = FillFromPlan(ReadFlightPlan(PlanFixture("ofp-short-haul-own-line-kgs.xml")),
+                                       {"KorMira Island Airways", "Kormira Island Airways"},
+                                       OwnLines{"Kormira Island Airways", "QVA"});
+    EXPECT_EQ(Show(fill), "Airline=Kormira Island Airways\n"
+                          "FlightCode=0050\n"
+                          "Aboard=171\n"
+                          "Aircraft=A320-251N\n"
+                          "Departure=LOWW VIENNA SCHWECHAT\n"
+                          "Destination=EGLL LONDON HEATHROW\n"
+                          "Route=LOWW LANUX1C LANUX UM984 MEDIX UL725 RUBKO L602 NOTGO UL602 SUVAS EGLL\n"
+                          "Speed=451\n"
+                          "Altitude=36000\n"
+                          "Fuel=2356\n"
+                          "DepartureTime=08:00\n"
+                          "ArrivalTime=10:10\n"
+                          "TimeZoneChange=0\n"
+                          "Rules=IFR\n"
+                          "FuelNote=fuel used: 7162 kg of jet fuel = 2356 US gal at 3.04 kg per US gal\n");
+}
+
+// A long haul in pounds: 146,398 lb do not fit the field's five digits, their 21,850 gallons do. CR LF
+// and no line break after the last line.
+TEST_F(PlanFilesTest, LongHaulInPoundsFillsTheFuelInGallons) {
+    const PlanFill fill = FillFromPlan(ReadFlightPlan(PlanFixture("ofp-long-haul-lbs.xml")),
+                                       {"KorMira Island Airways", "Kormira Island Airways"},
+                                       OwnLines{"Kormira Island Airways", "QVA"});
+    EXPECT_EQ(Show(fill), "FlightCode=KMA8\n"
+                          "Aboard=352\n"
+                          "Aircraft=BOEING 777-300ER\n"
+                          "Departure=KSFO SAN FRANCISCO INTL\n"
+                          "Destination=RJAA TOKYO NARITA INTL\n"
+                          "Route=SSTIK5 SSTIK DCT OSI DCT ENI J3 DOVIE DCT ONEMU DCT 35N160W DCT 33N170W DCT "
+                          "32N180E DCT 31N170E DCT 30N160E DCT 29N150E DCT\n"
+                          "Speed=488\n"
+                          "Altitude=31000\n"
+                          "Fuel=21850\n"
+                          "DepartureTime=19:00\n"
+                          "ArrivalTime=06:22\n"
+                          "TimeZoneChange=0\n"
+                          "Rules=IFR\n"
+                          "FuelNote=fuel used: 146398 lb of jet fuel = 21850 US gal at 6.7 lb per US gal\n"
+                          "Note=the airline stayed, as KMA is not one of your airlines yet\n"
+                          "Note=the route was shortened to the field's 127 characters\n");
+}
+
+// Padding rows and the airports' elevations, through to the window's note.
+TEST_F(PlanFilesTest, PaddedLegacyPlanEndsAtItsDestination) {
+    const PlanFill fill = FillFromPlan(ReadFlightPlan(PlanFixture("xplane9-padded-slots.fms")), {});
+    EXPECT_EQ(Show(fill), "Departure=LOWW\n"
+                          "Destination=EDDM\n"
+                          "Route=SNU ABLOM +48.30_+013.50 NAPSA\n");
+    EXPECT_EQ(DescribePlanFill(fill, "xplane9-padded-slots.fms"),
+              "Filled from xplane9-padded-slots.fms: departure, destination, route.");
 }
 
 TEST_F(PlanFilesTest, PlanWithoutAltitudeLeavesTheAltitude) {

@@ -49,20 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
                      p.AirlineCode = "KMA";
                      p.FlightNumber = "412";
                  },
-                 "FlightCode=KMA412\nNote=the airline stayed, as \"KMA\" is not in airline.dat\n"},
+                 "FlightCode=KMA412\nNote=the airline stayed, as KMA is not one of your airlines yet\n"},
         FillCase{"FlightNumberAlone", [](FlightPlanFacts& p) { p.FlightNumber = "412"; }, "FlightCode=412\n"},
         FillCase{"FlightOfEightCharacters",
                  [](FlightPlanFacts& p) {
                      p.AirlineCode = "KMA";
                      p.FlightNumber = "12345";
                  },
-                 "FlightCode=KMA12345\nNote=the airline stayed, as \"KMA\" is not in airline.dat\n"},
+                 "FlightCode=KMA12345\nNote=the airline stayed, as KMA is not one of your airlines yet\n"},
         FillCase{"FlightTooLong",
                  [](FlightPlanFacts& p) {
                      p.AirlineCode = "KMA";
                      p.FlightNumber = "123456";
                  },
-                 "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"
+                 "Note=the airline stayed, as KMA is not one of your airlines yet\n"
                  "Note=flight \"KMA123456\" is longer than the field's 8 characters\n"},
         // Aircraft: the name, else the type designator.
         FillCase{"AircraftName",
@@ -123,34 +123,73 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "Note=cruise speed \"M.78\" is not a whole number\n"
                  "Note=altitude \"FL340\" is not a whole number\n"},
-        // Fuel: the burn en route and the taxi fuel, in the plan's unit.
+        // Fuel: the burn en route and the taxi fuel, in US gallons at the density of jet fuel, or of
+        // avgas for a piston aircraft, stated in the plan's unit.
         FillCase{"FuelInKilograms",
                  [](FlightPlanFacts& p) {
                      p.EnrouteBurn = "2415";
                      p.TaxiFuel = "200";
                      p.WeightUnit = "kgs";
                  },
-                 "Fuel=2615\nFuelUnit=kg\n"},
+                 "Fuel=860\nFuelNote=fuel used: 2615 kg of jet fuel = 860 US gal at 3.04 kg per US gal\n"},
+        FillCase{"ShortHaulInKilograms",
+                 [](FlightPlanFacts& p) {
+                     p.EnrouteBurn = "6962";
+                     p.TaxiFuel = "200";
+                     p.WeightUnit = "kgs";
+                     p.AircraftType = "A320";
+                 },
+                 "Aircraft=A320\nFuel=2356\n"
+                 "FuelNote=fuel used: 7162 kg of jet fuel = 2356 US gal at 3.04 kg per US gal\n"},
         FillCase{"FuelInPoundsWithoutTaxi",
                  [](FlightPlanFacts& p) {
                      p.EnrouteBurn = "24853";
                      p.WeightUnit = "LBS";
                  },
-                 "Fuel=24853\nFuelUnit=lb\n"},
+                 "Fuel=3709\nFuelNote=fuel used: 24853 lb of jet fuel = 3709 US gal at 6.7 lb per US gal\n"},
+        // Its pounds do not fit the field's five digits; its gallons do.
+        FillCase{"LongHaulInPounds",
+                 [](FlightPlanFacts& p) {
+                     p.EnrouteBurn = "145398";
+                     p.TaxiFuel = "1000";
+                     p.WeightUnit = "lbs";
+                     p.AircraftType = "B77W";
+                 },
+                 "Aircraft=B77W\nFuel=21850\n"
+                 "FuelNote=fuel used: 146398 lb of jet fuel = 21850 US gal at 6.7 lb per US gal\n"},
+        FillCase{
+            "PistonInPounds",
+            [](FlightPlanFacts& p) {
+                p.EnrouteBurn = "54";
+                p.TaxiFuel = "6";
+                p.WeightUnit = "lbs";
+                p.AircraftType = "C172";
+            },
+            "Aircraft=C172\nFuel=10\nFuelNote=fuel used: 60 lb of avgas = 10 US gal at 6.0 lb per US gal\n"},
+        FillCase{"PistonInKilogramsTypeInSmallLetters",
+                 [](FlightPlanFacts& p) {
+                     p.EnrouteBurn = "100";
+                     p.WeightUnit = "kgs";
+                     p.AircraftType = "p28a";
+                 },
+                 "Aircraft=p28a\nFuel=37\nFuelNote=fuel used: 100 kg of avgas = 37 US gal at 2.72 kg per US "
+                 "gal\n"},
         FillCase{"FuelWithFractionsAndUnknownUnit",
                  [](FlightPlanFacts& p) {
                      p.EnrouteBurn = "2415.6";
                      p.TaxiFuel = "200.5";
                      p.WeightUnit = "tonnes";
                  },
-                 "Fuel=2616\n"},
-        FillCase{"FuelTooLong",
-                 [](FlightPlanFacts& p) {
-                     p.EnrouteBurn = "187450";
-                     p.TaxiFuel = "900";
-                     p.WeightUnit = "lbs";
-                 },
-                 "FuelUnit=lb\nNote=fuel \"188350\" is longer than the field's 5 characters\n"},
+                 "Note=the fuel stayed, as the plan does not say whether its 2616 are kg or lb\n"},
+        FillCase{
+            "FuelTooLong",
+            [](FlightPlanFacts& p) {
+                p.EnrouteBurn = "699100";
+                p.TaxiFuel = "900";
+                p.WeightUnit = "kgs";
+            },
+            "Note=the fuel stayed: 700000 kg of jet fuel = 230263 US gal at 3.04 kg per US gal, longer than "
+            "the field's 5 digits\n"},
         FillCase{"TaxiFuelNotANumber",
                  [](FlightPlanFacts& p) {
                      p.EnrouteBurn = "2415";
@@ -189,7 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                      p.ScheduledOut = "08:05";
                      p.ScheduledIn = "1718874900";
                  },
-                 "ArrivalTime=09:15\nNote=departure time \"08:05\" is not a time\n"}),
+                 "ArrivalTime=09:15\nNote=departure time \"08:05\" is not a time\n"},
+        // Flight rules: the ICAO flight plan's I and V; Y and Z change on the way, and the choice stays.
+        FillCase{"IfrPlan", [](FlightPlanFacts& p) { p.FlightRules = "I"; }, "Rules=IFR\n"},
+        FillCase{"VfrPlan", [](FlightPlanFacts& p) { p.FlightRules = "V"; }, "Rules=VFR\n"},
+        FillCase{"IfrThenVfrPlan", [](FlightPlanFacts& p) { p.FlightRules = "Y"; },
+                 "Note=VFR/IFR stayed, as the plan changes between IFR and VFR on the way\n"}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.Name; });
 
 // Routes around the field's length, checked by their shape.
@@ -247,15 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
         AirlineCase{"WordOnlyInCapitals",
                     "AIR",
                     {"Air Canada"},
-                    "Note=the airline stayed, as \"AIR\" is not in airline.dat\n"},
+                    "Note=the airline stayed, as AIR is not one of your airlines yet\n"},
         AirlineCase{"CodeInsideAWord",
                     "KMA",
                     {"KMAX Cargo"},
-                    "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"},
+                    "Note=the airline stayed, as KMA is not one of your airlines yet\n"},
         AirlineCase{"SeveralEntries",
                     "DLH",
                     {"Lufthansa (DLH)", "DLH Cargo"},
-                    "Note=the airline stayed, as \"DLH\" matches several entries of airline.dat\n"},
+                    "Note=the airline stayed, as DLH fits several of your airlines\n"},
         // The same name twice, or once in each encoding of the list, is one airline.
         AirlineCase{"OneNameTwice",
                     "M\xC3\x9C"
@@ -266,27 +310,166 @@ INSTANTIATE_TEST_SUITE_P(
                      "A"},
                     "Airline=M\xC3\x9C"
                     "A\n"},
-        AirlineCase{"EmptyList", "KMA", {}, "Note=the airline stayed, as \"KMA\" is not in airline.dat\n"}),
+        AirlineCase{
+            "EmptyList", "KMA", {}, "Note=the airline stayed, as KMA is not one of your airlines yet\n"}),
     [](const ::testing::TestParamInfo<AirlineCase>& info) { return info.param.Name; });
 
 TEST(PlanLineTest, SaysWhatWasFilledFromWhichFileAndWhatStayed) {
     PlanFill fill;
     EXPECT_EQ(DescribePlanFill(fill, "/home/pilot/Downloads/plan.fms"), "Nothing filled from plan.fms.");
     fill.DepartureTime = ClockTime{"08", "05"};
-    fill.Notes = {"the airline stayed, as \"KMA\" is not in airline.dat"};
-    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"), "From plan.xml: the airline stayed, as \"KMA\" is not in "
-                                                  "airline.dat. Filled: departure time in UTC.");
+    fill.Notes = {"the airline stayed, as KMA is not one of your airlines yet"};
+    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"),
+              "From plan.xml:\n"
+              "The airline stayed, as KMA is not one of your airlines yet.\n"
+              "Filled: departure time in UTC.");
     fill.DepartureTime.reset();
     fill.Notes.push_back("fuel \"2,00\" is not a number");
-    EXPECT_EQ(
-        DescribePlanFill(fill, "plan.xml"),
-        "From plan.xml: the airline stayed, as \"KMA\" is not in airline.dat; fuel \"2,00\" is not a number. "
-        "Nothing filled.");
+    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"),
+              "From plan.xml:\n"
+              "The airline stayed, as KMA is not one of your airlines yet.\n"
+              "Fuel \"2,00\" is not a number.\n"
+              "Nothing filled.");
     fill.ArrivalTime = ClockTime{"09", "15"};
-    fill.Fuel = "2615";
+    fill.Fuel = "860";
+    fill.Rules = PlanRules::Ifr;
     fill.Notes.clear();
-    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"), "Filled from plan.xml: fuel, arrival time in UTC.");
+    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"),
+              "Filled from plan.xml: IFR, fuel in US gal, arrival time in UTC.");
+    fill.FuelNote = "fuel used: 2615 kg of jet fuel = 860 US gal at 3.04 kg per US gal";
+    EXPECT_EQ(DescribePlanFill(fill, "plan.xml"),
+              "From plan.xml:\n"
+              "Fuel used: 2615 kg of jet fuel = 860 US gal at 3.04 kg per US gal.\n"
+              "Filled: IFR, fuel in US gal, arrival time in UTC.");
 }
+
+// The airline's own lines: the flight as the line's four digits, the route between the airports' IDs.
+struct OwnLineCase {
+    const char* Name;
+    void (*Say)(FlightPlanFacts& plan);
+    std::vector<std::string> Entries;
+    const char* Fill;
+};
+
+void PrintTo(const OwnLineCase& line, std::ostream* out) {
+    *out << line.Name;
+}
+
+class OwnLinesTest : public ::testing::TestWithParam<OwnLineCase> {};
+
+TEST_P(OwnLinesTest, FillsWhatTheFormAsksForTheAirlinesOwnLines) {
+    FlightPlanFacts plan;
+    plan.DepartureCode = "EDDF";
+    plan.DestinationCode = "LSZH";
+    plan.Route = "SOBRA Y163 TRA";
+    GetParam().Say(plan);
+    EXPECT_EQ(Show(FillFromPlan(plan, GetParam().Entries, OwnLines{"Kormira Island Airways", "QVA"})),
+              GetParam().Fill);
+}
+
+const std::vector<std::string> kOwnAirlineListed = {"KorMira Island Airways", "Kormira Island Airways",
+                                                    "Lufthansa (DLH)"};
+const std::string kLongRoute = [] {
+    std::string route = "SOBRA";
+    while (route.size() < 140)
+        route += " WAYPT";
+    return route;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OwnLinesTest,
+    ::testing::Values(
+        OwnLineCase{"LineCodeAsAirline",
+                    [](FlightPlanFacts& p) {
+                        p.AirlineCode = "QVA";
+                        p.FlightNumber = "50";
+                    },
+                    kOwnAirlineListed,
+                    "Airline=Kormira Island Airways\nFlightCode=0050\nDeparture=EDDF\nDestination=LSZH\n"
+                    "Route=EDDF SOBRA Y163 TRA LSZH\n"},
+        OwnLineCase{"LineCodeInSmallLetters",
+                    [](FlightPlanFacts& p) {
+                        p.AirlineCode = "qva";
+                        p.FlightNumber = "0050";
+                    },
+                    kOwnAirlineListed,
+                    "Airline=Kormira Island Airways\nFlightCode=0050\nDeparture=EDDF\nDestination=LSZH\n"
+                    "Route=EDDF SOBRA Y163 TRA LSZH\n"},
+        // The own airline matched by its name is one of its lines as well.
+        OwnLineCase{"OwnAirlineByName",
+                    [](FlightPlanFacts& p) {
+                        p.AirlineCode = "KORMIRA ISLAND AIRWAYS";
+                        p.FlightNumber = "412";
+                    },
+                    {"Kormira Island Airways"},
+                    "Airline=Kormira Island Airways\nFlightCode=0412\nDeparture=EDDF\nDestination=LSZH\n"
+                    "Route=EDDF SOBRA Y163 TRA LSZH\n"},
+        // Only the seeded "KorMira" spelling in the list: the box stays, the lines' form still holds.
+        OwnLineCase{"OwnAirlineNotListed",
+                    [](FlightPlanFacts& p) {
+                        p.AirlineCode = "QVA";
+                        p.FlightNumber = "7";
+                    },
+                    {"KorMira Island Airways"},
+                    "FlightCode=0007\nDeparture=EDDF\nDestination=LSZH\nRoute=EDDF SOBRA Y163 TRA LSZH\n"
+                    "Note=the airline stayed, as Kormira Island Airways is not one of your airlines yet\n"},
+        OwnLineCase{"NumberOfFiveDigits",
+                    [](FlightPlanFacts& p) {
+                        p.AirlineCode = "QVA";
+                        p.FlightNumber = "12345";
+                    },
+                    kOwnAirlineListed,
+                    "Airline=Kormira Island Airways\nDeparture=EDDF\nDestination=LSZH\n"
+                    "Route=EDDF SOBRA Y163 TRA LSZH\n"
+                    "Note=the flight stayed, as QVA lines take the line's four digits and \"12345\" is not a "
+                    "line number\n"},
+        OwnLineCase{"NumberWithLetters",
+                    [](FlightPlanFacts& p) {
+                        p.AirlineCode = "QVA";
+                        p.FlightNumber = "50A";
+                    },
+                    kOwnAirlineListed,
+                    "Airline=Kormira Island Airways\nDeparture=EDDF\nDestination=LSZH\n"
+                    "Route=EDDF SOBRA Y163 TRA LSZH\n"
+                    "Note=the flight stayed, as QVA lines take the line's four digits and \"50A\" is not a "
+                    "line number\n"},
+        OwnLineCase{
+            "RouteWithTheAirportsAlready",
+            [](FlightPlanFacts& p) {
+                p.AirlineCode = "QVA";
+                p.Route = "EDDF SOBRA LSZH";
+            },
+            kOwnAirlineListed,
+            "Airline=Kormira Island Airways\nDeparture=EDDF\nDestination=LSZH\nRoute=EDDF SOBRA LSZH\n"},
+        OwnLineCase{"NoRouteButAirports",
+                    [](FlightPlanFacts& p) {
+                        p.AirlineCode = "QVA";
+                        p.Route.reset();
+                    },
+                    kOwnAirlineListed,
+                    "Airline=Kormira Island Airways\nDeparture=EDDF\nDestination=LSZH\nRoute=EDDF LSZH\n"},
+        // Shortened, the route still ends at the arrival airport.
+        OwnLineCase{
+            "LongRouteKeepsTheArrival",
+            [](FlightPlanFacts& p) {
+                p.AirlineCode = "QVA";
+                p.Route = kLongRoute;
+            },
+            kOwnAirlineListed,
+            "Airline=Kormira Island Airways\nDeparture=EDDF\nDestination=LSZH\n"
+            "Route=EDDF SOBRA WAYPT WAYPT WAYPT WAYPT WAYPT WAYPT WAYPT WAYPT WAYPT WAYPT WAYPT WAYPT "
+            "WAYPT WAYPT WAYPT WAYPT WAYPT WAYPT LSZH\n"
+            "Note=the route was shortened to the field's 127 characters\n"},
+        // Another airline's plan keeps the fill of every other airline.
+        OwnLineCase{"OtherAirline",
+                    [](FlightPlanFacts& p) {
+                        p.AirlineCode = "DLH";
+                        p.FlightNumber = "412";
+                    },
+                    kOwnAirlineListed,
+                    "Airline=Lufthansa (DLH)\nFlightCode=DLH412\nDeparture=EDDF\nDestination=LSZH\n"
+                    "Route=SOBRA Y163 TRA\n"}),
+    [](const ::testing::TestParamInfo<OwnLineCase>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace pimalorvesta::testing

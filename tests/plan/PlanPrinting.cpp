@@ -35,6 +35,7 @@ std::string Show(const FlightPlanFacts& facts) {
     Add(text, "PassengerCount", facts.PassengerCount);
     Add(text, "ScheduledOut", facts.ScheduledOut);
     Add(text, "ScheduledIn", facts.ScheduledIn);
+    Add(text, "FlightRules", facts.FlightRules);
     return text;
 }
 
@@ -54,8 +55,10 @@ std::string Show(const PlanFill& fill) {
     Add(text, "ArrivalTime", fill.ArrivalTime);
     if (fill.TimeZoneChange)
         text += "TimeZoneChange=" + std::to_string(*fill.TimeZoneChange) + "\n";
-    if (!fill.FuelUnit.empty())
-        text += "FuelUnit=" + fill.FuelUnit + "\n";
+    if (fill.Rules)
+        text += std::string("Rules=") + (*fill.Rules == PlanRules::Ifr ? "IFR" : "VFR") + "\n";
+    if (!fill.FuelNote.empty())
+        text += "FuelNote=" + fill.FuelNote + "\n";
     for (const std::string& note : fill.Notes)
         text += "Note=" + note + "\n";
     return text;

@@ -7,6 +7,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <string>
@@ -63,24 +66,55 @@ TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
     EXPECT_EQ(InReport<QComboBox>("AircraftBox")->currentText(), "AIRBUS A320");
     EXPECT_EQ(InReport<QPlainTextEdit>("Memo1")->toPlainText(),
               "SOBRA4G SOBRA Y163 NATOR N850 ABNED DCT TRA");
-    EXPECT_EQ(Text("Edit7"), "2615");
+    EXPECT_EQ(Text("Edit7"), "860");
     EXPECT_EQ(Text("Edit8") + ":" + Text("Edit9"), "08:05");
     EXPECT_EQ(InReport<QScrollBar>("DThour_Scrollbar")->value(), 23 - 8);
     EXPECT_EQ(Text("Edit12") + ":" + Text("Edit13"), "09:15");
     EXPECT_EQ(Text("Edit10") + ":" + Text("Edit11"), "01:10");
     // The airline of the plan is not in airline.dat: the box keeps its entry.
     EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "KorMira Island Airways");
-
-    // The line shows what fits of itself, and all of it as its hint.
-    auto* line = InReport<QLabel>("FlightPlanLabel");
-    const QString whole =
-        "From ofp-kgs.xml: the airline stayed, as \"KMA\" is not in airline.dat. Filled: flight, no. aboard, "
-        "aircraft, departure, destination, route, cruise speed, altitude, fuel in kg, times in UTC.";
-    EXPECT_EQ(line->toolTip(), whole);
-    ASSERT_FALSE(line->text().isEmpty());
-    EXPECT_TRUE(whole.startsWith(line->text().chopped(1))) << line->text().toStdString();
-    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
     EXPECT_EQ(Form2->windowTitle(), "Pimalorvesta");
+}
+
+// The note is read whole where it stands: a read-only box of its own that wraps its lines and scrolls,
+// clear of every other control, with no hint to read it in; New Report puts it away.
+TEST_F(FlightPlanWindowTest, NoteIsReadWholeAndGoesWithNewReport) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    auto* note = InReport<QPlainTextEdit>("FlightPlanNote");
+    EXPECT_FALSE(note->isVisible());
+    m_desktop.QueueFileToOpen(PlanFixture("ofp-lbs.xml").toStdString());
+    Click(InReport<QPushButton>("FlightPlanButton"));
+    ASSERT_EQ(Events().size(), 1u);
+
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->isReadOnly());
+    EXPECT_EQ(note->toPlainText(),
+              "From ofp-lbs.xml:\n"
+              "The airline stayed, as AAL is not one of your airlines yet.\n"
+              "The route was shortened to the field's 127 characters.\n"
+              "Fuel used: 25453 lb of jet fuel = 3799 US gal at 6.7 lb per US gal.\n"
+              "Filled: flight, no. aboard, aircraft, departure, destination, route, cruise "
+              "speed, altitude, fuel in US gal, times in UTC.");
+    EXPECT_TRUE(note->toolTip().isEmpty());
+    EXPECT_EQ(note->geometry(), QRect(224, 28, 216, 64));
+    // Wrapped at its width, nothing beside it; what is below its bottom scrolls into view.
+    EXPECT_EQ(note->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(note->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(note->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(note->verticalScrollBar()->isVisible());
+    for (QWidget* other : Form2->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (other != note && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(note->geometry())) << other->objectName().toStdString();
+        }
+    }
+
+    // Exit, then the main window's New Report, as the pilot starts the next report.
+    Click(InReport<QPushButton>("Button2"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Main()));
+    Click(InMain<QPushButton>("Button1"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(note->toPlainText().isEmpty());
 }
 
 TEST_F(FlightPlanWindowTest, PlanDroppedOnTheWindowOrOnAFieldFillsTheReport) {

@@ -76,22 +76,58 @@ TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
     EXPECT_EQ(PositionOf(InReport("NO_Scrollbar")), 501 - 148);
     EXPECT_EQ(TextOf(InReport("AircraftBox")), "AIRBUS A320");
     EXPECT_EQ(TextOf(InReport("Memo1")), "SOBRA4G SOBRA Y163 NATOR N850 ABNED DCT TRA");
-    EXPECT_EQ(TextOf(InReport("Edit7")), "2615");
+    EXPECT_EQ(TextOf(InReport("Edit7")), "860");
     EXPECT_EQ(TextOf(InReport("Edit8")) + ":" + TextOf(InReport("Edit9")), "08:05");
     EXPECT_EQ(PositionOf(InReport("DThour_Scrollbar")), 23 - 8);
     EXPECT_EQ(TextOf(InReport("Edit12")) + ":" + TextOf(InReport("Edit13")), "09:15");
     EXPECT_EQ(TextOf(InReport("Edit10")) + ":" + TextOf(InReport("Edit11")), "01:10");
     EXPECT_EQ(TextOf(InReport("Airlinebox")), "KorMira Island Airways");
-
-    // The line ends in "..." where it does not fit, and shows all of itself as its hint.
-    const HWND line = InReport("FlightPlanLabel");
-    const std::string whole =
-        "From ofp-kgs.xml: the airline stayed, as \"KMA\" is not in airline.dat. Filled: flight, no. aboard, "
-        "aircraft, departure, destination, route, cruise speed, altitude, fuel in kg, times in UTC.";
-    EXPECT_EQ(TextOf(line), whole);
-    EXPECT_NE(GetWindowLongPtrA(line, GWL_STYLE) & SS_ENDELLIPSIS, 0);
-    EXPECT_EQ(HintOver(Form2->Handle(), line), std::optional<std::string>(whole));
     EXPECT_EQ(Form2->Caption(), "Pimalorvesta");
+}
+
+// The note is read whole where it stands: a read-only box of its own that wraps its lines and scrolls,
+// clear of every other control, with no hint to read it in; New Report puts it away.
+TEST_F(FlightPlanWindowTest, NoteIsReadWholeAndGoesWithNewReport) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const HWND note = InReport("FlightPlanNote");
+    EXPECT_EQ(IsWindowVisible(note), FALSE);
+    m_desktop.QueueFileToOpen(PlanFixture("ofp-lbs.xml"));
+    Click(InReport("FlightPlanButton"));
+    ASSERT_EQ(Events().size(), 1u);
+
+    EXPECT_NE(IsWindowVisible(note), FALSE);
+    EXPECT_EQ(TextOf(note), "From ofp-lbs.xml:\r\n"
+                            "The airline stayed, as AAL is not one of your airlines yet.\r\n"
+                            "The route was shortened to the field's 127 characters.\r\n"
+                            "Fuel used: 25453 lb of jet fuel = 3799 US gal at 6.7 lb per US gal.\r\n"
+                            "Filled: flight, no. aboard, aircraft, departure, destination, route, cruise "
+                            "speed, altitude, fuel in US gal, times in UTC.");
+    const LONG_PTR style = GetWindowLongPtrA(note, GWL_STYLE);
+    EXPECT_NE(style & ES_MULTILINE, 0);
+    EXPECT_NE(style & ES_READONLY, 0);
+    EXPECT_NE(style & WS_VSCROLL, 0);
+    EXPECT_EQ(style & (ES_AUTOHSCROLL | WS_HSCROLL), 0);
+    // Wrapped at its width: more lines than the five the note has, each within the box.
+    EXPECT_GT(SendMessageA(note, EM_GETLINECOUNT, 0, 0), 5);
+    EXPECT_EQ(HintOver(Form2->Handle(), note), std::nullopt);
+    const RECT place = PlaceOf(note);
+    EXPECT_EQ(place.left, 224);
+    EXPECT_EQ(place.top, 28);
+    for (HWND other = GetWindow(Form2->Handle(), GW_CHILD); other != nullptr;
+         other = GetWindow(other, GW_HWNDNEXT)) {
+        if (other == note || IsWindowVisible(other) == FALSE)
+            continue;
+        RECT overlap{};
+        const RECT otherPlace = PlaceOf(other);
+        EXPECT_EQ(IntersectRect(&overlap, &place, &otherPlace), FALSE) << "the note covers a control";
+    }
+
+    // Exit, then the main window's New Report, as the pilot starts the next report.
+    Click(InReport("Button2"));
+    Click(InMain("Button1"));
+    ASSERT_TRUE(Form2->IsVisible());
+    EXPECT_EQ(IsWindowVisible(note), FALSE);
+    EXPECT_EQ(TextOf(note), "");
 }
 
 TEST_F(FlightPlanWindowTest, FilesDroppedFromTheShellFillTheReport) {
@@ -103,7 +139,7 @@ TEST_F(FlightPlanWindowTest, FilesDroppedFromTheShellFillTheReport) {
     EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
     EXPECT_EQ(TextOf(InReport("Edit4")), "KJFK");
     EXPECT_EQ(TextOf(InReport("Memo1")), "BOWIE LFK SAWED SIE");
-    EXPECT_EQ(TextOf(InReport("FlightPlanLabel")),
+    EXPECT_EQ(TextOf(InReport("FlightPlanNote")),
               "Filled from xplane11.fms: departure, destination, route, altitude.");
 
     DropFiles(Form2->Handle(),

@@ -11,14 +11,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QLocale>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <vector>
-#include <QTimer>
 
 namespace pimalorvesta {
 
@@ -164,17 +162,6 @@ forms::Window* TForm2::MainWindow() {
 void TForm2::ShowWindow() {
     ShowCaptionNow();
     QtFormView::ShowWindow();
-}
-
-void TForm2::SetText(forms::TForm2Control control, const std::string& text) {
-    if (control != forms::TForm2Control::FlightPlanLabel) {
-        QtFormView::SetText(control, text);
-        return;
-    }
-    auto* label = static_cast<QLabel*>(Widget(control));
-    const QString line = ToQt(text);
-    label->setToolTip(line);
-    label->setText(label->fontMetrics().elidedText(line, Qt::ElideRight, label->width()));
 }
 
 void TForm2::dragEnterEvent(QDragEnterEvent* event) {

@@ -45,8 +45,6 @@ public:
     void ShowCaption(const std::string& caption) override;
     forms::Window* MainWindow() override;
     void ShowWindow() override;
-    // The flight plan line shows what fits and the whole line as its hint.
-    void SetText(forms::TForm2Control control, const std::string& text) override;
 
 protected:
     // The close box hands back to the main window and hides this one.

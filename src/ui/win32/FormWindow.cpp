@@ -102,7 +102,8 @@ ClassAndStyle ClassAndStyleOf(const ControlDefinition& definition) {
         // than it shows.
         return {"EDIT",
                 static_cast<DWORD>(ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
-                                   (definition.VerticalScrollBar ? WS_VSCROLL : 0)),
+                                   (definition.VerticalScrollBar ? WS_VSCROLL : 0) |
+                                   (definition.ReadOnly ? ES_READONLY : 0)),
                 WS_EX_CLIENTEDGE};
     case ControlKind::ComboBox:
         return {"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0};

@@ -15,8 +15,6 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
       m_simulator(*this, m_presenter, desktop) {
     Bind(m_presenter);
     AcceptDroppedFiles();
-    const HWND line = ControlHandle(static_cast<int>(forms::TForm2Control::FlightPlanLabel));
-    SetWindowLongPtrA(line, GWL_STYLE, GetWindowLongPtrA(line, GWL_STYLE) | SS_ENDELLIPSIS);
     m_presenter.Start();
     // The simulator link: heard on a timer, so the window never waits for the network.
     m_simulator.Start();
@@ -34,9 +32,18 @@ void CALLBACK TForm2::SimulatorTimer(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void TForm2::SetText(forms::TForm2Control control, const std::string& text) {
-    Win32FormView::SetText(control, text);
-    if (control == forms::TForm2Control::FlightPlanLabel)
-        SetHint(static_cast<int>(control), text);
+    if (control != forms::TForm2Control::FlightPlanNote) {
+        Win32FormView::SetText(control, text);
+        return;
+    }
+    // A multi-line edit control breaks lines at CR LF only.
+    std::string lines;
+    for (const char c : text) {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    Win32FormView::SetText(control, lines);
 }
 
 void TForm2::FilesDropped(const std::vector<std::string>& files) {

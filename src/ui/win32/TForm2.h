@@ -31,7 +31,7 @@ public:
     std::string ShortDate(const CalendarDate& day) const override;
     void ShowCaption(const std::string& caption) override;
     forms::Window* MainWindow() override;
-    // The flight plan line shows what fits, ending in "...", and the whole line as its hint.
+    // The flight plan's note comes in lines, which the edit control shows only with CR LF.
     void SetText(forms::TForm2Control control, const std::string& text) override;
 
 protected:
