@@ -2,7 +2,7 @@
 # Files one report with the Windows program under Wine, as a pilot would: on a private X server,
 # typing and clicking with xdotool and answering the real dialogs, then checks pilot.dat, the report
 # file, the mail URL that a registered mail handler received and the Windows clipboard byte for byte,
-# and copies the report again from the logbook.
+# and copies the report again from the logbook. The pilot's folder is named in Cyrillic.
 # Usage: windows_file_a_report.sh PIMALORVESTA.EXE PRINT_CLIPBOARD.EXE [SCREENSHOT_DIR]
 set -euo pipefail
 
@@ -62,8 +62,10 @@ type_into() {
 shot() { [ -z "$screenshot_dir" ] || import -window "$1" "$screenshot_dir/$2"; }
 
 # --- the pilot's session --------------------------------------------------------------------------
-mkdir "$wine_work/pilot"
-cd "$wine_work/pilot"
+# A folder whose name the ANSI code page of a Western Windows cannot spell, as a user's documents
+# folder may be called: the program must see and write its files all the same.
+mkdir "$wine_work/Пилот Мира"
+cd "$wine_work/Пилот Мира"
 "$WINE" "$program" >"$wine_work/program.log" 2>&1 &
 program_pid=$!
 
