@@ -264,7 +264,7 @@ TEST(QtDesktopTest, FileDialogsOpenInTheFolderTheyAreGiven) {
         ASSERT_NE(dialog, nullptr);
         openedIn = dialog->directory().absolutePath();
         dialog->selectFile(QStringLiteral("ofp.xml"));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its own accept protected
     });
     EXPECT_EQ(
         QtDesktop().AskFileToOpen("Fill the report from a flight plan", "Flight plans", {"*.xml"}, start),
@@ -277,7 +277,7 @@ TEST(QtDesktopTest, FileDialogsOpenInTheFolderTheyAreGiven) {
         ASSERT_NE(dialog, nullptr);
         openedIn = dialog->directory().absolutePath();
         proposed = dialog->findChild<QLineEdit*>()->text();
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its own accept protected
     });
     EXPECT_EQ(QtDesktop().AskSaveFileName("Export", "logbook.csv", "CSV files (*.csv)", start),
               std::optional<std::string>(start + "/logbook.csv"));
