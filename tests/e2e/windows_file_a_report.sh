@@ -169,6 +169,15 @@ logbook_copied() {
 }
 wait_until "the logbook did not copy the report just filed" 30 logbook_copied
 shot "$logbook" windows-logbook-window.png
+
+# Export CSV...: its dialog opens in the pilot's folder with "logbook.csv" proposed, Return takes it,
+# and the file reaches the Cyrillic folder by its whole name, which only a Unicode path can spell.
+before="$(visible_windows)"
+click "$logbook" 559 381                       # Export CSV... at 504,368
+answer_next_dialog "$before" "export dialog" >/dev/null
+answer_next_dialog "$before" "exported message" >/dev/null
+[ "$(head -c 8 logbook.csv 2>/dev/null)" = $'\xEF\xBB\xBFDate,' ] || fail "logbook.csv is not the export"
+grep -q "$report_file" logbook.csv || fail "logbook.csv does not hold the report filed"
 click "$logbook" 849 381                       # Close at 806,368
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
