@@ -33,7 +33,7 @@ public:
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     void OpenUrl(const std::string&, const std::string&) override {}
     std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
-                                             const std::vector<std::string>&) override {
+                                             const std::vector<std::string>&, const std::string&) override {
         return std::nullopt;
     }
 };

@@ -39,7 +39,7 @@ public:
     void OpenUrl(const std::string&, const std::string&) override {}
     // Saving asks for no file; a chooser would be cancelled.
     std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
-                                             const std::vector<std::string>&) override {
+                                             const std::vector<std::string>&, const std::string&) override {
         return std::nullopt;
     }
 };

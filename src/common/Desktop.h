@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileSystem.h"
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -25,21 +27,26 @@ public:
                                                const std::string& initialText) = 0;
 
     // Asks where a file the pilot makes goes (an export): the file's name, or nothing when the pilot
-    // cancels. fileTypes reads like "CSV files (*.csv)". Asks nothing about replacing a file: the action
-    // does. Desktops without a file dialog of their own ask for the name as a text.
-    virtual std::optional<std::string>
-    AskSaveFileName(const std::string& title, const std::string& proposedName, const std::string& fileTypes) {
-        return AskText(title, fileTypes, proposedName);
+    // cancels. The dialog opens in startFolder, or where the desktop likes when that is empty, proposing
+    // proposedName. fileTypes reads like "CSV files (*.csv)". Asks nothing about replacing a file: the
+    // action does. Desktops without a file dialog of their own ask for the name as a text.
+    virtual std::optional<std::string> AskSaveFileName(const std::string& title,
+                                                       const std::string& proposedName,
+                                                       const std::string& fileTypes,
+                                                       const std::string& startFolder) {
+        return AskText(title, fileTypes,
+                       startFolder.empty() ? proposedName : PathInFolder(startFolder, proposedName));
     }
 
     // A question with Yes and No buttons; true only for an explicit Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& question) = 0;
 
     // A file chooser for one existing file to open, offering the files that match one of patterns (such
-    // as "*.xml") under filterName, and all files on request; the chosen file's name, or nothing when
-    // the user cancels.
+    // as "*.xml") under filterName, and all files on request; it opens in startFolder, or where the
+    // desktop likes when that is empty. The chosen file's name, or nothing when the user cancels.
     virtual std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
-                                                     const std::vector<std::string>& patterns) = 0;
+                                                     const std::vector<std::string>& patterns,
+                                                     const std::string& startFolder) = 0;
 
     // An error box for a failed action; the program carries on afterwards.
     virtual void ShowError(const std::string& text) = 0;

@@ -1,6 +1,7 @@
 #include "common/FileSystem.h"
 
 #include "common/FileSystemCalls.h"
+#include "common/TextEncoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,11 +70,23 @@ ScopedFileFaults::~ScopedFileFaults() {
 // Paths
 
 std::string AbsoluteName(const std::string& name) {
+    // UTF-8 both ways: a path's narrow text on Windows would be the system's code page, which cannot
+    // spell every folder.
+#ifdef _WIN32
+    const std::filesystem::path path = std::filesystem::u8path(DecodeToUtf8(name));
+#else
+    const std::filesystem::path path(name);
+#endif
     std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(name), ec);
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     if (ec)
         return name;
-    return absolute.lexically_normal().make_preferred().string();
+    absolute = absolute.lexically_normal().make_preferred();
+    // A folder ("." or "dir/") is named without a trailing separator, as the pilot would write it; a
+    // root keeps its own.
+    if (!absolute.has_filename() && absolute != absolute.root_path())
+        absolute = absolute.parent_path();
+    return absolute.u8string();
 }
 
 std::string FolderPrefix(const std::string& path) {

@@ -1,8 +1,9 @@
 // The file layer's calls on Windows.
 #include "common/FileSystemCalls.h"
+#include "common/WideText.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 #include <windows.h>
 
 namespace pimalorvesta {
@@ -25,7 +26,7 @@ HANDLE HandleOf(os::Handle handle) {
 // Windows refuses to write or replace a read-only file. Asking first keeps that promise where the file
 // system underneath would not, as on a Linux folder that Wine serves to root.
 bool IsReadOnly(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
@@ -69,11 +70,11 @@ FolderFileRead Unreadable(OsError error) {
     return os::ReadOutcome(FileReadResult::Unreadable, DescribeOsError(error));
 }
 
-// Calls each(entry) for every name in the folder but "." and "..", with what the listing says of it; a
-// failure to list the folder goes into error.
+// Calls each(entry, name) for every name in the folder but "." and "..", with what the listing says of
+// it and its name in UTF-8; a failure to list the folder goes into error.
 template <typename Each> void EachFolderEntry(const std::string& folder, OsError& error, Each each) {
-    WIN32_FIND_DATAA entry;
-    const HANDLE search = FindFirstFileExA(PathInFolder(folder, "*").c_str(), FindExInfoBasic, &entry,
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileExW(ToWide(PathInFolder(folder, "*")).c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (search == INVALID_HANDLE_VALUE) {
         // A folder without a single name, not even "." (a drive's root), lists nothing.
@@ -82,9 +83,9 @@ template <typename Each> void EachFolderEntry(const std::string& folder, OsError
         return;
     }
     do {
-        if (std::strcmp(entry.cFileName, ".") != 0 && std::strcmp(entry.cFileName, "..") != 0)
-            each(entry);
-    } while (FindNextFileA(search, &entry));
+        if (std::wcscmp(entry.cFileName, L".") != 0 && std::wcscmp(entry.cFileName, L"..") != 0)
+            each(entry, FromWide(entry.cFileName, std::wcslen(entry.cFileName)));
+    } while (FindNextFileW(search, &entry));
     if (GetLastError() != ERROR_NO_MORE_FILES)
         error = LastError();
     FindClose(search);
@@ -109,11 +110,12 @@ bool OsError::IsAlreadyExists() const {
 }
 
 std::string DescribeOsError(OsError error) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
+    // Wide, so that the system's text reads right in UTF-8 whatever language the system speaks.
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(error.code), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length > 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
+        static_cast<DWORD>(error.code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text = length > 0 && buffer != nullptr ? FromWide(buffer, length) : std::string();
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
         text.pop_back();
@@ -125,7 +127,7 @@ std::string DescribeOsError(OsError error) {
 namespace os {
 
 NameState ExamineName(const std::string& name, OsError& why) {
-    const DWORD attributes = GetFileAttributesA(name.c_str());
+    const DWORD attributes = GetFileAttributesW(ToWide(name).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
@@ -147,14 +149,14 @@ NameState ExamineTarget(const std::string& name) {
 }
 
 std::string FollowLinks(const std::string& name) {
-    // MoveFileExA replaces what it finds under the name; data folders on Windows hold no links.
+    // MoveFileExW replaces what it finds under the name; data folders on Windows hold no links.
     return name;
 }
 
 std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
     std::vector<std::string> names;
     EachFolderEntry(folder, error,
-                    [&](const WIN32_FIND_DATAA& entry) { names.emplace_back(entry.cFileName); });
+                    [&](const WIN32_FIND_DATAW&, std::string name) { names.push_back(std::move(name)); });
     return names;
 }
 
@@ -162,9 +164,9 @@ const char kPathSeparator = '\\';
 
 std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error) {
     std::vector<FolderItem> items;
-    EachFolderEntry(folder, error, [&](const WIN32_FIND_DATAA& entry) {
+    EachFolderEntry(folder, error, [&](const WIN32_FIND_DATAW& entry, std::string name) {
         FolderItem item;
-        item.Name = entry.cFileName;
+        item.Name = std::move(name);
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             item.Kind = FolderItemKind::Folder;
         else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
@@ -180,14 +182,15 @@ std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& erro
 
 FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
                                   const WhileFileIsOpen& whileOpen) {
-    const ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+    const std::wstring wide = ToWide(path);
+    const ScopedHandle file(CreateFileW(wide.c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return ReadOutcome(FileReadResult::Vanished);
-        const DWORD attributes = GetFileAttributesA(path.c_str());
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             return ReadOutcome(FileReadResult::Folder);
         return Unreadable(OsError{error});
@@ -218,7 +221,7 @@ FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
 
 std::uint64_t FileSize(const std::string& name, OsError& error) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) {
+    if (!GetFileAttributesExW(ToWide(name).c_str(), GetFileExInfoStandard, &data)) {
         error = LastError();
         return 0;
     }
@@ -233,8 +236,8 @@ Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {
     const DWORD access = mode == NativeFile::Mode::Read ? GENERIC_READ : GENERIC_WRITE;
     const DWORD disposition = mode == NativeFile::Mode::CreateNew ? CREATE_NEW : OPEN_EXISTING;
     const HANDLE handle =
-        CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(ToWide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = LastError();
         return kNoHandle;
@@ -289,7 +292,7 @@ OsError Flush(Handle handle) {
 OsError TakeAccessFrom(Handle handle, const std::string& original) {
     // The folder's permissions reach the new file by inheritance; what Explorer shows as the file's own
     // state is its hidden and system attributes. A read-only original is left to refuse the move.
-    const DWORD attributes = GetFileAttributesA(original.c_str());
+    const DWORD attributes = GetFileAttributesW(ToWide(original).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return OsError{};
     const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
@@ -313,12 +316,12 @@ OsError MoveReplacing(const std::string& from, const std::string& to) {
     if (IsReadOnly(to))
         return OsError{ERROR_ACCESS_DENIED};
     // The C library's rename refuses to replace an existing file here.
-    return Succeeded(
-        MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    return Succeeded(MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
 OsError MoveIfAbsent(const std::string& from, const std::string& to) {
-    return Succeeded(MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH));
+    return Succeeded(MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_WRITE_THROUGH));
 }
 
 // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
@@ -329,7 +332,7 @@ OsError FlushFolder(const std::string&) {
 }
 
 OsError Remove(const std::string& path) {
-    return Succeeded(DeleteFileA(path.c_str()));
+    return Succeeded(DeleteFileW(ToWide(path).c_str()));
 }
 
 // Windows has no lock that dies with its process and lets others delete a file that is open, so only a
@@ -337,8 +340,9 @@ OsError Remove(const std::string& path) {
 void RemoveIfAbandoned(const std::string& path) {
     constexpr std::uint64_t kTicksPerMinute = 60ull * 10'000'000ull; // FILETIME counts 100 ns
     constexpr std::uint64_t kLongerThanAnySave = 10 * kTicksPerMinute;
+    const std::wstring wide = ToWide(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
         return;
     if (data.dwFileAttributes &
         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT))
@@ -347,7 +351,7 @@ void RemoveIfAbandoned(const std::string& path) {
     GetSystemTimeAsFileTime(&now);
     const std::uint64_t written = Ticks(data.ftLastWriteTime);
     if (Ticks(now) > written && Ticks(now) - written > kLongerThanAnySave)
-        DeleteFileA(path.c_str());
+        DeleteFileW(wide.c_str());
 }
 
 } // namespace os

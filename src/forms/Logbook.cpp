@@ -1,6 +1,7 @@
 #include "forms/Logbook.h"
 
 #include "common/Desktop.h"
+#include "common/FileSystem.h"
 #include "common/TextEncoding.h"
 #include "forms/ReportWindow.h"
 #include "logbook/LogbookExport.h"
@@ -262,9 +263,10 @@ void LogbookPresenter::Export(bool littleNavmap) {
     if (m_shown.empty())
         return;
     const std::string what = littleNavmap ? "for Little Navmap" : "as a spreadsheet";
-    const std::optional<std::string> name = m_desktop.AskSaveFileName(
-        "Export " + Flights(m_shown.size()) + " " + what,
-        littleNavmap ? "logbook-littlenavmap.csv" : "logbook.csv", "CSV files (*.csv)");
+    const std::optional<std::string> name =
+        m_desktop.AskSaveFileName("Export " + Flights(m_shown.size()) + " " + what,
+                                  littleNavmap ? "logbook-littlenavmap.csv" : "logbook.csv",
+                                  "CSV files (*.csv)", AbsoluteName(m_folder));
     if (!name || name->empty())
         return;
     std::vector<std::string> records;

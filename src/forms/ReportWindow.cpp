@@ -2,6 +2,7 @@
 
 #include "common/Desktop.h"
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 #include "common/Integer.h"
 #include "plan/FlightPlan.h"
 #include "plan/PlanFill.h"
@@ -225,9 +226,9 @@ void ReportWindowPresenter::CalculateEnroute() {
 
 void ReportWindowPresenter::ChooseFlightPlan() {
     RunGuarded(m_desktop, [this] {
-        const std::optional<std::string> file =
-            m_desktop.AskFileToOpen("Fill the report from a flight plan",
-                                    "Flight plans (SimBrief .xml, X-Plane .fms)", {"*.xml", "*.fms"});
+        const std::optional<std::string> file = m_desktop.AskFileToOpen(
+            "Fill the report from a flight plan", "Flight plans (SimBrief .xml, X-Plane .fms)",
+            {"*.xml", "*.fms"}, m_planFolder);
         if (file)
             FillFromPlanFile(*file);
     });
@@ -244,6 +245,8 @@ void ReportWindowPresenter::FilesDropped(const std::vector<std::string>& files) 
 
 void ReportWindowPresenter::FillFromPlanFile(const std::string& file) {
     RunGuarded(m_desktop, [&] {
+        // Remembered even when the file turns out not to be a plan: the pilot's plans are in that folder.
+        m_planFolder = FolderOf(AbsoluteName(file));
         // Everything that can fail comes first, so a failure leaves every field as it was.
         const FlightPlanFacts plan = ReadFlightPlan(file);
         // The airline's own lines are those whose reports get its ".QVA" suffix; the form's hints call

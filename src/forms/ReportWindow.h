@@ -62,7 +62,8 @@ public:
     // Works out the time en route from the departure, arrival and time-zone fields.
     void CalculateEnroute();
 
-    // "Flight plan...": asks for a plan file and fills the report from it.
+    // "Flight plan...": asks for a plan file and fills the report from it. The chooser opens in the
+    // folder the last plan came from, chosen or dropped, where the pilot keeps them.
     void ChooseFlightPlan();
     // Files dropped on the window: one plan file fills the report, more at once are refused.
     void FilesDropped(const std::vector<std::string>& files);
@@ -103,6 +104,8 @@ private:
     TodayFunction m_today;
     std::string m_reportName = kNewReportMarker;
     std::optional<CalendarDate> m_loadedDate;
+    // Empty until a plan was chosen or dropped.
+    std::string m_planFolder;
 };
 
 } // namespace forms

@@ -2,7 +2,7 @@
 # Files one report with the Windows program under Wine, as a pilot would: on a private X server,
 # typing and clicking with xdotool and answering the real dialogs, then checks pilot.dat, the report
 # file, the mail URL that a registered mail handler received and the Windows clipboard byte for byte,
-# and copies the report again from the logbook.
+# and copies the report again from the logbook. The pilot's folder is named in Cyrillic.
 # Usage: windows_file_a_report.sh PIMALORVESTA.EXE PRINT_CLIPBOARD.EXE [SCREENSHOT_DIR]
 set -euo pipefail
 
@@ -62,8 +62,10 @@ type_into() {
 shot() { [ -z "$screenshot_dir" ] || import -window "$1" "$screenshot_dir/$2"; }
 
 # --- the pilot's session --------------------------------------------------------------------------
-mkdir "$wine_work/pilot"
-cd "$wine_work/pilot"
+# A folder whose name the ANSI code page of a Western Windows cannot spell, as a user's documents
+# folder may be called: the program must see and write its files all the same.
+mkdir "$wine_work/Пилот Мира"
+cd "$wine_work/Пилот Мира"
 "$WINE" "$program" >"$wine_work/program.log" 2>&1 &
 program_pid=$!
 
@@ -167,6 +169,15 @@ logbook_copied() {
 }
 wait_until "the logbook did not copy the report just filed" 30 logbook_copied
 shot "$logbook" windows-logbook-window.png
+
+# Export CSV...: its dialog opens in the pilot's folder with "logbook.csv" proposed, Return takes it,
+# and the file reaches the Cyrillic folder by its whole name, which only a Unicode path can spell.
+before="$(visible_windows)"
+click "$logbook" 559 381                       # Export CSV... at 504,368
+answer_next_dialog "$before" "export dialog" >/dev/null
+answer_next_dialog "$before" "exported message" >/dev/null
+[ "$(head -c 8 logbook.csv 2>/dev/null)" = $'\xEF\xBB\xBFDate,' ] || fail "logbook.csv is not the export"
+grep -q "$report_file" logbook.csv || fail "logbook.csv does not hold the report filed"
 click "$logbook" 849 381                       # Close at 806,368
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 

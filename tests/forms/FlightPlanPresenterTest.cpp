@@ -2,10 +2,12 @@
 // field the plan has, the arrow controls with the times, the line that says what came from where, and
 // nothing at all from a file that is not a usable plan.
 #include "FormsFixture.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "plan/PlanFill.h"
 #include "report/ReportNaming.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -25,6 +27,12 @@ std::string PlanFixture(const std::string& name) {
 
 constexpr const char* kChooserEvent =
     "open file: Fill the report from a flight plan | Flight plans (SimBrief .xml, X-Plane .fms) *.xml *.fms";
+
+// The chooser as it opens before any plan came, and in the folder the last plan came from.
+const std::string kFirstChooserEvent = kChooserEvent + std::string(" | in the desktop's choice");
+std::string ChooserIn(const std::string& folder) {
+    return kChooserEvent + std::string(" | in ") + AbsoluteName(folder);
+}
 
 class FlightPlanPresenterTest : public testing::PresenterTest {
 protected:
@@ -62,7 +70,7 @@ TEST_F(FlightPlanPresenterTest, ButtonFillsEveryFieldOfAFullPlanAndSavesNothing)
 
     m_reportView.Click(TForm2Button::FlightPlanButton);
 
-    EXPECT_EQ(Events(), Lines{kChooserEvent});
+    EXPECT_EQ(Events(), Lines{kFirstChooserEvent});
     EXPECT_EQ(Shown(TForm2Control::Airlinebox), "KorMira Island Airways (KMA)");
     EXPECT_EQ(Shown(TForm2Control::Edit1), "KMA412");
     EXPECT_EQ(Shown(TForm2Control::Edit2), "148");
@@ -202,7 +210,7 @@ TEST_F(FlightPlanPresenterTest, NothingChangesWithoutAUsablePlan) {
     const auto before = Snapshot();
 
     m_reportView.Click(TForm2Button::FlightPlanButton);
-    EXPECT_EQ(Events(), Lines{kChooserEvent});
+    EXPECT_EQ(Events(), Lines{ChooserIn(PIMALORVESTA_PLAN_FIXTURES)});
     EXPECT_EQ(Snapshot(), before);
     m_desktop = testing::ScriptedDesktop();
 
@@ -211,7 +219,7 @@ TEST_F(FlightPlanPresenterTest, NothingChangesWithoutAUsablePlan) {
         m_desktop.QueueFileToOpen(PlanFixture(unusable));
         m_reportView.Click(TForm2Button::FlightPlanButton);
         ASSERT_EQ(Events().size(), 2u);
-        EXPECT_EQ(Events()[0], kChooserEvent);
+        EXPECT_EQ(Events()[0], ChooserIn(PIMALORVESTA_PLAN_FIXTURES));
         EXPECT_EQ(Events()[1].rfind("error: ", 0), 0u) << Events()[1];
         EXPECT_NE(Events()[1].find(unusable), std::string::npos) << Events()[1];
         EXPECT_EQ(Snapshot(), before);
@@ -222,6 +230,45 @@ TEST_F(FlightPlanPresenterTest, NothingChangesWithoutAUsablePlan) {
     EXPECT_EQ(Events(), Lines{"error: Drop one flight plan at a time: 2 files were dropped, and the report "
                               "was left as it was."});
     EXPECT_EQ(Snapshot(), before);
+}
+
+// The chooser opens where the pilot's plans are: in the folder the last plan came from, chosen or
+// dropped, usable or not; before any plan, where the desktop likes.
+TEST_F(FlightPlanPresenterTest, ChooserOpensInTheFolderTheLastPlanCameFrom) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    std::filesystem::create_directories("plans/briefing");
+    std::filesystem::create_directories("dropped");
+    std::filesystem::copy_file(PlanFixture("ofp-kgs.xml"), "plans/briefing/ofp-kgs.xml");
+    std::filesystem::copy_file(PlanFixture("xplane11.fms"), "dropped/xplane11.fms");
+    WriteBytes("dropped/not-a-plan.xml", "<html/>");
+
+    const struct {
+        const char* comesFrom; // chosen in the chooser, else dropped
+        const char* file;
+        const char* nextChooserIn;
+    } steps[] = {
+        {"chooser", "plans/briefing/ofp-kgs.xml", "plans/briefing"},
+        {"drop", "dropped/xplane11.fms", "dropped"},
+        {"chooser", "plans/briefing/ofp-kgs.xml", "plans/briefing"},
+        {"drop", "dropped/not-a-plan.xml", "dropped"},
+    };
+    std::string chooserIn = kFirstChooserEvent;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.file);
+        m_desktop = testing::ScriptedDesktop();
+        if (std::string(step.comesFrom) == "chooser") {
+            m_desktop.QueueFileToOpen(AbsoluteName(step.file));
+            m_reportView.Click(TForm2Button::FlightPlanButton);
+            ASSERT_FALSE(Events().empty());
+            EXPECT_EQ(Events()[0], chooserIn);
+        } else {
+            m_report->FilesDropped({step.file});
+        }
+        chooserIn = ChooserIn(step.nextChooserIn);
+    }
+    m_desktop = testing::ScriptedDesktop();
+    m_reportView.Click(TForm2Button::FlightPlanButton);
+    EXPECT_EQ(Events(), Lines{ChooserIn("dropped")});
 }
 
 } // namespace

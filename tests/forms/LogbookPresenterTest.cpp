@@ -1,4 +1,6 @@
+#include "FolderNames.h"
 #include "FormsFixture.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "forms/Logbook.h"
 #include "report/ReportLayout.h"
@@ -397,8 +399,9 @@ TEST_F(LogbookPresenterTest, ExportsWriteTheFlightsShownWhereThePilotSays) {
     m_logbookView.Type(LogbookControl::FilterEdit, "cessna");
 
     m_logbookView.Click(LogbookButton::CsvButton);
-    EXPECT_EQ(m_desktop.Events(),
-              (Names{"ask file: Export 2 flights as a spreadsheet | logbook.csv | CSV files (*.csv)"}));
+    EXPECT_EQ(m_desktop.Events(), (Names{"ask file: Export 2 flights as a spreadsheet | logbook.csv | "
+                                         "CSV files (*.csv) | in " +
+                                         AbsoluteName(".")}));
     EXPECT_FALSE(std::filesystem::exists("logbook.csv")) << "cancelled";
 
     m_desktop.QueueAnswer("cessna.csv");
@@ -419,6 +422,21 @@ TEST_F(LogbookPresenterTest, ExportsWriteTheFlightsShownWhereThePilotSays) {
     EXPECT_EQ(m_desktop.Events().back().rfind("question: Export Logbook | \"", 0), 0u)
         << "asks before replacing";
     EXPECT_EQ(ReadBytes("cessna.csv"), written) << "No keeps the file";
+}
+
+// Wherever the last flight plan came from, an export starts among the reports.
+TEST_F(LogbookPresenterTest, ExportsStartInTheReportsFolderNotWhereThePlansAre) {
+    StartWithLogbook();
+    OpenAndRead();
+    std::filesystem::create_directories("plans");
+    WriteBytes("plans/not-a-plan.xml", "<html/>");
+    m_report->FilesDropped({"plans/not-a-plan.xml"});
+    m_desktop = testing::ScriptedDesktop();
+
+    m_logbookView.Click(LogbookButton::NavmapButton);
+    ASSERT_EQ(m_desktop.Events().size(), 1u);
+    const std::string& asked = m_desktop.Events()[0];
+    EXPECT_EQ(asked.substr(asked.rfind(" | in ")), " | in " + AbsoluteName(".")) << asked;
 }
 
 TEST_F(LogbookPresenterTest, AFolderThatCannotBeReadIsSaidInTheLineNotInABox) {
@@ -445,6 +463,85 @@ TEST_F(LogbookPresenterTest, CloseStopsTheReadingAndHidesTheWindow) {
     EXPECT_FALSE(m_logbookView.Ticking);
     EXPECT_FALSE(m_logbookView.WindowShown());
 }
+
+// A pilot's folder of any name, as a user's documents folder is called on a Windows of any language:
+// the program reads the pilot's file there at the start, keeps the profile, fills a report from a plan
+// named like the folder, saves it, reads the logbook and exports where the pilot says.
+class FolderNamesTest : public LogbookPresenterTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        LogbookPresenterTest::SetUp();
+        const std::filesystem::path folder = Dir() / std::filesystem::u8path(GetParam());
+        std::filesystem::create_directory(folder);
+        for (const std::string& name : DirectoryNames()) {
+            if (std::filesystem::u8path(name) != folder.filename())
+                std::filesystem::rename(std::filesystem::u8path(name),
+                                        folder / std::filesystem::u8path(name));
+        }
+        std::filesystem::current_path(folder);
+    }
+};
+
+TEST_P(FolderNamesTest, APilotsDayWorksInAFolderOfThisName) {
+    const std::string folder = AbsoluteName(".");
+    ASSERT_EQ(FilePart(folder), GetParam());
+    const std::string plan = PathInFolder(folder, std::string(GetParam()) + ".xml");
+    std::filesystem::copy_file(std::string(PIMALORVESTA_PLAN_FIXTURES) + "/ofp-kgs.xml",
+                               std::filesystem::u8path(plan));
+
+    StartWithLogbook();
+    EXPECT_FALSE(m_mainView.Of(forms::TForm1Control::NewPilotBox).Shown) << "pilot.dat was not seen";
+    EXPECT_EQ(m_profile.Name, "Jane Doe");
+
+    m_mainView.Click(forms::TForm1Button::Button1);
+    m_desktop.QueueFileToOpen(plan);
+    m_reportView.Click(forms::TForm2Button::FlightPlanButton);
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Edit1).Text, "KMA412");
+    m_numbers.Add(7);
+    m_reportView.Click(forms::TForm2Button::Button1);
+    EXPECT_EQ(m_reportView.Of(TForm2Control::Edit1).Text, "KMA412");
+
+    OpenAndRead();
+    EXPECT_EQ(m_logbookView.RowNames().size(), std::size(kFlights) + 1) << "the report saved is one more";
+    const std::string exported = PathInFolder(folder, std::string(GetParam()) + ".csv");
+    m_desktop.QueueAnswer(exported);
+    m_logbookView.Click(LogbookButton::CsvButton);
+    EXPECT_EQ(m_desktop.Events().back(), "message: " + std::to_string(std::size(kFlights) + 1) +
+                                             " flights exported to " + exported + ".");
+    EXPECT_EQ(ReadBytes(exported).substr(0, 8), "\xEF\xBB\xBF"
+                                                "Date,");
+    for (const std::string& event : m_desktop.Events())
+        EXPECT_NE(event.rfind("error: ", 0), 0u) << event;
+}
+
+TEST_P(FolderNamesTest, ProfileIsSavedFromTheNewPilotPanel) {
+    std::filesystem::remove("pilot.dat");
+    StartWithLogbook();
+    ASSERT_TRUE(m_mainView.Of(forms::TForm1Control::NewPilotBox).Shown);
+    m_mainView.Type(forms::TForm1Control::NPEdit1, "Jane Doe");
+    m_mainView.Type(forms::TForm1Control::NPEdit2, "KMA042");
+    m_mainView.Type(forms::TForm1Control::NPEdit3, "4711");
+    m_mainView.Type(forms::TForm1Control::NPEdit4, "jane@example.org");
+    m_mainView.Type(forms::TForm1Control::NPEdit5, "desk@kormira.example");
+    m_mainView.Click(forms::TForm1Button::Button3);
+    EXPECT_EQ(m_desktop.Events(), Names{});
+    EXPECT_EQ(ReadBytes("pilot.dat"),
+              "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\ndesk@kormira.example\r\n");
+    EXPECT_FALSE(m_mainView.Of(forms::TForm1Control::NewPilotBox).Shown);
+}
+
+// A file that is not there is named whole in its error box, folder and all.
+TEST_P(FolderNamesTest, AMissingPlanIsNamedWithItsFolder) {
+    StartWithLogbook();
+    m_mainView.Click(forms::TForm1Button::Button1);
+    const std::string plan = PathInFolder(AbsoluteName("."), "gone.fms");
+    m_report->FilesDropped({plan});
+    ASSERT_EQ(m_desktop.Events().size(), 1u);
+    EXPECT_NE(m_desktop.Events()[0].find(plan), std::string::npos) << m_desktop.Events()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FolderNamesTest, ::testing::ValuesIn(testing::kUnicodeFolderNames),
+                         testing::ScriptOfFolderName);
 
 } // namespace
 } // namespace pimalorvesta

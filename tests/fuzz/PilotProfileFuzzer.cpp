@@ -27,7 +27,7 @@ public:
         return false;
     }
     std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
-                                             const std::vector<std::string>&) override {
+                                             const std::vector<std::string>&, const std::string&) override {
         Require(false, "loading a profile asks for no file");
         return std::nullopt;
     }

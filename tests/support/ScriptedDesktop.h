@@ -38,8 +38,10 @@ public:
 
     // Answered from the same queue as AskText; with no answer queued, the pilot cancels.
     std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
-                                               const std::string& fileTypes) override {
-        m_events.push_back("ask file: " + title + " | " + proposedName + " | " + fileTypes);
+                                               const std::string& fileTypes,
+                                               const std::string& startFolder) override {
+        m_events.push_back("ask file: " + title + " | " + proposedName + " | " + fileTypes +
+                           InFolder(startFolder));
         if (m_answers.empty())
             return std::nullopt;
         std::optional<std::string> answer = std::move(m_answers.front());
@@ -65,11 +67,12 @@ public:
     void QueueFileToOpen(std::optional<std::string> file) { m_filesToOpen.push_back(std::move(file)); }
 
     std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
-                                             const std::vector<std::string>& patterns) override {
+                                             const std::vector<std::string>& patterns,
+                                             const std::string& startFolder) override {
         std::string event = "open file: " + title + " | " + filterName;
         for (const std::string& pattern : patterns)
             event += " " + pattern;
-        m_events.push_back(event);
+        m_events.push_back(event + InFolder(startFolder));
         if (m_filesToOpen.empty())
             return std::nullopt;
         std::optional<std::string> file = std::move(m_filesToOpen.front());
@@ -97,6 +100,11 @@ public:
     const std::optional<std::string>& Clipboard() const { return m_clipboard; }
 
 private:
+    // Where a file dialog was asked to open, as its event ends.
+    static std::string InFolder(const std::string& folder) {
+        return " | in " + (folder.empty() ? std::string("the desktop's choice") : folder);
+    }
+
     std::deque<std::optional<std::string>> m_answers;
     std::function<void()> m_meanwhile;
     std::deque<bool> m_yesNoAnswers;

@@ -41,7 +41,7 @@ void TempWorkingDirTest::TearDown() {
     // Windows removes no read-only file.
     for (fs::recursive_directory_iterator entry(m_dir, ignored), end; !ignored && entry != end;
          entry.increment(ignored))
-        SetFileAttributesA(entry->path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesW(entry->path().c_str(), FILE_ATTRIBUTE_NORMAL);
 #endif
     fs::remove_all(m_dir, ignored);
 }
@@ -49,20 +49,20 @@ void TempWorkingDirTest::TearDown() {
 void TempWorkingDirTest::MakeUnwritableFile(const std::string& name) {
 #ifdef _WIN32
     WriteBytes(name, "a file nobody may write\r\n");
-    ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY)) << name;
+    ASSERT_TRUE(SetFileAttributesW(fs::u8path(name).c_str(), FILE_ATTRIBUTE_READONLY)) << name;
 #else
     fs::create_symlink("/proc/version", name);
 #endif
 }
 
 void TempWorkingDirTest::WriteBytes(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fs::u8path(name), std::ios::binary | std::ios::trunc);
     out << bytes;
     ASSERT_TRUE(out.good()) << "cannot write fixture " << name;
 }
 
 std::string TempWorkingDirTest::ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(fs::u8path(name), std::ios::binary);
     EXPECT_TRUE(in.good()) << "cannot read " << name;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -70,7 +70,7 @@ std::string TempWorkingDirTest::ReadBytes(const std::string& name) {
 std::vector<std::string> TempWorkingDirTest::DirectoryNames() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(fs::current_path()))
-        names.push_back(entry.path().filename().string());
+        names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -18,6 +18,7 @@ protected:
 
     const std::filesystem::path& Dir() const { return m_dir; }
 
+    // Names are UTF-8, as the program's own.
     static void WriteBytes(const std::string& name, const std::string& bytes);
     static std::string ReadBytes(const std::string& name);
     // A file that the program cannot write, even when the tests run as root: on Linux a link to a file

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -236,6 +238,56 @@ TEST(QtDesktopTest, QuestionDefaultsToNoAndNamesTheFile) {
                   expected);
         EXPECT_TRUE(asked);
     }
+}
+
+// The dialog Qt shows while a file is asked for, once it is up.
+QFileDialog* ShownFileDialog() {
+    return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+}
+
+// Both file dialogs open in the folder they are given, and their answer is the file's name as the
+// system spells it, whatever the folder is called.
+TEST(QtDesktopTest, FileDialogsOpenInTheFolderTheyAreGiven) {
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString folder = temporary.filePath(QString::fromUtf8("\xd0\x9f\xd0\xb8\xd0\xbb\xd0\xbe\xd1\x82 "
+                                                                "\xd0\x9c\xd0\xb8\xd1\x80\xd0\xb0"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile plan(folder + QStringLiteral("/ofp.xml"));
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    plan.close();
+    const std::string start = QFile::encodeName(folder).toStdString();
+    // Another for the second dialog: Qt would open it where the first one ended.
+    const QString exports = temporary.filePath(QString::fromUtf8("\xce\x96\xce\xae\xcf\x84\xcf\x89"));
+    ASSERT_TRUE(QDir().mkpath(exports));
+    const std::string exportStart = QFile::encodeName(exports).toStdString();
+
+    QString openedIn;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = ShownFileDialog();
+        ASSERT_NE(dialog, nullptr);
+        openedIn = dialog->directory().absolutePath();
+        // The whole name, so that the answer comes wherever the dialog opened.
+        dialog->selectFile(folder + QStringLiteral("/ofp.xml"));
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its own accept protected
+    });
+    EXPECT_EQ(
+        QtDesktop().AskFileToOpen("Fill the report from a flight plan", "Flight plans", {"*.xml"}, start),
+        std::optional<std::string>(start + "/ofp.xml"));
+    EXPECT_EQ(openedIn, folder);
+
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+        QFileDialog* dialog = ShownFileDialog();
+        ASSERT_NE(dialog, nullptr);
+        openedIn = dialog->directory().absolutePath();
+        proposed = dialog->findChild<QLineEdit*>()->text();
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its own accept protected
+    });
+    EXPECT_EQ(QtDesktop().AskSaveFileName("Export", "logbook.csv", "CSV files (*.csv)", exportStart),
+              std::optional<std::string>(exportStart + "/logbook.csv"));
+    EXPECT_EQ(openedIn, exports);
+    EXPECT_EQ(proposed, "logbook.csv");
 }
 
 } // namespace

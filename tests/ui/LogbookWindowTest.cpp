@@ -1,5 +1,6 @@
 #include "LogbookFlights.h"
 #include "WindowFixture.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "report/ReportLayout.h"
 #include "ui/qt/Logbook.h"
@@ -195,7 +196,8 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
     m_desktop.QueueAnswer("flights.csv");
     Click(InLogbook<QPushButton>("CsvButton"));
     EXPECT_EQ(Events().front(),
-              "ask file: Export 3 flights as a spreadsheet | logbook.csv | CSV files (*.csv)");
+              "ask file: Export 3 flights as a spreadsheet | logbook.csv | CSV files (*.csv) | in " +
+                  AbsoluteName("."));
     EXPECT_EQ(Events().back(), "message: 3 flights exported to flights.csv.");
     EXPECT_EQ(ReadBytes("flights.csv").substr(0, 8), "\xEF\xBB\xBF"
                                                      "Date,");

@@ -1,9 +1,13 @@
 // The Win32 report window's flight plan wiring: the real button with the desktop's file answer, and a
 // real HDROP in WM_DROPFILES, as the shell sends it, reaching the presenter and showing its result.
+#include "FolderNames.h"
 #include "Win32WindowTest.h"
+#include "common/FileSystem.h"
+#include "common/WideText.h"
 #include "ui/win32/TForm2.h"
 
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -35,19 +39,26 @@ std::string AsWindowsName(std::string name) {
 }
 
 // Drops files on the window as the shell does: a DROPFILES block in global memory, which the window
-// must hand back with DragFinish.
-void DropFiles(HWND window, const std::vector<std::string>& files) {
+// must hand back with DragFinish. The shell's names are wide; a program of old may drop narrow ones.
+enum class DropNames { Narrow, Wide };
+void DropFiles(HWND window, const std::vector<std::string>& files, DropNames kind = DropNames::Narrow) {
     std::string names;
-    for (const std::string& file : files)
-        names += file + '\0';
-    names += '\0';
+    for (const std::string& file : files) {
+        if (kind == DropNames::Narrow) {
+            names += file + '\0';
+        } else {
+            const std::wstring wide = ToWide(file) + L'\0';
+            names.append(reinterpret_cast<const char*>(wide.c_str()), wide.size() * sizeof(wchar_t));
+        }
+    }
+    names.append(kind == DropNames::Narrow ? 1 : sizeof(wchar_t), '\0');
     const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
     ASSERT_NE(memory, nullptr);
     auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
     drop->pFiles = sizeof(DROPFILES);
     drop->pt = POINT{300, 200};
     drop->fNC = FALSE;
-    drop->fWide = FALSE;
+    drop->fWide = kind == DropNames::Wide;
     std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
     GlobalUnlock(memory);
     SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
@@ -155,6 +166,46 @@ TEST_F(FlightPlanWindowTest, FilesDroppedFromTheShellFillTheReport) {
         << Events()[1];
     EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
 }
+
+// Started in a folder whose name a Western code page cannot spell, as a Windows user's documents
+// folder may be called: the pilot's file there is read, and plans of such names are chosen or dropped.
+class UnicodeFolderWindowTest : public Win32WindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        Win32WindowTest::SetUp();
+        const std::filesystem::path folder = Dir() / std::filesystem::u8path(GetParam());
+        std::filesystem::create_directory(folder);
+        std::filesystem::current_path(folder);
+    }
+};
+
+TEST_P(UnicodeFolderWindowTest, ThePilotsFileIsReadAndPlansOfAnyNameFillTheReport) {
+    const std::string folder = AbsoluteName(".");
+    const std::string plan = PathInFolder(folder, std::string(GetParam()) + ".fms");
+    std::filesystem::copy_file(PlanFixture("xplane11.fms"), std::filesystem::u8path(plan));
+    const std::string brief = PathInFolder(folder, std::string(GetParam()) + ".xml");
+    std::filesystem::copy_file(PlanFixture("ofp-kgs.xml"), std::filesystem::u8path(brief));
+
+    WriteBytes("pilot.dat", testing::kPilotFile);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    EXPECT_FALSE(IsShown(InMain("NewPilotBox"))) << "pilot.dat was not seen";
+    Click(InMain("Button1"));
+    ASSERT_TRUE(Form2->IsVisible());
+
+    DropFiles(Form2->Handle(), {plan}, DropNames::Wide);
+    EXPECT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
+
+    m_desktop.QueueFileToOpen(brief);
+    Click(InReport("FlightPlanButton"));
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].substr(Events()[0].rfind(" | in ")), " | in " + folder)
+        << "where the last plan came from";
+    EXPECT_EQ(TextOf(InReport("Edit1")), "KMA412");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnicodeFolderWindowTest, ::testing::ValuesIn(testing::kUnicodeFolderNames),
+                         testing::ScriptOfFolderName);
 
 } // namespace
 } // namespace pimalorvesta

@@ -1,5 +1,6 @@
 #include "LogbookFlights.h"
 #include "Win32WindowTest.h"
+#include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "report/ReportLayout.h"
 #include "ui/win32/Logbook.h"
@@ -223,7 +224,8 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
     m_desktop.QueueAnswer("flights.csv");
     Click(InLogbook("CsvButton"));
     EXPECT_EQ(Events().front(),
-              "ask file: Export 3 flights as a spreadsheet | logbook.csv | CSV files (*.csv)");
+              "ask file: Export 3 flights as a spreadsheet | logbook.csv | CSV files (*.csv) | in " +
+                  AbsoluteName("."));
     EXPECT_EQ(Events().back(), "message: 3 flights exported to flights.csv.");
     EXPECT_EQ(ReadBytes("flights.csv").substr(0, 8), "\xEF\xBB\xBF"
                                                      "Date,");

@@ -1,14 +1,26 @@
 #include "ui/win32/Win32Desktop.h"
 
 #include "common/Errors.h"
+#include "common/FileSystem.h"
+#include "common/WideText.h"
 #include "ui/win32/ResourceIds.h"
 
 #include <atomic>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <thread>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
 #include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
+// clang-format on
 
 namespace pimalorvesta::win32 {
 namespace {
@@ -175,6 +187,94 @@ TEST(Win32DesktopTest, UrlThatNothingOpensShowsTheMessage) {
     desktop.OpenUrl("pimalorvesta-no-such-scheme:report", "No mail program opened.");
     EXPECT_TRUE(DialogAnswerer::Answered());
     EXPECT_EQ(shown, "No mail program opened.");
+}
+
+// A folder of the temporary folder whose name no Western code page can spell, made for one test.
+class UnicodeFolder {
+public:
+    UnicodeFolder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 std::filesystem::u8path("pimalorvesta-\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82 "
+                                         "\xD0\x9C\xD0\xB8\xD1\x80\xD0\xB0-" +
+                                         std::to_string(GetCurrentProcessId()))) {
+        std::filesystem::create_directories(m_path);
+    }
+    ~UnicodeFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    UnicodeFolder(const UnicodeFolder&) = delete;
+    UnicodeFolder& operator=(const UnicodeFolder&) = delete;
+
+    std::string Name() const { return m_path.u8string(); }
+    void Add(const std::string& file) const { std::ofstream(m_path / std::filesystem::u8path(file)) << "x"; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The folder a file dialog shows, as the dialog itself says.
+std::string FolderShownIn(HWND dialog) {
+    wchar_t folder[4096] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, std::size(folder), reinterpret_cast<LPARAM>(folder));
+    return FromWide(folder, std::wcslen(folder));
+}
+
+// Types into the file dialog's name field, whichever of the two the system's template has.
+void TypeFileName(HWND dialog, const std::string& name) {
+    for (const int field : {cmb13, edt1}) {
+        if (GetDlgItem(dialog, field) != nullptr)
+            SetDlgItemTextW(dialog, field, ToWide(name).c_str());
+    }
+}
+
+constexpr const char* kJapanesePlan = "\xE3\x83\x91\xE3\x82\xA4\xE3\x83\xAD\xE3\x83\x83\xE3\x83\x88.fms";
+constexpr const char* kGreekExport = "\xCE\x96\xCE\xAE\xCF\x84\xCF\x89.csv";
+
+TEST(Win32DesktopTest, OpenDialogStartsInTheFolderGivenAndAnswersAnyNameInUtf8) {
+    const UnicodeFolder folder;
+    folder.Add(kJapanesePlan);
+    Win32Desktop desktop;
+    std::string shown;
+    const DialogAnswerer answerer([&](HWND dialog) {
+        shown = FolderShownIn(dialog);
+        TypeFileName(dialog, kJapanesePlan);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    const std::optional<std::string> chosen = desktop.AskFileToOpen(
+        "Fill the report from a flight plan", "Flight plans", {"*.xml", "*.fms"}, folder.Name());
+    ASSERT_TRUE(DialogAnswerer::Answered());
+    EXPECT_EQ(shown, folder.Name());
+    EXPECT_EQ(chosen, std::optional<std::string>(PathInFolder(folder.Name(), kJapanesePlan)));
+}
+
+TEST(Win32DesktopTest, SaveDialogStartsInTheFolderGivenWithTheNameProposed) {
+    const UnicodeFolder folder;
+    Win32Desktop desktop;
+    std::string shown;
+    const DialogAnswerer answerer([&](HWND dialog) {
+        shown = FolderShownIn(dialog);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(desktop.AskSaveFileName("Export", kGreekExport, "CSV files (*.csv)", folder.Name()),
+              std::optional<std::string>(PathInFolder(folder.Name(), kGreekExport)));
+    ASSERT_TRUE(DialogAnswerer::Answered());
+    EXPECT_EQ(shown, folder.Name());
+}
+
+// A message names a file in any folder legibly: each line shows in its own encoding, as in the files.
+TEST(Win32DesktopTest, MessageShowsAFoldersNameAndAWindows1252LineAsWritten) {
+    Win32Desktop desktop;
+    std::wstring shown;
+    const DialogAnswerer answerer([&](HWND dialog) {
+        wchar_t text[1024] = {};
+        GetWindowTextW(GetDlgItem(dialog, 0xFFFF), text, static_cast<int>(std::size(text)));
+        shown = text;
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    desktop.ShowError("Cannot open \"C:\\\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82\\pilot.dat\"\nZ\xFCrich");
+    ASSERT_TRUE(DialogAnswerer::Answered());
+    EXPECT_EQ(shown, L"Cannot open \"C:\\\x041F\x0438\x043B\x043E\x0442\\pilot.dat\"\nZ\x00FCrich");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -38,6 +39,11 @@ std::string JoinPatterns(const std::vector<std::string>& patterns) {
     for (const std::string& pattern : patterns)
         joined += (joined.empty() ? "" : " ") + pattern;
     return joined;
+}
+
+// A folder the core names, as the system spells it; empty stays empty, which leaves the choice to Qt.
+QString FolderName(const std::string& folder) {
+    return QFile::decodeName(QByteArray(folder.data(), static_cast<qsizetype>(folder.size())));
 }
 
 } // namespace
@@ -101,10 +107,13 @@ std::optional<std::string> QtDesktop::AskText(const std::string& title, const st
 
 std::optional<std::string> QtDesktop::AskSaveFileName(const std::string& title,
                                                       const std::string& proposedName,
-                                                      const std::string& fileTypes) {
-    const QString name =
-        QFileDialog::getSaveFileName(DialogParent(), ToQt(title), ToQt(proposedName), ToQt(fileTypes),
-                                     nullptr, QFileDialog::DontConfirmOverwrite);
+                                                      const std::string& fileTypes,
+                                                      const std::string& startFolder) {
+    // A name with its folder opens the dialog in that folder with the name proposed.
+    const QString proposed =
+        startFolder.empty() ? ToQt(proposedName) : QDir(FolderName(startFolder)).filePath(ToQt(proposedName));
+    const QString name = QFileDialog::getSaveFileName(DialogParent(), ToQt(title), proposed, ToQt(fileTypes),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return std::nullopt;
     return FromQt(name);
@@ -120,12 +129,13 @@ bool QtDesktop::AskYesNo(const std::string& title, const std::string& question) 
 }
 
 std::optional<std::string> QtDesktop::AskFileToOpen(const std::string& title, const std::string& filterName,
-                                                    const std::vector<std::string>& patterns) {
+                                                    const std::vector<std::string>& patterns,
+                                                    const std::string& startFolder) {
     QStringList filters;
     filters << ToQt(filterName) + QStringLiteral(" (") + ToQt(JoinPatterns(patterns)) + QStringLiteral(")");
     filters << QStringLiteral("All files (*)");
-    const QString file =
-        QFileDialog::getOpenFileName(DialogParent(), ToQt(title), QString(), filters.join(";;"));
+    const QString file = QFileDialog::getOpenFileName(DialogParent(), ToQt(title), FolderName(startFolder),
+                                                      filters.join(";;"));
     if (file.isEmpty())
         return std::nullopt;
     // The file's name as the system spells it, which the core opens as it stands.

@@ -70,10 +70,12 @@ public:
                                        const std::string& initialText) override;
     // The desktop's own file dialog; replacing a file is asked by the action, not by the dialog.
     std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
-                                               const std::string& fileTypes) override;
+                                               const std::string& fileTypes,
+                                               const std::string& startFolder) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
     std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
-                                             const std::vector<std::string>& patterns) override;
+                                             const std::vector<std::string>& patterns,
+                                             const std::string& startFolder) override;
     void ShowError(const std::string& text) override;
     void SetClipboardText(const std::string& text) override;
     void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override;

@@ -40,9 +40,10 @@ public:
         return m_desktop.AskYesNo(title, question);
     }
     std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
-                                             const std::vector<std::string>& patterns) override {
+                                             const std::vector<std::string>& patterns,
+                                             const std::string& startFolder) override {
         m_window.ShowCaptionNow();
-        return m_desktop.AskFileToOpen(title, filterName, patterns);
+        return m_desktop.AskFileToOpen(title, filterName, patterns, startFolder);
     }
     void ShowError(const std::string& text) override {
         m_window.ShowCaptionNow();

@@ -1,5 +1,6 @@
 #include "ui/win32/FormWindow.h"
 
+#include "common/WideText.h"
 #include "ui/win32/DpiScale.h"
 #include "ui/win32/ResourceIds.h"
 
@@ -347,7 +348,7 @@ void FormWindow::LayOut(int dpi) {
 
 bool FormWindow::ShowPictureFromFile(int id, const std::string& file) {
     const auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+        LoadImageW(nullptr, ToWide(file).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (bitmap == nullptr)
         return false;
     ShowPicture(id, bitmap);
@@ -521,10 +522,12 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DROPFILES: {
         const auto drop = reinterpret_cast<HDROP>(wParam);
-        std::vector<std::string> files(DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
+        // Wide, so that a file of any name arrives; the program goes on with it in UTF-8.
+        std::vector<std::string> files(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
         for (UINT index = 0; index < files.size(); ++index) {
-            files[index].resize(DragQueryFileA(drop, index, nullptr, 0));
-            DragQueryFileA(drop, index, files[index].data(), static_cast<UINT>(files[index].size() + 1));
+            std::wstring name(DragQueryFileW(drop, index, nullptr, 0), L'\0');
+            const UINT copied = DragQueryFileW(drop, index, name.data(), static_cast<UINT>(name.size() + 1));
+            files[index] = FromWide(name.data(), copied);
         }
         DragFinish(drop);
         FilesDropped(files);

@@ -1,10 +1,14 @@
 #include "ui/win32/Win32Desktop.h"
 
 #include "common/Errors.h"
+#include "common/FileSystem.h"
+#include "common/WideText.h"
 #include "ui/win32/ResourceIds.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 // windows.h comes first: the other system headers build on it.
@@ -36,9 +40,27 @@ HWND DialogOwner() {
     return shown;
 }
 
-int MessageBox(const std::string& text, const char* title, UINT type) {
-    return MessageBoxA(DialogOwner(), text.c_str(), title, type | MB_TASKMODAL);
+int ShowBox(const std::string& text, const std::string& title, UINT type) {
+    return MessageBoxW(DialogOwner(), ToWide(text).c_str(), ToWide(title).c_str(), type | MB_TASKMODAL);
 }
+
+// A file dialog's filter: pairs of a name and its patterns, each ended by a zero, the list by another.
+std::wstring FilterOf(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::wstring filter;
+    for (const auto& [name, patterns] : pairs) {
+        filter += ToWide(name) + L'\0';
+        filter += ToWide(patterns) + L'\0';
+    }
+    return filter + L'\0';
+}
+
+// What a file dialog wrote into its name buffer, up to its first zero.
+std::string ChosenName(const std::wstring& buffer) {
+    return FromWide(buffer.c_str(), std::wcslen(buffer.c_str()));
+}
+
+// The most a file dialog may write: Windows' long paths, not MAX_PATH.
+constexpr std::size_t kFileNameRoom = 32768;
 
 struct AskTextState {
     const std::string* Title;
@@ -114,36 +136,45 @@ private:
 
 std::optional<std::string> Win32Desktop::AskSaveFileName(const std::string& title,
                                                          const std::string& proposedName,
-                                                         const std::string& fileTypes) {
+                                                         const std::string& fileTypes,
+                                                         const std::string& startFolder) {
     // "CSV files (*.csv)" becomes the filter pair "CSV files (*.csv)", "*.csv", then all files.
     const std::size_t open = fileTypes.find("(*");
     const std::size_t close = fileTypes.find(')', open == std::string::npos ? 0 : open);
     const std::string pattern = open == std::string::npos || close == std::string::npos
                                     ? "*.*"
                                     : fileTypes.substr(open + 1, close - open - 1);
-    std::string filter = fileTypes + '\0' + pattern + '\0' + "All files (*.*)" + '\0' + "*.*" + '\0' + '\0';
-    const std::string extension =
-        pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 ? pattern.substr(2) : "";
+    const std::wstring filter = FilterOf({{fileTypes, pattern}, {"All files (*.*)", "*.*"}});
+    const std::wstring extension =
+        ToWide(pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 ? pattern.substr(2) : "");
+    const std::wstring wideTitle = ToWide(title);
+    const std::wstring folder = ToWide(startFolder);
 
-    std::string name = proposedName;
-    name.resize(MAX_PATH * 4, '\0');
-    OPENFILENAMEA dialog{};
+    // The proposed name with its folder: the dialog opens where the name is, before any folder it
+    // remembers from an earlier dialog.
+    std::wstring name = ToWide(startFolder.empty() ? proposedName : PathInFolder(startFolder, proposedName));
+    name.resize(kFileNameRoom, L'\0');
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = DialogOwner();
     dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = static_cast<DWORD>(name.size());
-    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = wideTitle.c_str();
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (GetSaveFileNameA(&dialog) == FALSE)
+    if (GetSaveFileNameW(&dialog) == FALSE) {
+        if (const DWORD error = CommDlgExtendedError(); error != 0)
+            throw CoreError("The \"" + title + "\" dialog could not be shown (error " +
+                            std::to_string(error) + ").");
         return std::nullopt;
-    name.resize(std::strlen(name.c_str()));
-    return name;
+    }
+    return ChosenName(name);
 }
 
 void Win32Desktop::ShowMessage(const std::string& text) {
-    MessageBox(text, kApplicationTitle, MB_OK | MB_ICONINFORMATION);
+    ShowBox(text, kApplicationTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 std::optional<std::string> Win32Desktop::AskText(const std::string& title, const std::string& prompt,
@@ -161,40 +192,41 @@ std::optional<std::string> Win32Desktop::AskText(const std::string& title, const
 
 bool Win32Desktop::AskYesNo(const std::string& title, const std::string& question) {
     // No is the default, so a stray Enter never replaces anything.
-    return MessageBox(question, title.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    return ShowBox(question, title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 std::optional<std::string> Win32Desktop::AskFileToOpen(const std::string& title,
                                                        const std::string& filterName,
-                                                       const std::vector<std::string>& patterns) {
-    // Pairs of a name and its patterns (parted by semicolons), each ended by a zero, the list by another.
-    std::string filter = filterName;
-    filter += '\0';
-    for (std::size_t i = 0; i < patterns.size(); ++i)
-        filter += (i == 0 ? "" : ";") + patterns[i];
-    filter += '\0';
-    filter += std::string("All files") + '\0' + "*.*" + '\0';
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA chooser{};
+                                                       const std::vector<std::string>& patterns,
+                                                       const std::string& startFolder) {
+    std::string joined;
+    for (const std::string& pattern : patterns)
+        joined += (joined.empty() ? "" : ";") + pattern;
+    const std::wstring filter = FilterOf({{filterName, joined}, {"All files", "*.*"}});
+    const std::wstring wideTitle = ToWide(title);
+    const std::wstring folder = ToWide(startFolder);
+    std::wstring file(kFileNameRoom, L'\0');
+    OPENFILENAMEW chooser{};
     chooser.lStructSize = sizeof(chooser);
     chooser.hwndOwner = DialogOwner();
     chooser.lpstrFilter = filter.c_str();
-    chooser.lpstrFile = file;
-    chooser.nMaxFile = MAX_PATH;
-    chooser.lpstrTitle = title.c_str();
+    chooser.lpstrFile = file.data();
+    chooser.nMaxFile = static_cast<DWORD>(file.size());
+    chooser.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    chooser.lpstrTitle = wideTitle.c_str();
     // The chooser must not move the working folder, where the program keeps the pilot's files.
     chooser.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    if (GetOpenFileNameA(&chooser) == FALSE) {
+    if (GetOpenFileNameW(&chooser) == FALSE) {
         if (const DWORD error = CommDlgExtendedError(); error != 0)
             throw CoreError("The \"" + title + "\" dialog could not be shown (error " +
                             std::to_string(error) + ").");
         return std::nullopt;
     }
-    return std::string(file);
+    return ChosenName(file);
 }
 
 void Win32Desktop::ShowError(const std::string& text) {
-    MessageBox(text, kApplicationTitle, MB_OK | MB_ICONERROR);
+    ShowBox(text, kApplicationTitle, MB_OK | MB_ICONERROR);
 }
 
 void Win32Desktop::SetClipboardText(const std::string& text) {
@@ -216,10 +248,11 @@ void Win32Desktop::SetClipboardText(const std::string& text) {
 }
 
 void Win32Desktop::OpenUrl(const std::string& url, const std::string& messageIfUnopened) {
-    const HINSTANCE result = ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, L"open", ToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     // Values up to 32 are the shell's error codes.
     if (reinterpret_cast<INT_PTR>(result) <= 32)
-        MessageBox(messageIfUnopened, kApplicationTitle, MB_OK | MB_ICONWARNING);
+        ShowBox(messageIfUnopened, kApplicationTitle, MB_OK | MB_ICONWARNING);
 }
 
 } // namespace pimalorvesta::win32

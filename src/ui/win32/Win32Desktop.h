@@ -9,7 +9,9 @@
 namespace pimalorvesta::win32 {
 
 // The desktop of a Windows program: message boxes, the "Save Report" input dialog, the clipboard and
-// the shell. Texts pass through as bytes in the system code page.
+// the shell. Texts typed into the input dialog and put on the clipboard pass through as bytes in the
+// system code page; paths cross as Unicode, so that any folder's name works, and a message shows each
+// line in the encoding it was written in, paths included.
 class Win32Desktop : public Desktop {
 public:
     void ShowMessage(const std::string& text) override;
@@ -18,10 +20,12 @@ public:
     // The system's Save As dialog; replacing a file is asked by the action, not by the dialog, and the
     // working folder stays where it is whatever folder the pilot picks.
     std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposedName,
-                                               const std::string& fileTypes) override;
+                                               const std::string& fileTypes,
+                                               const std::string& startFolder) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
     std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
-                                             const std::vector<std::string>& patterns) override;
+                                             const std::vector<std::string>& patterns,
+                                             const std::string& startFolder) override;
     void ShowError(const std::string& text) override;
     // Another program may hold the clipboard open for a moment; after a short while of retrying, the
     // copy fails with a CoreError that says so.
