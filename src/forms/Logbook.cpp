@@ -425,7 +425,11 @@ void LogbookPresenter::CloseRequested() {
         if (size.Width <= 0 || size.Height <= 0)
             return;
         const std::vector<std::string> lines{std::to_string(size.Width), std::to_string(size.Height)};
-        if (!FileIsPresent(kLogbookWindowFileName) || ReadTextLines(kLogbookWindowFileName) != lines)
+        // A pilot who never resized the window finds no file of it in the folder.
+        const bool formSize = size.Width == LogbookForm::kWindow.ClientWidth &&
+                              size.Height == LogbookForm::kWindow.ClientHeight;
+        if (FileIsPresent(kLogbookWindowFileName) ? ReadTextLines(kLogbookWindowFileName) != lines
+                                                  : !formSize)
             ReplaceTextFile(kLogbookWindowFileName, lines);
     });
 }

@@ -161,13 +161,13 @@ focus_window "$logbook"
 # for a selection, so the pilot's two clicks are tried again until the clipboard holds the report.
 logbook_copied() {
     click "$logbook" 300 76                    # the first row of the table at 8,40
-    click "$logbook" 186 381                   # Copy to clipboard at 126,368
+    click "$logbook" 186 401                   # Copy to clipboard at 126,388
     "$WINE" "$print_clipboard" "$wine_work/logbook-clipboard.txt" 2>/dev/null &&
         cmp -s "$wine_work/expected-clipboard" "$wine_work/logbook-clipboard.txt"
 }
 wait_until "the logbook did not copy the report just filed" 30 logbook_copied
 shot "$logbook" windows-logbook-window.png
-click "$logbook" 849 381                       # Close at 806,368
+click "$logbook" 1029 401                      # Close at 986,388
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
 click "$main_again" 748 552                    # Quit

@@ -546,6 +546,8 @@ TEST_F(LogbookPresenterTest, ANewReportTypedAndCopiedIsSavedAndAskedAboutNoMore)
 TEST_F(LogbookPresenterTest, TheWindowOpensAtTheSizeThePilotLastGaveIt) {
     StartWithLogbook();
     EXPECT_EQ(m_logbookView.Resizes, Names{}) << "the form's size at a first start";
+    m_logbookView.Click(LogbookButton::CloseButton);
+    EXPECT_FALSE(std::filesystem::exists(forms::kLogbookWindowFileName)) << "never resized, nothing to keep";
     m_logbookView.Size = {1400, 900};
     m_logbookView.Click(LogbookButton::CloseButton);
     EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName), "1400\r\n900\r\n");
