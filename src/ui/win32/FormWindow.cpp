@@ -566,9 +566,18 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDPISCALEDSIZE: {
         // The size the window takes at the new DPI: the forms' client area scaled, in that DPI's frame.
+        // A window the pilot may resize keeps the size the pilot gave it, scaled.
         const int dpi = static_cast<int>(wParam);
-        *reinterpret_cast<SIZE*>(lParam) =
-            OuterSize(Scaled(m_clientWidth, dpi), Scaled(m_clientHeight, dpi), kWindowStyle, 0, dpi);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(m_window, GWL_STYLE));
+        int width = Scaled(m_clientWidth, dpi);
+        int height = Scaled(m_clientHeight, dpi);
+        if ((style & WS_THICKFRAME) != 0) {
+            RECT client{};
+            GetClientRect(m_window, &client);
+            width = std::max(width, MulDiv(client.right, dpi, m_dpi));
+            height = std::max(height, MulDiv(client.bottom, dpi, m_dpi));
+        }
+        *reinterpret_cast<SIZE*>(lParam) = OuterSize(width, height, style, 0, dpi);
         return TRUE;
     }
     case WM_DPICHANGED: {

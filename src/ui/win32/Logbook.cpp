@@ -318,7 +318,6 @@ void LogbookWindow::DpiChanged(int previousDpi) {
         const auto width = static_cast<int>(SendMessageW(m_table, LVM_GETCOLUMNWIDTH, column, 0));
         SendMessageW(m_table, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(MulDiv(width, Dpi(), previousDpi), 0));
     }
-    Stretch();
     InvalidateRect(m_chart, nullptr, TRUE);
 }
 
@@ -495,6 +494,12 @@ LRESULT CALLBACK LogbookWindow::WindowMessages(HWND window, UINT message, WPARAM
         if (wParam != SIZE_MINIMIZED)
             logbook->Stretch();
         break;
+    case WM_DPICHANGED: {
+        // Laid out anew from the form at the new DPI, then stretched to the size the window takes.
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        logbook->Stretch();
+        return result;
+    }
     case WM_GETMINMAXINFO: {
         // Never smaller than the form.
         const SIZE smallest = logbook->OuterSizeFor(forms::LogbookForm::kWindow.ClientWidth,
