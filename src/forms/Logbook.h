@@ -36,8 +36,8 @@ inline constexpr const char* kLogbookWindowFileName = "logbookwindow.dat";
 // The width of each column of the table at 96 dpi, left to right: the usual texts of a report show
 // whole ("REP61236.TXT", "QX71234", "Beech Baron 58", "Kormira Intl (KRM)") and the titles with their sort
 // mark, and together they fit the table as the form makes it. The pilot may resize them.
-inline constexpr int kLogbookColumnWidths[kLogbookColumnCount] = {86,  108, 154, 74, 112, 128,
-                                                                  128, 88,  78,  56, 66};
+inline constexpr int kLogbookColumnWidths[kLogbookColumnCount] = {86,  108, 170, 74, 112, 140,
+                                                                  140, 88,  78,  56, 66};
 
 // How a control follows the window when the pilot makes it larger than its form: the table takes the
 // room, what lies below it moves down, what ends at the right edge moves or grows with it.

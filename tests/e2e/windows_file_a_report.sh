@@ -167,7 +167,7 @@ logbook_copied() {
 }
 wait_until "the logbook did not copy the report just filed" 30 logbook_copied
 shot "$logbook" windows-logbook-window.png
-click "$logbook" 1069 401                      # Close at 1026,388
+click "$logbook" 1109 401                      # Close at 1066,388
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
 click "$main_again" 748 552                    # Quit
