@@ -2,7 +2,9 @@
 
 #include "common/Desktop.h"
 #include "common/FileSystem.h"
+#include "common/Integer.h"
 #include "common/TextEncoding.h"
+#include "common/TextFile.h"
 #include "forms/ReportWindow.h"
 #include "logbook/LogbookExport.h"
 #include "logbook/ReportFolder.h"
@@ -36,7 +38,68 @@ std::string GroupName(const std::string& key, const char* unnamed) {
     return key.empty() ? unnamed : key;
 }
 
+// "2 files are copies of other reports and count once: REP61236 - Kopie.TXT (of REP61236.TXT), ...",
+// naming a handful at most; empty for none.
+std::string CopiesLine(const std::vector<ReportCopy>& copies) {
+    if (copies.empty())
+        return std::string();
+    constexpr std::size_t kNamed = 4;
+    std::string line = copies.size() == 1
+                           ? "1 file is a copy of another report and counts once: "
+                           : Count(copies.size()) + " files are copies of other reports and count once: ";
+    for (std::size_t i = 0; i < copies.size() && i < kNamed; ++i) {
+        line += (i == 0 ? "" : ", ") + DecodeToUtf8(copies[i].Copy->FileName()) + " (of " +
+                DecodeToUtf8(copies[i].Original->FileName()) + ")";
+    }
+    if (copies.size() > kNamed)
+        line += " and " + Count(copies.size() - kNamed) + " more";
+    return line;
+}
+
 } // namespace
+
+ControlStretch LogbookStretch(LogbookControl control) {
+    switch (control) {
+    case C::FilterLabel:
+    case C::FilterEdit:
+        return {};
+    case C::ProgressLabel:
+        return {false, false, true, false};
+    case C::FlightTable:
+        return {false, false, true, true};
+    case C::NotReportsLabel:
+    case C::CopiesLabel:
+    case C::HoursChart:
+        return {false, true, true, false};
+    case C::CloseButton:
+        return {true, true, false, false};
+    case C::ShowButton:
+    case C::CopyButton:
+    case C::SendButton:
+    case C::LoadButton:
+    case C::CsvButton:
+    case C::NavmapButton:
+    case C::TotalsLabel:
+    case C::TotalsMemo:
+    case C::ChartLabel:
+        return {false, true, false, false};
+    }
+    return {};
+}
+
+ControlPlace StretchedPlace(const ControlPlace& formPlace, const ControlStretch& stretch, int grownX,
+                            int grownY) {
+    ControlPlace place = formPlace;
+    if (stretch.MoveRight)
+        place.X += grownX;
+    if (stretch.MoveDown)
+        place.Y += grownY;
+    if (stretch.Widen)
+        place.Width += grownX;
+    if (stretch.Heighten)
+        place.Height += grownY;
+    return place;
+}
 
 LogbookPresenter::LogbookPresenter(LogbookView& view, Desktop& desktop, std::string folder,
                                    TodayFunction today, std::chrono::milliseconds quietReading,
@@ -48,6 +111,19 @@ void LogbookPresenter::Start() {
     m_view.ShowSortOrder(m_sortColumn, m_ascending);
     Refresh();
     m_view.Focus(C::FilterEdit);
+    // A size file that cannot be read or makes no sense leaves the window at its form's size.
+    RunGuarded(m_desktop, [this] {
+        if (!FileIsPresent(kLogbookWindowFileName))
+            return;
+        const std::vector<std::string> lines = ReadTextLines(kLogbookWindowFileName);
+        const int width = IntegerOrDefault(LineOrEmpty(lines, 0), 0);
+        const int height = IntegerOrDefault(LineOrEmpty(lines, 1), 0);
+        // Larger than any screen is a damaged file, not a pilot's choice.
+        constexpr int kLargest = 20000;
+        if (width >= LogbookForm::kWindow.ClientWidth && height >= LogbookForm::kWindow.ClientHeight &&
+            width <= kLargest && height <= kLargest)
+            m_view.ResizeWindow({width, height});
+    });
 }
 
 void LogbookPresenter::Open() {
@@ -98,6 +174,8 @@ void LogbookPresenter::Tick() {
             m_replacing = false;
             changed = true;
         }
+        if (changed && !m_replacing)
+            FindRowCopies();
         if (progress.Finished) {
             m_reading = false;
             m_view.StopTicking();
@@ -105,7 +183,10 @@ void LogbookPresenter::Tick() {
             std::string line = NotReportsLine(progress.NotReports);
             if (!progress.Error.empty())
                 line = "The folder cannot be read: " + DecodeToUtf8(progress.Error);
+            m_readOnce = true;
+            m_folderUnreadable = !progress.Error.empty();
             m_view.SetText(C::NotReportsLabel, line);
+            m_view.SetText(C::CopiesLabel, m_copiesLine);
         } else if (std::chrono::steady_clock::now() - m_readingSince >= m_quietReading) {
             m_view.SetText(C::ProgressLabel, progress.FilesTotal == 0
                                                  ? "Reading the folder..."
@@ -117,11 +198,23 @@ void LogbookPresenter::Tick() {
     });
 }
 
+void LogbookPresenter::FindRowCopies() {
+    std::vector<const LogbookEntry*> rows;
+    rows.reserve(m_rows.size());
+    for (const LogbookEntryPointer& row : m_rows)
+        rows.push_back(row.get());
+    const std::vector<ReportCopy> copies = FindCopies(rows);
+    m_copies.clear();
+    for (const ReportCopy& copy : copies)
+        m_copies.insert(copy.Copy);
+    m_copiesLine = CopiesLine(copies);
+}
+
 void LogbookPresenter::Refresh() {
     const LogbookFilter filter(m_view.Text(C::FilterEdit));
     m_shown.clear();
     for (const LogbookEntryPointer& row : m_rows) {
-        if (filter.Matches(*row))
+        if (m_copies.count(row.get()) == 0 && filter.Matches(*row))
             m_shown.push_back(row.get());
     }
     SortRows(m_shown, m_sortColumn, m_ascending);
@@ -146,9 +239,21 @@ void LogbookPresenter::Refresh() {
 }
 
 void LogbookPresenter::ShowTotals() {
+    if (m_rows.empty() && m_readOnce && !m_folderUnreadable) {
+        std::string folder = AbsoluteName(m_folder);
+        // The folder itself, not "." in it; a drive's root keeps its separator.
+        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') &&
+               folder[folder.size() - 2] != ':')
+            folder.pop_back();
+        m_view.SetText(C::TotalsMemo,
+                       "There are no reports in this folder yet.\nThe reports you save from the "
+                       "report window will be here, in\n" +
+                           DecodeToUtf8(folder));
+        return;
+    }
     const LogbookTotals totals = ComputeTotals(m_shown);
-    std::string text =
-        (m_shown.size() == m_rows.size() ? "All " : "Shown: ") + Hours(totals.All) + " en route";
+    std::string text = (m_shown.size() == m_rows.size() - m_copies.size() ? "All " : "Shown: ") +
+                       Hours(totals.All) + " en route";
     std::string missing;
     if (totals.All.FlightsWithoutTime > 0)
         missing = Flights(totals.All.FlightsWithoutTime) + " without a time en route";
@@ -255,6 +360,9 @@ void LogbookPresenter::LoadIntoReportWindow() {
     ReportWindowPresenter* report = m_view.ReportWindow();
     if (selected == nullptr || report == nullptr)
         return;
+    if (report->HoldsUnsavedChanges() &&
+        !m_desktop.AskYesNo("Load into report window", "The report in the window is not saved. Replace it?"))
+        return;
     // What the file holds now, not what it held when the logbook read it.
     report->LoadReport(ReadStoredReport(PathOf(*selected)), PathOf(*selected));
 }
@@ -312,7 +420,18 @@ void LogbookPresenter::CloseRequested() {
             m_view.SetText(C::ProgressLabel, "");
         }
         m_shownOnce = false;
+        const LogbookWindowSize size = m_view.WindowSize();
         m_view.HideWindow();
+        // The size the pilot gave the window, for the next run; an unchanged one is not written again.
+        if (size.Width <= 0 || size.Height <= 0)
+            return;
+        const std::vector<std::string> lines{std::to_string(size.Width), std::to_string(size.Height)};
+        // A pilot who never resized the window finds no file of it in the folder.
+        const bool formSize = size.Width == LogbookForm::kWindow.ClientWidth &&
+                              size.Height == LogbookForm::kWindow.ClientHeight;
+        if (FileIsPresent(kLogbookWindowFileName) ? ReadTextLines(kLogbookWindowFileName) != lines
+                                                  : !formSize)
+            ReplaceTextFile(kLogbookWindowFileName, lines);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ControlFacts.h"
 #include "forms/FormView.h"
 #include "forms/LogbookControls.h"
 #include "logbook/LogbookEntry.h"
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace pimalorvesta {
@@ -20,6 +22,36 @@ class Desktop;
 namespace forms {
 
 class ReportWindowPresenter;
+
+// The logbook window's size in the units of its form (pixels at 96 dpi).
+struct LogbookWindowSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+// The logbook window's own settings file in the working folder, two lines: the width and the height
+// the pilot last gave the window. The pilot's data and report files keep their names and contents.
+inline constexpr const char* kLogbookWindowFileName = "logbookwindow.dat";
+
+// The width of each column of the table at 96 dpi, left to right: the usual texts of a report show
+// whole ("REP61236.TXT", "QX71234", "Beech Baron 58", "Kormira Intl (KRM)") and the titles with their sort
+// mark, and together they fit the table as the form makes it. The pilot may resize them.
+inline constexpr int kLogbookColumnWidths[kLogbookColumnCount] = {86,  108, 170, 74, 112, 140,
+                                                                  140, 88,  78,  56, 66};
+
+// How a control follows the window when the pilot makes it larger than its form: the table takes the
+// room, what lies below it moves down, what ends at the right edge moves or grows with it.
+struct ControlStretch {
+    bool MoveRight = false;
+    bool MoveDown = false;
+    bool Widen = false;
+    bool Heighten = false;
+};
+ControlStretch LogbookStretch(LogbookControl control);
+// The place of a control of the form in a window grown by grownX and grownY over the form's size;
+// every figure in the same units.
+ControlPlace StretchedPlace(const ControlPlace& formPlace, const ControlStretch& stretch, int grownX,
+                            int grownY);
 
 // The logbook window as its presenter sees it. The texts this presenter sets are made for showing and
 // are UTF-8; the table, the chart and the report text window are the view's own controls.
@@ -42,6 +74,9 @@ public:
     virtual void StopTicking() = 0;
     // The program's report window, or nothing while there is none.
     virtual ReportWindowPresenter* ReportWindow() = 0;
+    // The window's size as the pilot left it, and a size to give it; never smaller than its form.
+    virtual LogbookWindowSize WindowSize() const = 0;
+    virtual void ResizeWindow(const LogbookWindowSize& size) = 0;
 };
 
 // The logbook: every report file of the working folder as a flight, newest first, with a filter, the
@@ -61,7 +96,8 @@ public:
                      TodayFunction today = SystemToday,
                      std::chrono::milliseconds quietReading = kQuietReading, WhileFileIsOpen whileOpen = {});
 
-    // The creation sequence: the sort order shown, the actions waiting for a flight.
+    // The creation sequence: the sort order shown, the actions waiting for a flight, the window at the
+    // size the pilot last gave it.
     void Start();
 
     // The main window's "Logbook": shows the window and reads the folder again.
@@ -82,15 +118,16 @@ public:
     void Click(LogbookButton button) override;
     void TextChanged(LogbookEdit field) override;
     void ArrowChanged(LogbookScrollBar control, int position) override;
-    // Close and the close box stop the reading and hide the window.
+    // Close and the close box stop the reading, hide the window and keep its size for the next run.
     void CloseRequested() override;
 
-    // The flights the table shows, in its order.
+    // The flights the table shows, in its order: a copy of another file's report is left out.
     const std::vector<const LogbookEntry*>& ShownRows() const { return m_shown; }
     bool Reading() const { return m_reading; }
 
 private:
     void StartReading();
+    void FindRowCopies();
     void Refresh();
     void ShowTotals();
     const LogbookEntry* Selected() const;
@@ -110,6 +147,10 @@ private:
     std::vector<LogbookEntryPointer> m_incoming; // a reading again, until it is through
     bool m_replacing = false;
     std::vector<const LogbookEntry*> m_shown;
+    std::unordered_set<const LogbookEntry*> m_copies; // of m_rows
+    std::string m_copiesLine;
+    bool m_readOnce = false;
+    bool m_folderUnreadable = false;
     LogbookColumn m_sortColumn = LogbookColumn::Date;
     bool m_ascending = false;
     std::string m_selectedFile;

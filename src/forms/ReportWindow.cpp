@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace pimalorvesta::forms {
@@ -78,6 +79,7 @@ void ReportWindowPresenter::Start() {
         m_view.FillList(C::AircraftBox, ReadLookupList(kAircraftListFileName));
         m_view.FillList(C::Airlinebox, ReadLookupList(kAirlineListFileName));
     });
+    m_savedEntries = Entries();
 }
 
 void ReportWindowPresenter::StartNewReport() {
@@ -161,6 +163,7 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
         m_loadedDate = report.Date;
         m_view.SetText(C::Label5, m_view.ShortDate(ReportDay()()));
         SetReportName(fileName);
+        m_savedEntries = Entries();
         m_view.ShowWindow();
         if (Window* main = m_view.MainWindow())
             main->HideWindow();
@@ -331,16 +334,17 @@ void ReportWindowPresenter::Click(TForm2Button button) {
         ReportContext context{m_desktop, *this, m_numbers, ReportDay()};
         switch (button) {
         case TForm2Button::Button1: // "Save"
-            SaveReport(Entries(), m_profile, context);
+            if (SaveReport(Entries(), m_profile, context) == SaveOutcome::Saved)
+                m_savedEntries = Entries();
             break;
         case TForm2Button::Button2: // "Exit"
             CloseRequested();
             break;
         case TForm2Button::Button3: // "Copy to clipboard"
-            CopyReportToClipboard(Entries(), m_profile, context);
+            KeepIfSavedBy([&] { CopyReportToClipboard(Entries(), m_profile, context); });
             break;
         case TForm2Button::Button4: // "Send to"
-            SendReport(Entries(), m_profile, context);
+            KeepIfSavedBy([&] { SendReport(Entries(), m_profile, context); });
             break;
         case TForm2Button::FlightPlanButton: // "Flight plan..."
             ChooseFlightPlan();
@@ -401,6 +405,33 @@ void ReportWindowPresenter::CloseRequested() {
             main->ShowWindow();
         m_view.HideWindow();
     });
+}
+
+namespace {
+
+// The entries a pilot types, the pilot's name (a label of the profile) left aside.
+bool SameEntries(const ReportEntries& a, const ReportEntries& b) {
+    const auto typed = [](const ReportEntries& e) {
+        return std::tie(e.Airline, e.FlightCode, e.Aboard, e.Rules, e.Aircraft, e.Departure, e.Destination,
+                        e.DepartureHours, e.DepartureMinutes, e.EnrouteHours, e.EnrouteMinutes, e.Fuel,
+                        e.RouteLines, e.Speed, e.Altitude, e.RemarkLines);
+    };
+    return typed(a) == typed(b);
+}
+
+} // namespace
+
+bool ReportWindowPresenter::HoldsUnsavedChanges() const {
+    return !SameEntries(Entries(), m_savedEntries);
+}
+
+void ReportWindowPresenter::KeepIfSavedBy(const std::function<void()>& action) {
+    // Copy and Send save a report that has no name yet first; one that has a name stays as it is in
+    // its file, edits and all.
+    const bool unnamed = m_reportName == kNewReportMarker;
+    action();
+    if (unnamed && HoldsSavedName())
+        m_savedEntries = Entries();
 }
 
 std::string ReportWindowPresenter::ReportName() const {

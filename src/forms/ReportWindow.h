@@ -8,6 +8,7 @@
 #include "report/ReportNaming.h"
 #include "sim/FlightRecorder.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ public:
 
     // The report's entries as the controls show them right now.
     ReportEntries Entries() const;
+    // Whether the entries changed since the report was last saved, copied or sent under its name, or
+    // loaded from the logbook, or since the window was made.
+    bool HoldsUnsavedChanges() const;
 
     // Works out the time en route from the departure, arrival and time-zone fields.
     void CalculateEnroute();
@@ -87,6 +91,7 @@ public:
     void SetReportName(const std::string& name) override;
 
 private:
+    void KeepIfSavedBy(const std::function<void()>& action);
     void ClockFieldChanged(TForm2Control field, bool recalculates);
     void MoveArrow(TForm2ScrollBar control, int value);
     void SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay);
@@ -106,6 +111,7 @@ private:
     std::optional<CalendarDate> m_loadedDate;
     // Empty until a plan was chosen or dropped.
     std::string m_planFolder;
+    ReportEntries m_savedEntries; // as the report was last saved or loaded
 };
 
 } // namespace forms

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace pimalorvesta {
 
@@ -183,6 +184,11 @@ std::string_view LogbookEntry::ReportNumber() const {
     return name.empty() ? std::string_view(m_fileName) : name;
 }
 
+bool LogbookEntry::SameReport(const LogbookEntry& other) const {
+    return m_text == other.m_text && m_ends == other.m_ends && m_clipboardLayout == other.m_clipboardLayout &&
+           m_complete == other.m_complete && ReportNumber() == other.ReportNumber();
+}
+
 ParsedReport LogbookEntry::Report() const {
     ParsedReport report;
     report.Layout = Layout();
@@ -299,6 +305,110 @@ std::string FoldCase(std::string_view utf8) {
 
 namespace {
 
+// The plain small letters of U+0100 to U+017F, Latin Extended-A, in order; '*' marks the two ligatures,
+// which become two letters.
+constexpr std::string_view kExtendedAPlain =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii**jjkkkllllllllll"
+    "nnnnnnnnnoooooo**rrrrrrssssssssttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+static_assert(kExtendedAPlain.size() == 0x80);
+
+// The plain small letters of U+00C0 to U+00FF, Latin-1's letters, in order; '*' marks the letters that
+// become two (Æ, Þ, ß and their small ones), '-' the two signs among them (multiplication, division).
+constexpr std::string_view kLatin1Plain = "aaaaaa*ceeeeiiiidnooooo-ouuuuy**"
+                                          "aaaaaa*ceeeeiiiidnooooo-ouuuuy*y";
+static_assert(kLatin1Plain.size() == 0x40);
+
+std::string_view Latin1Plain(char32_t code) {
+    switch (kLatin1Plain[code - 0xC0]) {
+    case '-':
+        return {};
+    case '*':
+        return code == 0xDF ? "ss" : (code & 0x1F) == 0x06 ? "ae" : "th";
+    default:
+        return kLatin1Plain.substr(code - 0xC0, 1);
+    }
+}
+
+} // namespace
+
+std::string FoldForSearch(std::string_view utf8) {
+    std::string folded;
+    folded.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            folded += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            ++i;
+            continue;
+        }
+        // Only two-byte sequences reach the letters folded here; every other byte is kept as it is.
+        if ((byte & 0xE0) == 0xC0 && i + 1 < utf8.size() &&
+            (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+            const char32_t code =
+                (static_cast<char32_t>(byte & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            std::string_view plain;
+            bool letter = false;
+            if (code >= 0xC0 && code <= 0xFF) {
+                plain = Latin1Plain(code);
+                letter = !plain.empty();
+            } else if (code >= 0x100 && code <= 0x17F) {
+                plain = kExtendedAPlain[code - 0x100] != '*' ? kExtendedAPlain.substr(code - 0x100, 1)
+                        : code <= 0x133                      ? "ij"
+                                                             : "oe";
+                letter = true;
+            }
+            if (letter) {
+                folded += plain;
+                i += 2;
+                continue;
+            }
+        }
+        folded += utf8[i];
+        ++i;
+    }
+    return folded;
+}
+
+std::vector<ReportCopy> FindCopies(const std::vector<const LogbookEntry*>& rows) {
+    std::unordered_map<std::string_view, std::vector<const LogbookEntry*>> byContents;
+    for (const LogbookEntry* row : rows)
+        byContents[row->Contents()].push_back(row);
+    const auto namedAfterReport = [](const LogbookEntry* row) {
+        return FoldCase(row->FileName()) == FoldCase(row->ReportNumber());
+    };
+    // The file that counts comes first.
+    const auto counts = [&](const LogbookEntry* a, const LogbookEntry* b) {
+        if (namedAfterReport(a) != namedAfterReport(b))
+            return namedAfterReport(a);
+        if (a->FileName().size() != b->FileName().size())
+            return a->FileName().size() < b->FileName().size();
+        return a->FileName() < b->FileName();
+    };
+    std::vector<ReportCopy> copies;
+    for (auto& [contents, same] : byContents) {
+        if (same.size() < 2)
+            continue;
+        std::sort(same.begin(), same.end(), counts);
+        // Reports whose texts are alike but whose numbers differ are flights of their own.
+        std::vector<const LogbookEntry*> originals;
+        for (const LogbookEntry* row : same) {
+            const auto original =
+                std::find_if(originals.begin(), originals.end(),
+                             [row](const LogbookEntry* kept) { return kept->SameReport(*row); });
+            if (original == originals.end())
+                originals.push_back(row);
+            else
+                copies.push_back({row, *original});
+        }
+    }
+    std::sort(copies.begin(), copies.end(), [](const ReportCopy& a, const ReportCopy& b) {
+        return a.Copy->FileName() < b.Copy->FileName();
+    });
+    return copies;
+}
+
+namespace {
+
 struct SortKey {
     bool hasNumber = false;
     double number = 0;
@@ -367,7 +477,7 @@ void SortRows(std::vector<const LogbookEntry*>& rows, LogbookColumn column, bool
 }
 
 LogbookFilter::LogbookFilter(const std::string& textUtf8) {
-    const std::string folded = FoldCase(textUtf8);
+    const std::string folded = FoldForSearch(textUtf8);
     std::size_t start = 0;
     while (start < folded.size()) {
         const std::size_t end = std::min(folded.find_first_of(" \t", start), folded.size());
@@ -394,7 +504,7 @@ bool LogbookFilter::Matches(const LogbookEntry& entry) const {
         haystack += '\n';
     }
     haystack += Decoded(entry.FileName());
-    haystack = FoldCase(haystack);
+    haystack = FoldForSearch(haystack);
     return std::all_of(m_words.begin(), m_words.end(), [&haystack](const std::string& word) {
         return haystack.find(word) != std::string::npos;
     });

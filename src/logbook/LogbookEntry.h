@@ -67,6 +67,10 @@ public:
 
     // The report as parsed from the file.
     ParsedReport Report() const;
+    // Whether other holds the same report, text for text: a copy of this one's file, whatever its name.
+    bool SameReport(const LogbookEntry& other) const;
+    // Every text of the report back to back, for telling reports apart quickly.
+    std::string_view Contents() const { return m_text; }
 
 private:
     std::string_view Piece(std::size_t index) const;
@@ -113,8 +117,9 @@ std::string CellText(const LogbookEntry& entry, LogbookColumn column);
 // ignoring letter case.
 void SortRows(std::vector<const LogbookEntry*>& rows, LogbookColumn column, bool ascending);
 
-// The filter box: a row is shown when each word of the filter is found, ignoring letter case, in one of
-// its cells, its route, its remarks or its file name. An empty filter shows every row.
+// The filter box: a row is shown when each word of the filter is found, ignoring letter case and
+// accents ("zurich" finds "Zürich"), in one of its cells, its route, its remarks or its file name. An
+// empty filter shows every row.
 class LogbookFilter {
 public:
     explicit LogbookFilter(const std::string& textUtf8);
@@ -127,5 +132,21 @@ private:
 
 // Letter case folded for comparing: ASCII letters and the Latin-1 letters of UTF-8 text.
 std::string FoldCase(std::string_view utf8);
+
+// Letter case and accents folded for looking texts up: the letters of Latin-1 and Latin Extended-A, all
+// that a Windows-1252 report can spell, become their plain small letters ("Ä" and "ä" become "a", "ß"
+// becomes "ss"). Other characters stay as they are.
+std::string FoldForSearch(std::string_view utf8);
+
+// A file whose report is another file's over again, as a copy made beside it in a file manager
+// ("REP61236 - Kopie.TXT"): the same report number and the same texts.
+struct ReportCopy {
+    const LogbookEntry* Copy = nullptr;
+    const LogbookEntry* Original = nullptr;
+};
+
+// The copies among rows, in file-name order. Of the files that hold one report, the one that counts is
+// the file named after the report number, else the one of the shortest name, else the first by name.
+std::vector<ReportCopy> FindCopies(const std::vector<const LogbookEntry*>& rows);
 
 } // namespace pimalorvesta

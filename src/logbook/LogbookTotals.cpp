@@ -21,21 +21,47 @@ void Add(FlightHours& hours, const LogbookEntry& row) {
         ++hours.FlightsWithoutTime;
 }
 
-std::string GroupKey(std::string_view bytes) {
-    std::string text = DecodeToUtf8(std::string(bytes));
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+// A text as the totals show it: blanks around it left out, and a run of blanks inside it one blank.
+std::string GroupName(std::string_view bytes) {
+    const std::string text = DecodeToUtf8(std::string(bytes));
+    std::string name;
+    bool blank = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t') {
+            blank = !name.empty();
+            continue;
+        }
+        if (blank)
+            name += ' ';
+        blank = false;
+        name += c;
+    }
+    return name;
 }
 
-// Groups that differ only in letter case stay apart (they are the pilot's own spellings), but are
-// listed side by side.
-std::vector<std::pair<std::string, FlightHours>> Listed(const std::map<std::string, FlightHours>& groups) {
-    std::vector<std::pair<std::string, FlightHours>> listed(groups.begin(), groups.end());
-    std::stable_sort(listed.begin(), listed.end(),
-                     [](const auto& a, const auto& b) { return FoldCase(a.first) < FoldCase(b.first); });
+// The flights of one aircraft or airline, under whatever spellings the pilot gave it: blanks and
+// letter case make no new aircraft of "Learjet 45".
+struct Group {
+    FlightHours Hours;
+    std::map<std::string, std::size_t> Spellings; // and how many flights use each
+};
+
+void AddToGroup(std::map<std::string, Group>& groups, std::string_view bytes, const LogbookEntry& row) {
+    std::string name = GroupName(bytes);
+    Group& group = groups[FoldCase(name)];
+    Add(group.Hours, row);
+    ++group.Spellings[std::move(name)];
+}
+
+// Each group under the spelling most of its flights use (of equals, the first in byte order), in
+// the order of the keys, which ignores letter case.
+std::vector<std::pair<std::string, FlightHours>> Listed(const std::map<std::string, Group>& groups) {
+    std::vector<std::pair<std::string, FlightHours>> listed;
+    for (const auto& [key, group] : groups) {
+        const auto most = std::max_element(group.Spellings.begin(), group.Spellings.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        listed.emplace_back(most->first, group.Hours);
+    }
     return listed;
 }
 
@@ -43,14 +69,14 @@ std::vector<std::pair<std::string, FlightHours>> Listed(const std::map<std::stri
 
 LogbookTotals ComputeTotals(const std::vector<const LogbookEntry*>& rows) {
     LogbookTotals totals;
-    std::map<std::string, FlightHours> aircraft;
-    std::map<std::string, FlightHours> airlines;
+    std::map<std::string, Group> aircraft;
+    std::map<std::string, Group> airlines;
     std::map<YearMonth, FlightHours> months;
     std::map<int, FlightHours> years;
     for (const LogbookEntry* row : rows) {
         Add(totals.All, *row);
-        Add(aircraft[GroupKey(row->Text(LogbookField::Aircraft))], *row);
-        Add(airlines[GroupKey(row->Text(LogbookField::Airline))], *row);
+        AddToGroup(aircraft, row->Text(LogbookField::Aircraft), *row);
+        AddToGroup(airlines, row->Text(LogbookField::Airline), *row);
         const std::optional<CalendarDate> date = row->Date();
         if (!date) {
             ++totals.FlightsWithoutDate;

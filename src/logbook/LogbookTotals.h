@@ -35,8 +35,9 @@ struct YearMonth {
 // airline only.
 struct LogbookTotals {
     FlightHours All;
-    // Keyed by the text shown (UTF-8, blanks around it left out), in the order the window lists them:
-    // ignoring letter case. An empty key stands for flights without an aircraft or airline.
+    // Flights whose texts differ only in letter case and blanks are one aircraft or airline, shown
+    // (UTF-8, blanks around it left out, runs of blanks as one) as most of its flights spell it, and
+    // listed ignoring letter case. An empty name stands for flights without an aircraft or airline.
     std::vector<std::pair<std::string, FlightHours>> ByAircraft;
     std::vector<std::pair<std::string, FlightHours>> ByAirline;
     std::vector<std::pair<YearMonth, FlightHours>> ByMonth; // oldest first

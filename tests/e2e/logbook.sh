@@ -85,21 +85,21 @@ report REP00002.QVP 2024/3/2 "Boeing 737-800" 02:15 "   Kormira Inland Post" "  
 # waits for a selection, so the pilot's two clicks are tried again until the clipboard has the report.
 logbook_copied() {
     click "$logbook" 300 76                   # the first row, the newest flight, of the table at 8,40
-    click "$logbook" 186 381                  # Copy to clipboard at 126,368
+    click "$logbook" 186 401                  # Copy to clipboard at 126,388
     xclip -o -selection clipboard >"$work/clipboard" 2>/dev/null &&
         cmp -s "$work/expected-clipboard" "$work/clipboard"
 }
 wait_until "the logbook did not copy the newest flight to the clipboard" 30 logbook_copied
 
 before="$(visible_windows)"
-click "$logbook" 292 381                      # Send to at 252,368
+click "$logbook" 292 401                      # Send to at 252,388
 paste_title="$(answer_next_dialog "$before" "paste message")"
 [ "$paste_title" = "pimalorvesta" ] || fail "expected the program's message, saw '$paste_title'"
 wait_until "the mail handler was not called" 15 test -s "$work/mail-url"
 expected_url="mailto:logbook%2Boffice@kormira-airways.example?Subject=Flight%20Report%20REP00002.QVP&body="
 [ "$(cat "$work/mail-url" 2>/dev/null)" = "$expected_url" ] || fail "mail URL: $(cat "$work/mail-url" 2>/dev/null)"
 
-click "$logbook" 849 381                      # Close at 806,368
+click "$logbook" 1109 401                     # Close at 1066,388
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
 [ "$(sha256sum ./* | sort)" = "$folder_before" ] || fail "the logbook changed the folder"

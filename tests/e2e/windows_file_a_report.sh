@@ -163,7 +163,7 @@ focus_window "$logbook"
 # for a selection, so the pilot's two clicks are tried again until the clipboard holds the report.
 logbook_copied() {
     click "$logbook" 300 76                    # the first row of the table at 8,40
-    click "$logbook" 186 381                   # Copy to clipboard at 126,368
+    click "$logbook" 186 401                   # Copy to clipboard at 126,388
     "$WINE" "$print_clipboard" "$wine_work/logbook-clipboard.txt" 2>/dev/null &&
         cmp -s "$wine_work/expected-clipboard" "$wine_work/logbook-clipboard.txt"
 }
@@ -173,12 +173,12 @@ shot "$logbook" windows-logbook-window.png
 # Export CSV...: its dialog opens in the pilot's folder with "logbook.csv" proposed, Return takes it,
 # and the file reaches the Cyrillic folder by its whole name, which only a Unicode path can spell.
 before="$(visible_windows)"
-click "$logbook" 559 381                       # Export CSV... at 504,368
+click "$logbook" 559 401                       # Export CSV... at 504,388
 answer_next_dialog "$before" "export dialog" >/dev/null
 answer_next_dialog "$before" "exported message" >/dev/null
 [ "$(head -c 8 logbook.csv 2>/dev/null)" = $'\xEF\xBB\xBFDate,' ] || fail "logbook.csv is not the export"
 grep -q "$report_file" logbook.csv || fail "logbook.csv does not hold the report filed"
-click "$logbook" 849 381                       # Close at 806,368
+click "$logbook" 1109 401                      # Close at 1066,388
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
 click "$main_again" 748 552                    # Quit

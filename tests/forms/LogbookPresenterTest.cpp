@@ -43,6 +43,11 @@ public:
     void StartTicking(int) override { Ticking = true; }
     void StopTicking() override { Ticking = false; }
     forms::ReportWindowPresenter* ReportWindow() override { return Report; }
+    forms::LogbookWindowSize WindowSize() const override { return Size; }
+    void ResizeWindow(const forms::LogbookWindowSize& size) override {
+        Size = size;
+        Resizes.push_back(std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    }
 
     // The file names of the rows shown, in the table's order.
     Names RowNames() const {
@@ -60,6 +65,9 @@ public:
     std::vector<std::string> Shown;
     bool Ticking = false;
     forms::ReportWindowPresenter* Report = nullptr;
+    forms::LogbookWindowSize Size{forms::LogbookForm::kWindow.ClientWidth,
+                                  forms::LogbookForm::kWindow.ClientHeight};
+    Names Resizes;
 };
 
 const PilotProfile kPilot{"Jane Doe", "KMA042", "4711", "jane@example.org", "office@example.org"};
@@ -542,6 +550,133 @@ TEST_P(FolderNamesTest, AMissingPlanIsNamedWithItsFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Names, FolderNamesTest, ::testing::ValuesIn(testing::kUnicodeFolderNames),
                          testing::ScriptOfFolderName);
+
+TEST_F(LogbookPresenterTest, ACopyOfAReportCountsOnceAndTheWindowNamesIt) {
+    // What Windows names a copy made beside the file, and a second copy of it.
+    WriteBytes("REP00001 - Kopie.QVA", ReadBytes("REP00001.QVA"));
+    WriteBytes("REP00001 - Kopie (2).QVA", ReadBytes("REP00001.QVA"));
+    StartWithLogbook();
+    OpenAndRead();
+    EXPECT_EQ(m_logbookView.RowNames(), (Names{"REP00002.QVA", "REP00001.QVA", "old flight.txt"}));
+    EXPECT_EQ(
+        m_logbookView.Of(LogbookControl::CopiesLabel).Text,
+        "2 files are copies of other reports and count once: REP00001 - Kopie (2).QVA (of REP00001.QVA), "
+        "REP00001 - Kopie.QVA (of REP00001.QVA)");
+    const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+    EXPECT_EQ(totals.substr(0, totals.find('\n')), "All 3 flights, 4:20 h en route");
+    EXPECT_NE(totals.find("\n  Cessna: 2 flights, 2:15 h"), std::string::npos) << totals;
+
+    // The filter narrows the flights, not the copies back in.
+    m_logbookView.Type(LogbookControl::FilterEdit, "kopie");
+    EXPECT_EQ(m_logbookView.RowNames(), Names{});
+}
+
+TEST_F(LogbookPresenterTest, AFolderWithoutReportsSaysSoAndWhereTheyWillBe) {
+    for (const Flight& flight : kFlights)
+        std::filesystem::remove(flight.file);
+    StartWithLogbook();
+    OpenAndRead();
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::TotalsMemo).Text,
+              "There are no reports in this folder yet.\nThe reports you save from the report window will be "
+              "here, in\n" +
+                  std::filesystem::current_path().string());
+    EXPECT_TRUE(m_logbookView.RowNames().empty());
+
+    // The first report saved is a flight like any other.
+    WriteBytes("REP00001.QVA", FileBytes(FlightEntries(kFlights[0]), "REP00001.QVA", kFlights[0].date));
+    m_logbook->Activated();
+    TickUntilRead();
+    const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+    EXPECT_EQ(totals.substr(0, totals.find('\n')), "All 1 flight, 1:30 h en route");
+}
+
+TEST_F(LogbookPresenterTest, LoadingAsksBeforeItReplacesAReportThatWasNeverSaved) {
+    StartWithLogbook();
+    OpenAndRead();
+    m_mainView.Click(forms::TForm1Button::Button1);
+    // Nothing typed since the window was made: loaded without a question.
+    Select("REP00001.QVA");
+    m_logbookView.Click(LogbookButton::LoadButton);
+    EXPECT_EQ(m_desktop.Events(), Names{});
+    EXPECT_EQ(m_report->Entries().Aircraft, "Cessna");
+
+    // Typed into, the loaded report is the pilot's work: No keeps it, as typed.
+    m_reportView.Type(TForm2Control::Edit7, "99");
+    Select("REP00002.QVA");
+    m_logbookView.Click(LogbookButton::LoadButton);
+    EXPECT_EQ(
+        m_desktop.Events(),
+        (Names{"question: Load into report window | The report in the window is not saved. Replace it?"}));
+    EXPECT_EQ(m_report->Entries().Aircraft, "Cessna");
+    EXPECT_EQ(m_report->Entries().Fuel, "99");
+
+    // Yes replaces it.
+    m_desktop.QueueYesNo(true);
+    m_logbookView.Click(LogbookButton::LoadButton);
+    EXPECT_EQ(m_report->Entries().Aircraft, "Dash 8-300");
+    EXPECT_EQ(m_desktop.Events().size(), 2u);
+
+    // Saved, the typing is safe in its file: no question.
+    m_reportView.Type(TForm2Control::Edit7, "77");
+    m_desktop.QueueYesNo(true); // replace REP00002.QVA
+    m_reportView.Click(forms::TForm2Button::Button1);
+    const std::size_t asked = m_desktop.Events().size();
+    Select("REP00001.QVA");
+    m_logbookView.Click(LogbookButton::LoadButton);
+    EXPECT_EQ(m_desktop.Events().size(), asked) << m_desktop.Events().back();
+    EXPECT_EQ(m_report->Entries().Aircraft, "Cessna");
+}
+
+TEST_F(LogbookPresenterTest, ANewReportTypedAndCopiedIsSavedAndAskedAboutNoMore) {
+    StartWithLogbook();
+    OpenAndRead();
+    m_mainView.Click(forms::TForm1Button::Button1);
+    m_reportView.Type(TForm2Control::Edit7, "55");
+    // Copy saves a report without a name first.
+    m_numbers.Add(4242);
+    m_reportView.Click(forms::TForm2Button::Button3);
+    ASSERT_FALSE(m_reportView.Captions.empty());
+    ASSERT_NE(ReadBytes(m_reportView.Captions.back()).find("55"), std::string::npos)
+        << "saved with the typed fuel";
+    const std::size_t asked = m_desktop.Events().size();
+    Select("REP00001.QVA");
+    m_logbookView.Click(LogbookButton::LoadButton);
+    EXPECT_EQ(m_desktop.Events().size(), asked) << m_desktop.Events().back();
+    EXPECT_EQ(m_report->Entries().Aircraft, "Cessna");
+}
+
+TEST_F(LogbookPresenterTest, TheWindowOpensAtTheSizeThePilotLastGaveIt) {
+    StartWithLogbook();
+    EXPECT_EQ(m_logbookView.Resizes, Names{}) << "the form's size at a first start";
+    m_logbookView.Click(LogbookButton::CloseButton);
+    EXPECT_FALSE(std::filesystem::exists(forms::kLogbookWindowFileName)) << "never resized, nothing to keep";
+    m_logbookView.Size = {1400, 900};
+    m_logbookView.Click(LogbookButton::CloseButton);
+    EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName), "1400\r\n900\r\n");
+
+    m_logbookView.Resizes.clear();
+    m_logbook->Start();
+    EXPECT_EQ(m_logbookView.Resizes, Names{"1400x900"});
+
+    // A file that makes no sense leaves the window at its form's size.
+    const std::string form = std::to_string(forms::LogbookForm::kWindow.ClientWidth);
+    const struct {
+        const char* bytes;
+    } damaged[] = {{""},
+                   {"1400\r\n"},
+                   {"wide\r\ntall\r\n"},
+                   {"200\r\n100\r\n"},
+                   {"-1400\r\n900\r\n"},
+                   {"99999999\r\n900\r\n"},
+                   {"1400 \r\n900\r\n"}};
+    for (const auto& file : damaged) {
+        WriteBytes(forms::kLogbookWindowFileName, file.bytes);
+        m_logbookView.Resizes.clear();
+        m_logbook->Start();
+        EXPECT_EQ(m_logbookView.Resizes, Names{}) << file.bytes;
+    }
+    EXPECT_EQ(m_desktop.Events(), Names{});
+}
 
 } // namespace
 } // namespace pimalorvesta

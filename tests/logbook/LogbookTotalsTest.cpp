@@ -4,6 +4,7 @@
 #include "TempWorkingDir.h"
 #include "logbook/LogbookReader.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -115,10 +116,10 @@ TEST_F(LogbookTotalsTest, TotalsCountEveryFlightAndItsHoursOverallPerAircraftAir
                                               }));
     EXPECT_EQ(ByKey(totals.ByAirline, same),
               (std::map<std::string, std::string>{
-                  {"KorMira Island Airways", "2 flights, 2:45 h, 0 without time"},
+                  // Two spellings of one airline, two flights each: the first in byte order names it.
+                  {"KorMira Island Airways", "4 flights, 5:32 h, 0 without time"},
                   {"Kormira Executive Charter", "1 flights, 23:59 h, 0 without time"},
                   {"Kormira Inland Post", "3 flights, 0:40 h, 1 without time"},
-                  {"Kormira Island Airways", "2 flights, 2:47 h, 0 without time"},
               }));
     // A flight counts wholly in the month and year it began, across midnight too.
     EXPECT_EQ(ByKey(totals.ByMonth, MonthName), (std::map<std::string, std::string>{
@@ -144,7 +145,142 @@ TEST_F(LogbookTotalsTest, TotalsCountEveryFlightAndItsHoursOverallPerAircraftAir
     for (const auto& group : totals.ByAirline)
         airlines.push_back(group.first);
     EXPECT_EQ(airlines, (std::vector<std::string>{"Kormira Executive Charter", "Kormira Inland Post",
-                                                  "KorMira Island Airways", "Kormira Island Airways"}));
+                                                  "KorMira Island Airways"}));
+}
+
+// Flights of one aircraft, spelt by hand in many ways, with their totals.
+class LogbookSpellingsTest : public TempWorkingDirTest {
+protected:
+    std::vector<std::pair<std::string, FlightHours>>
+    AircraftTotals(const std::vector<const char*>& aircraft) {
+        for (std::size_t i = 0; i < aircraft.size(); ++i) {
+            ReportEntries entries = LogbookSampleEntries();
+            entries.Aircraft = aircraft[i];
+            const std::string name = "REP1000" + std::to_string(i) + ".TXT";
+            WriteBytes(name, RenderedFile(entries, name, CalendarDate{2026, 3, 9}));
+        }
+        LogbookReader reader(".");
+        m_result = ReadToTheEnd(reader);
+        return ComputeTotals(Pointers(m_result.Rows)).ByAircraft;
+    }
+
+    ReadingResult m_result;
+};
+
+TEST_F(LogbookSpellingsTest, BlanksAndLetterCaseMakeNoNewAircraft) {
+    const struct {
+        std::vector<const char*> aircraft;
+        std::vector<std::string> groups; // name: flights
+    } cases[] = {
+        {{"Learjet 45", " learjet 45"}, {"Learjet 45: 2"}},
+        {{"learjet 45", "LEARJET 45 ", "learjet  45", "Learjet\t45"}, {"learjet 45: 4"}},
+        // The spelling of most flights names the group, whichever comes first.
+        {{"LEARJET 45", "Learjet 45", "Learjet 45", "Cessna"}, {"Cessna: 1", "Learjet 45: 3"}},
+        {{"Dornier D\xfc"
+          "228",
+          "dornier d\xc3\x9c"
+          "228",
+          "Dornier Du228"},
+         {"Dornier Du228: 1", "Dornier D\xc3\xbc"
+                              "228: 2"}},
+        {{"", "  ", "Cessna"}, {": 2", "Cessna: 1"}},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.groups.front());
+        const std::string sub = "case" + std::to_string(folder++);
+        std::vector<std::string> groups;
+        // Each case in a folder of its own.
+        std::filesystem::create_directory(sub);
+        std::filesystem::current_path(sub);
+        for (const auto& [name, hours] : AircraftTotals(c.aircraft))
+            groups.push_back(name + ": " + std::to_string(hours.Flights));
+        std::filesystem::current_path("..");
+        EXPECT_EQ(groups, c.groups);
+    }
+}
+
+// A folder where the pilot copied reports in a file manager, and edited one copy.
+class LogbookCopiesTest : public TempWorkingDirTest {
+protected:
+    void Write(const std::string& file, const std::string& reportName, const char* fuel = "820") {
+        ReportEntries entries = LogbookSampleEntries();
+        entries.Fuel = fuel;
+        WriteBytes(file, RenderedFile(entries, reportName, CalendarDate{2026, 3, 9}));
+    }
+
+    std::vector<std::string> Copies() {
+        LogbookReader reader(".");
+        m_result = ReadToTheEnd(reader);
+        std::vector<std::string> copies;
+        for (const ReportCopy& copy : FindCopies(Pointers(m_result.Rows)))
+            copies.push_back(copy.Copy->FileName() + " of " + copy.Original->FileName());
+        return copies;
+    }
+
+    ReadingResult m_result;
+};
+
+TEST_F(LogbookCopiesTest, AFileHoldingAnotherFilesReportIsACopyOfTheFileNamedAfterIt) {
+    Write("REP61236 - Kopie.TXT", "REP61236.TXT");
+    Write("REP61236.TXT", "REP61236.TXT");
+    Write("REP61236 - Kopie (2).TXT", "REP61236.TXT");
+    Write("Copy of REP61236.TXT", "REP61236.TXT");
+    // The same flight under another report number: a flight of its own.
+    Write("REP61237.TXT", "REP61237.TXT");
+    // A copy edited afterwards is a report of its own.
+    Write("REP61236 - edited.TXT", "REP61236.TXT", "900");
+    // Without the file named after them, the copy of the shortest name counts.
+    Write("REP61240 - Kopie (2).TXT", "REP61240.TXT");
+    Write("REP61240 - Kopie.TXT", "REP61240.TXT");
+    EXPECT_EQ(Copies(), (std::vector<std::string>{
+                            "Copy of REP61236.TXT of REP61236.TXT",
+                            "REP61236 - Kopie (2).TXT of REP61236.TXT",
+                            "REP61236 - Kopie.TXT of REP61236.TXT",
+                            "REP61240 - Kopie (2).TXT of REP61240 - Kopie.TXT",
+                        }));
+}
+
+TEST_F(LogbookCopiesTest, AFolderWithoutCopiesHasNone) {
+    Write("REP61236.TXT", "REP61236.TXT");
+    Write("REP61237.TXT", "REP61237.TXT");
+    EXPECT_EQ(Copies(), std::vector<std::string>{});
+}
+
+TEST(FoldForSearchTest, LetterCaseAndAccentsOfWindows1252LettersFoldAway) {
+    const struct {
+        const char* text;
+        const char* folded;
+    } cases[] = {
+        {"Z\xc3\xbcrich", "zurich"},
+        {"Z\xc3\x9cRICH", "zurich"},
+        {"\xc3\x80\xc3\x81\xc3\x82\xc3\x83\xc3\x84\xc3\x85", "aaaaaa"},
+        {"\xc3\x87"
+         "a \xc3\xa7"
+         "a",
+         "ca ca"},
+        {"Stra\xc3\x9f"
+         "e",
+         "strasse"},
+        {"\xc3\x86r\xc3\xb8 \xc3\x98", "aero o"},
+        {"\xc3\x9e\xc3\xb3r", "thor"},
+        {"\xc5\xa0koda \xc5\xbd\xc3\xa1r \xc5\x92uvre \xc5\xb8", "skoda zar oeuvre y"},
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         "lodz"},
+        {"\xc4\xb2ssel", "ijssel"},
+        // Signs, other scripts and bytes that are no UTF-8 stay as they are.
+        {"2\xc3\x97"
+         "3 \xc3\xb7",
+         "2\xc3\x97"
+         "3 \xc3\xb7"},
+        {"\xd0\x9c\xd0\xb8\xd1\x80", "\xd0\x9c\xd0\xb8\xd1\x80"},
+        {"\xc3", "\xc3"},
+        {"a\xc3(", "a\xc3("},
+        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FoldForSearch(c.text), c.folded) << c.text;
 }
 
 TEST_F(LogbookTotalsTest, TheChartHasABarForEachOfTheLast24MonthsEmptyOnesIncluded) {
@@ -223,6 +359,10 @@ TEST_F(LogbookTotalsTest, TheFilterFindsEveryWordInAnyCellRouteRemarkOrFileName)
     // One letter typed in UTF-8 finds it in either code page, in either case.
     EXPECT_EQ(matching("D\xc3\xbc"), (Found{"00006", "00007"}));
     EXPECT_EQ(matching("D\xc3\x9c"), (Found{"00006", "00007"}));
+    // Accents are ignored too, whichever side has them.
+    EXPECT_EQ(matching("dornier du228"), (Found{"00006", "00007"}));
+    EXPECT_EQ(matching("port ysele"), matching(""));
+    EXPECT_EQ(matching("m\xc3\xbcller"), matching("MULLER"));
     EXPECT_EQ(matching("ORSEL"),
               (Found{"00001", "00002", "00003", "00004", "00005", "00006", "00007", "00008"}));
     EXPECT_EQ(matching("straits qve"), (Found{"00003"}));

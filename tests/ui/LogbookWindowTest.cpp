@@ -9,10 +9,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -223,6 +228,147 @@ TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAnd
     ASSERT_FALSE(made->isVisible());
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     EXPECT_EQ(Form3, made);
+}
+
+TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const QSize form(forms::LogbookForm::kWindow.ClientWidth, forms::LogbookForm::kWindow.ClientHeight);
+    EXPECT_EQ(Form3->size(), form);
+    EXPECT_EQ(Form3->minimumSize(), form) << "never smaller than its form";
+    EXPECT_GT(Form3->maximumWidth(), 4000);
+    EXPECT_GT(Form3->maximumHeight(), 4000);
+    QWidget* table = InLogbook<QWidget>("FlightTable");
+    QWidget* close = InLogbook<QWidget>("CloseButton");
+    QWidget* show = InLogbook<QWidget>("ShowButton");
+    QWidget* chart = InLogbook<QWidget>("HoursChart");
+    const QRect tableBefore = table->geometry();
+    const QRect closeBefore = close->geometry();
+    const QRect showBefore = show->geometry();
+    const QRect chartBefore = chart->geometry();
+
+    Form3->resize(form.width() + 320, form.height() + 240);
+    QTRY_COMPARE(table->geometry(), tableBefore.adjusted(0, 0, 320, 240));
+    EXPECT_EQ(close->geometry(), closeBefore.translated(320, 240));
+    EXPECT_EQ(show->geometry(), showBefore.translated(0, 240));
+    EXPECT_EQ(chart->geometry(), chartBefore.translated(0, 240).adjusted(0, 0, 320, 0));
+    EXPECT_EQ(Form3->Table()->geometry().size(), table->size()) << "the table fills its frame";
+}
+
+// The texts a usual report puts in each column, which show whole at the column's width.
+TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResizesThem) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const struct {
+        LogbookColumn column;
+        const char* text;
+    } usual[] = {
+        {LogbookColumn::Date, "2026-03-07"},
+        {LogbookColumn::ReportNumber, "REP61236.TXT"},
+        {LogbookColumn::Airline, "Kormira Island Airways"},
+        {LogbookColumn::Flight, "QX71234"},
+        {LogbookColumn::Aircraft, "Boeing 737-800"},
+        {LogbookColumn::Aircraft, "Beech Baron 58"},
+        {LogbookColumn::From, "Kormira Intl (KRM)"},
+        {LogbookColumn::To, "Port Ysele Harbour"},
+        {LogbookColumn::DepartureTime, "Departure"},
+        {LogbookColumn::TimeEnroute, "En route"},
+        {LogbookColumn::Fuel, "12500"},
+        {LogbookColumn::Rules, "VFR/IFR"},
+    };
+    QTableView* table = Form3->Table();
+    // A cell's text keeps a margin on either side of it.
+    const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (const auto& cell : usual) {
+        SCOPED_TRACE(cell.text);
+        const int column = static_cast<int>(cell.column);
+        EXPECT_LE(table->fontMetrics().horizontalAdvance(QString::fromUtf8(cell.text)) + margins,
+                  table->columnWidth(column));
+        EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(column), QHeaderView::Interactive);
+    }
+    // A title keeps room for the sort mark beside it.
+    const int mark = table->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, table);
+    for (std::size_t column = 0; column < kLogbookColumnCount; ++column) {
+        const QString title = QString::fromLatin1(ColumnTitle(static_cast<LogbookColumn>(column)));
+        EXPECT_LE(table->horizontalHeader()->fontMetrics().horizontalAdvance(title) + margins + mark,
+                  table->columnWidth(static_cast<int>(column)))
+            << title.toStdString();
+    }
+    // Every column in sight at the form's size: the fuel and the rules need no scrolling.
+    int widths = 0;
+    for (std::size_t column = 0; column + 1 < kLogbookColumnCount; ++column)
+        widths += table->columnWidth(static_cast<int>(column));
+    EXPECT_LE(widths + forms::kLogbookColumnWidths[kLogbookColumnCount - 1], table->viewport()->width());
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+
+    // The pilot drags a column wider.
+    table->horizontalHeader()->resizeSection(static_cast<int>(LogbookColumn::Airline), 300);
+    EXPECT_EQ(table->columnWidth(static_cast<int>(LogbookColumn::Airline)), 300);
+}
+
+TEST_F(LogbookWindowTest, TheWindowOpensAtTheSizeThePilotLeftIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    Form3->resize(1300, 800);
+    Click(InLogbook<QPushButton>("CloseButton"));
+    EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName), "1300\r\n800\r\n");
+    delete Form3;
+    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
+    EXPECT_EQ(Form3->size(), QSize(1300, 800));
+}
+
+TEST_F(LogbookWindowTest, TheReportShownClosesByItsButtonAndByEscapeAndEnterOnARowShowsIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    ClickRow(0);
+    Form3->Table()->setFocus();
+    QTest::keyClick(Form3->Table(), Qt::Key_Return);
+    QTRY_VERIFY(ReportTextWindow() != nullptr);
+    QDialog* shown = ReportTextWindow();
+    EXPECT_EQ(shown->windowTitle(), "REP00002.TXT");
+    EXPECT_EQ(shown->parentWidget(), Form3) << "a window over the logbook";
+    auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("ReportTextButtons"));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Close), nullptr);
+    Click(buttons->button(QDialogButtonBox::Close));
+    QTRY_VERIFY(ReportTextWindow() == nullptr);
+
+    Click(InLogbook<QPushButton>("ShowButton"));
+    QTRY_VERIFY(ReportTextWindow() != nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ReportTextWindow()));
+    QTest::keyClick(ReportTextWindow()->findChild<QPlainTextEdit*>(), Qt::Key_Escape);
+    QTRY_VERIFY(ReportTextWindow() == nullptr);
+}
+
+TEST_F(LogbookWindowTest, EnterOnAFocusedButtonPressesIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    ClickRow(0);
+    QPushButton* show = InLogbook<QPushButton>("ShowButton");
+    show->setFocus();
+    QTest::keyClick(show, Qt::Key_Return);
+    QTRY_VERIFY(ReportTextWindow() != nullptr);
+    ReportTextWindow()->close();
+    QTRY_VERIFY(ReportTextWindow() == nullptr);
+    QPushButton* close = InLogbook<QPushButton>("CloseButton");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Enter);
+    EXPECT_FALSE(Form3->isVisible());
+}
+
+TEST_F(LogbookWindowTest, AnEmptyFolderSaysThereAreNoReportsYetAndWhere) {
+    for (const char* file : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
+        std::filesystem::remove(file);
+    Click(InMain<QPushButton>("Button5"));
+    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+    const QString totals = InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText();
+    EXPECT_TRUE(totals.startsWith("There are no reports in this folder yet.")) << totals.toStdString();
+    EXPECT_TRUE(totals.endsWith(QString::fromStdString(std::filesystem::current_path().string())))
+        << totals.toStdString();
+}
+
+TEST_F(LogbookWindowTest, ACopyMadeInAFileManagerCountsOnceAndIsNamed) {
+    WriteBytes("REP00001 - Kopie.TXT", ReadBytes("REP00001.TXT"));
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(InLogbook<QLabel>("CopiesLabel")->text(),
+              "1 file is a copy of another report and counts once: REP00001 - Kopie.TXT (of REP00001.TXT)");
+    EXPECT_EQ(InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText().section('\n', 0, 0),
+              "All 3 flights, 4:30 h en route");
 }
 
 } // namespace

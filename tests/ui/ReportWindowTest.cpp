@@ -10,12 +10,19 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -613,6 +620,56 @@ TEST_F(ReportWindowTest, ClockFieldsAreReadOnlyButTheEnrouteMinutesAndTheSmallPr
     EXPECT_TRUE(InReport<QLabel>("Label3")->font().bold());
     EXPECT_EQ(Form2->font().pixelSize(), 13);
     EXPECT_FALSE(InReport<QPlainTextEdit>("ClpInhalt")->isVisible());
+}
+
+TEST_F(ReportWindowTest, AltWithALetterTypesNothingIntoTheFieldsAndAltGrStillTypes) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    auto* remarks = InReport<QPlainTextEdit>("Memo2");
+    TypeOver(remarks, "France.");
+    auto* route = InReport<QPlainTextEdit>("Memo1");
+    TypeOver(route, "LFPG");
+    auto* fuel = InReport<QLineEdit>("Edit7");
+    TypeOver(fuel, "12");
+    auto* aircraft = InReport<QComboBox>("AircraftBox");
+    TypeOver(aircraft, "Dash");
+    for (QWidget* field : std::initializer_list<QWidget*>{remarks, route, fuel, aircraft->lineEdit()}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(field, Qt::Key_X, Qt::AltModifier | Qt::ShiftModifier);
+    }
+    EXPECT_EQ(remarks->toPlainText(), "France.");
+    EXPECT_EQ(route->toPlainText(), "LFPG");
+    EXPECT_EQ(fuel->text(), "12");
+    EXPECT_EQ(aircraft->currentText(), "Dash");
+    // What Windows sends for AltGr, Ctrl+Alt, types its character.
+    QTest::keyClick(fuel, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(fuel->text(), "12@");
+}
+
+TEST_F(ReportWindowTest, EnterOnAFocusedButtonPressesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    auto* exit = InReport<QPushButton>("Button2");
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
+    EXPECT_FALSE(Form2->isVisible()) << "Exit closed the window";
+    EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_F(ReportWindowTest, AnArrowControlShowsWhenItHasTheFocus) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
+    auto* hours = InReport<QScrollBar>("DThour_Scrollbar");
+    hours->setFocus();
+    QTRY_VERIFY(hours->hasFocus());
+    auto* frame = Form2->findChild<QFocusFrame*>(QStringLiteral("ArrowFocusFrame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->widget(), hours);
+    QTRY_VERIFY(frame->isVisible());
+    EXPECT_TRUE(frame->geometry().contains(hours->geometry()));
+    InReport<QLineEdit>("Edit1")->setFocus();
+    QTRY_VERIFY(frame->widget() == nullptr);
+    EXPECT_FALSE(frame->isVisible());
 }
 
 } // namespace

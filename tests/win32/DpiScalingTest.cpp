@@ -10,12 +10,14 @@
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // windows.h comes first: the other system headers build on it.
@@ -121,11 +123,21 @@ protected:
         SCOPED_TRACE(Form::kWindow.Caption);
         EXPECT_EQ(window.Dpi(), dpi);
         for (std::size_t index = 0; index < std::size(Form::kControls); ++index) {
-            const forms::ControlFacts& control = Form::kControls[index];
-            SCOPED_TRACE(control.Name);
+            SCOPED_TRACE(Form::kControls[index].Name);
             const HWND handle = window.ControlHandle(static_cast<int>(index));
             const RECT place = PlaceOf(handle);
             const SIZE size = SizeOf(place);
+            forms::ControlFacts control = Form::kControls[index];
+            if constexpr (std::is_same_v<Form, forms::LogbookForm>) {
+                // The logbook, which the pilot may resize, stretches its form over whatever client area
+                // its frame leaves it (Wine's frames at a DPI it was not started with are a few pixels
+                // off what the system computes).
+                const SIZE client = ClientSize(window.Handle());
+                control.Place = forms::StretchedPlace(
+                    control.Place, forms::LogbookStretch(static_cast<forms::LogbookControl>(index)),
+                    std::max(0, MulDiv(client.cx, 96, dpi) - Form::kWindow.ClientWidth),
+                    std::max(0, MulDiv(client.cy, 96, dpi) - Form::kWindow.ClientHeight));
+            }
             EXPECT_EQ(place.left, Scaled(control.Place.X, dpi));
             EXPECT_EQ(place.top, Scaled(control.Place.Y, dpi));
             switch (control.Family) {
@@ -206,7 +218,7 @@ protected:
 
     static std::vector<int> ColumnWidthsAt(int dpi) {
         std::vector<int> widths;
-        for (const int width : LogbookWindow::kColumnWidths)
+        for (const int width : forms::kLogbookColumnWidths)
             widths.push_back(Scaled(width, dpi));
         return widths;
     }

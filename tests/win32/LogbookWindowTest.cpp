@@ -255,5 +255,119 @@ TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAnd
     EXPECT_EQ(RowCount(), 3);
 }
 
+TEST_F(LogbookWindowTest, EnterOnARowShowsTheReportInAWindowOverTheLogbookClosedByItsButtonOrEscape) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    SelectRow(0);
+    PressKey(Form3->Table(), VK_RETURN);
+    HWND shown = ReportTextWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00002.TXT");
+    EXPECT_EQ(GetWindow(shown, GW_OWNER), Form3->Handle()) << "it stays over the logbook";
+    RECT logbook{};
+    RECT report{};
+    GetWindowRect(Form3->Handle(), &logbook);
+    GetWindowRect(shown, &report);
+    const POINT middle{(report.left + report.right) / 2, (report.top + report.bottom) / 2};
+    EXPECT_TRUE(PtInRect(&logbook, middle)) << "in the middle of the logbook, not in a corner of the screen";
+    const HWND close = FindWindowExA(shown, nullptr, "BUTTON", "Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(IsWindowVisible(close));
+    Click(close);
+    EXPECT_EQ(ReportTextWindow(), nullptr);
+
+    Click(InLogbook("ShowButton"));
+    shown = ReportTextWindow();
+    ASSERT_NE(shown, nullptr);
+    PressKey(GetWindow(shown, GW_CHILD), VK_ESCAPE);
+    EXPECT_EQ(ReportTextWindow(), nullptr) << "Escape in the text closes it";
+    Click(InLogbook("ShowButton"));
+    ASSERT_NE(ReportTextWindow(), nullptr);
+    PressKey(FindWindowExA(ReportTextWindow(), nullptr, "BUTTON", "Close"), VK_RETURN);
+    EXPECT_EQ(ReportTextWindow(), nullptr) << "Enter on its Close button closes it";
+}
+
+TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItAndOpensAtThatSizeAgain) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(Form3->Handle(), GWL_STYLE));
+    EXPECT_NE(style & WS_THICKFRAME, 0u);
+    EXPECT_NE(style & WS_MAXIMIZEBOX, 0u);
+    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
+    const RECT tableBefore = PlaceOf(Form3->Table());
+    const RECT closeBefore = PlaceOf(InLogbook("CloseButton"));
+    const RECT showBefore = PlaceOf(InLogbook("ShowButton"));
+
+    RECT outer{};
+    GetWindowRect(Form3->Handle(), &outer);
+    SetWindowPos(Form3->Handle(), nullptr, 0, 0, outer.right - outer.left + 120,
+                 outer.bottom - outer.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 120);
+    const RECT table = PlaceOf(Form3->Table());
+    EXPECT_EQ(table.right - table.left, tableBefore.right - tableBefore.left + 120);
+    EXPECT_EQ(table.bottom - table.top, tableBefore.bottom - tableBefore.top + 100);
+    EXPECT_EQ(PlaceOf(InLogbook("CloseButton")).left, closeBefore.left + 120);
+    EXPECT_EQ(PlaceOf(InLogbook("CloseButton")).top, closeBefore.top + 100);
+    EXPECT_EQ(PlaceOf(InLogbook("ShowButton")).left, showBefore.left);
+    EXPECT_EQ(PlaceOf(InLogbook("ShowButton")).top, showBefore.top + 100);
+
+    // Never smaller than the form.
+    SetWindowPos(Form3->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
+    EXPECT_EQ(ClientSize(Form3->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight);
+
+    SetWindowPos(Form3->Handle(), nullptr, 0, 0, outer.right - outer.left + 60, outer.bottom - outer.top + 40,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    Click(InLogbook("CloseButton"));
+    EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName),
+              std::to_string(forms::LogbookForm::kWindow.ClientWidth + 60) + "\r\n" +
+                  std::to_string(forms::LogbookForm::kWindow.ClientHeight + 40) + "\r\n");
+    delete Form3;
+    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
+    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 60);
+    EXPECT_EQ(ClientSize(Form3->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight + 40);
+}
+
+TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const struct {
+        LogbookColumn column;
+        const wchar_t* text;
+    } usual[] = {
+        {LogbookColumn::Date, L"2026-03-07"},
+        {LogbookColumn::ReportNumber, L"REP61236.TXT"},
+        {LogbookColumn::Airline, L"Kormira Island Airways"},
+        {LogbookColumn::Flight, L"QX71234"},
+        {LogbookColumn::Aircraft, L"Boeing 737-800"},
+        {LogbookColumn::Aircraft, L"Beech Baron 58"},
+        {LogbookColumn::From, L"Kormira Intl (KRM)"},
+        {LogbookColumn::To, L"Port Ysele Harbour"},
+        {LogbookColumn::DepartureTime, L"Departure"},
+        {LogbookColumn::TimeEnroute, L"En route"},
+        {LogbookColumn::Fuel, L"12500"},
+        {LogbookColumn::Rules, L"VFR/IFR"},
+    };
+    const HWND table = Form3->Table();
+    const HDC canvas = GetDC(table);
+    const HGDIOBJ previous =
+        SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageW(table, WM_GETFONT, 0, 0)));
+    // A list view keeps a margin of about 6 pixels on either side of a cell's text.
+    constexpr int kMargins = 12;
+    for (const auto& cell : usual) {
+        SIZE extent{};
+        GetTextExtentPoint32W(canvas, cell.text, lstrlenW(cell.text), &extent);
+        EXPECT_LE(extent.cx + kMargins,
+                  SendMessageW(table, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(cell.column), 0))
+            << Utf8(cell.text);
+    }
+    SelectObject(canvas, previous);
+    ReleaseDC(table, canvas);
+    int widths = 0;
+    for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
+        widths += static_cast<int>(SendMessageW(table, LVM_GETCOLUMNWIDTH, column, 0));
+    RECT client{};
+    GetClientRect(table, &client);
+    EXPECT_LE(widths, client.right - GetSystemMetrics(SM_CXVSCROLL))
+        << "the fuel and the rules need no scrolling";
+}
+
 } // namespace
 } // namespace pimalorvesta

@@ -362,5 +362,33 @@ TEST_F(ReportWindowLayoutTest, TabStopsAtTheChosenRadioButtonOfThePanel) {
     EXPECT_EQ(GetNextDlgTabItem(Form2->Handle(), InReport("Button3"), FALSE), InReport("Airlinebox"));
 }
 
+TEST_F(ReportWindowTest, TabEntersTheRemarksWithoutSelectingThemAndTheNextTabLeaves) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const HWND remarks = InReport("Memo2");
+    TypeOver(remarks, "Smooth flight over France.");
+    SendMessageA(remarks, EM_SETSEL, 6, 6);
+    PressKey(InReport("Edit7"), VK_TAB);
+    ASSERT_EQ(GetFocus(), remarks);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(remarks, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end) << "nothing selected that the next key would replace";
+    EXPECT_EQ(start, 6u) << "the caret where the pilot left it";
+    PressKey(remarks, VK_TAB);
+    EXPECT_NE(GetFocus(), remarks);
+    EXPECT_EQ(TextOf(remarks), "Smooth flight over France.");
+    // Enter still starts a new line in the remarks.
+    PressKey(remarks, VK_RETURN);
+    EXPECT_NE(GetFocus(), nullptr);
+}
+
+TEST_F(ReportWindowTest, EnterOnAFocusedButtonPressesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_TRUE(Form2->IsVisible());
+    PressKey(InReport("Button2"), VK_RETURN);
+    EXPECT_FALSE(Form2->IsVisible()) << "Exit closed the window";
+    EXPECT_TRUE(Form1->IsVisible());
+}
+
 } // namespace
 } // namespace pimalorvesta

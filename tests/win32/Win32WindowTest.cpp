@@ -84,6 +84,19 @@ void Win32WindowTest::Click(HWND button) {
     SendMessageA(button, BM_CLICK, 0, 0);
 }
 
+void Win32WindowTest::PressKey(HWND focus, UINT key) {
+    SetFocus(focus);
+    PostMessageA(focus, WM_KEYDOWN, key, 1);
+    PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (win32::HandleDialogKeys(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
 void Win32WindowTest::TypeOver(HWND control, const std::string& text) {
     SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

@@ -45,6 +45,9 @@ protected:
     static SIZE ClientSize(HWND window);
 
     static void Click(HWND button);
+    // A key pressed and let go while focus has the focus, delivered by the program's own message loop:
+    // the dialog keys first, then the control.
+    static void PressKey(HWND focus, UINT key);
     // Replaces the control's whole text, as WM_SETTEXT does.
     static void TypeOver(HWND control, const std::string& text);
 

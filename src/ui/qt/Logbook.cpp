@@ -14,9 +14,12 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace pimalorvesta {
 
@@ -30,9 +33,6 @@ void FillFrame(QWidget* frame, QWidget* widget) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(widget);
 }
-
-// The columns' widths in the table, left to right: the texts of a usual report and the titles fit.
-constexpr int kColumnWidths[kLogbookColumnCount] = {86, 110, 170, 50, 100, 110, 110, 74, 66, 45, 66};
 
 bool IsFigure(LogbookColumn column) {
     return column == LogbookColumn::DepartureTime || column == LogbookColumn::TimeEnroute ||
@@ -138,6 +138,8 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* par
     : QWidget(parent), m_ui(std::make_unique<Ui::Logbook>()),
       m_presenter(*this, desktop, ".", std::move(today)) {
     SetUpFixedWindow<forms::LogbookForm>(*this);
+    // The pilot may make it larger, up to the whole screen, but never smaller than its form.
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_ui->setupUi(this);
     // Open beside the main window, it does not keep the program going once the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -157,8 +159,9 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* par
     m_table->horizontalHeader()->setSectionsClickable(true);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
-        m_table->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
+        m_table->setColumnWidth(static_cast<int>(column), forms::kLogbookColumnWidths[column]);
     FillFrame(m_ui->FlightTable, m_table);
     setTabOrder(m_ui->FilterEdit, m_table);
     setTabOrder(m_table, m_ui->ShowButton);
@@ -178,6 +181,7 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* par
     connect(m_table, &QAbstractItemView::activated, this, [this] { m_presenter.RowActivated(); });
 
     Bind(*this, m_presenter);
+    m_bound = true;
     m_presenter.Start();
 }
 
@@ -237,6 +241,8 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
     textBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     textBox->setPlainText(QString::fromUtf8(text));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    buttons->setObjectName(QStringLiteral("ReportTextButtons"));
+    // The Close button and Escape close it.
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(textBox);
@@ -255,6 +261,30 @@ void LogbookWindow::StopTicking() {
 
 forms::ReportWindowPresenter* LogbookWindow::ReportWindow() {
     return Form2 == nullptr ? nullptr : &Form2->Presenter();
+}
+
+forms::LogbookWindowSize LogbookWindow::WindowSize() const {
+    // The size it has when not maximised, which is the one to open at next time.
+    const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+    return {size.width(), size.height()};
+}
+
+void LogbookWindow::ResizeWindow(const forms::LogbookWindowSize& size) {
+    resize(size.Width, size.Height);
+}
+
+void LogbookWindow::resizeEvent(QResizeEvent* event) {
+    if (!m_bound)
+        return QWidget::resizeEvent(event);
+    const int grownX = std::max(0, width() - forms::LogbookForm::kWindow.ClientWidth);
+    const int grownY = std::max(0, height() - forms::LogbookForm::kWindow.ClientHeight);
+    for (std::size_t index = 0; index < std::size(forms::LogbookForm::kControls); ++index) {
+        const auto control = static_cast<forms::LogbookControl>(index);
+        const forms::ControlPlace place = forms::StretchedPlace(
+            forms::LogbookForm::kControls[index].Place, forms::LogbookStretch(control), grownX, grownY);
+        Widget(control)->setGeometry(place.X, place.Y, place.Width, place.Height);
+    }
+    QWidget::resizeEvent(event);
 }
 
 void LogbookWindow::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 
 class QCloseEvent;
 class QEvent;
+class QResizeEvent;
 class QTableView;
 class QTimer;
 
@@ -46,10 +47,13 @@ public:
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
     forms::ReportWindowPresenter* ReportWindow() override;
+    forms::LogbookWindowSize WindowSize() const override;
+    void ResizeWindow(const forms::LogbookWindowSize& size) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class TableModel;
@@ -63,6 +67,7 @@ private:
     QTimer* m_timer = nullptr;
     // Set while the view itself changes the rows or the selection, which the presenter already knows.
     bool m_changingRows = false;
+    bool m_bound = false; // the form's controls found, so that they can be placed
 };
 
 // The program's logbook window; set by the program entry.

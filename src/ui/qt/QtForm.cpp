@@ -8,6 +8,8 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -24,6 +26,45 @@
 
 namespace pimalorvesta {
 namespace {
+
+// Alt with a key is for the window's shortcuts: a field takes no letter from it (Alt+S would leave an
+// "s" in the remarks). AltGr, which Windows sends as Ctrl+Alt, still types its characters.
+class NoAltLetters : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers();
+            if ((modifiers & Qt::AltModifier) != 0 && (modifiers & Qt::ControlModifier) == 0 &&
+                !key->text().isEmpty())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// An arrow control draws no focus of its own in every style: a frame around it shows where the keys go.
+class ArrowFocusFrame : public QObject {
+public:
+    explicit ArrowFocusFrame(QWidget& window) : QObject(&window), m_frame(new QFocusFrame(&window)) {
+        m_frame->setObjectName(QStringLiteral("ArrowFocusFrame"));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            m_frame->setWidget(static_cast<QWidget*>(watched));
+        else if (event->type() == QEvent::FocusOut && m_frame->widget() == watched)
+            m_frame->setWidget(nullptr);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QFocusFrame* m_frame;
+};
 
 using forms::ControlFamily;
 
@@ -169,6 +210,24 @@ void QtControls::Bind(QWidget& window, const forms::ControlFacts* facts, std::si
         }
         if (auto* memo = qobject_cast<QPlainTextEdit*>(widget); memo != nullptr && control.Limit > 0)
             new PlainTextLimit(memo, control.Limit);
+        // Enter on a focused button presses it, as Space does, in windows that are no dialogs too.
+        if (auto* button = qobject_cast<QPushButton*>(widget))
+            button->setAutoDefault(true);
+        QWidget* typed =
+            qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QPlainTextEdit*>(widget) != nullptr
+                ? widget
+            : qobject_cast<QComboBox*>(widget) != nullptr ? qobject_cast<QComboBox*>(widget)->lineEdit()
+                                                          : nullptr;
+        if (typed != nullptr) {
+            if (m_noAltLetters == nullptr)
+                m_noAltLetters = new NoAltLetters(&window);
+            typed->installEventFilter(m_noAltLetters);
+        }
+        if (qobject_cast<QScrollBar*>(widget) != nullptr) {
+            if (m_arrowFocus == nullptr)
+                m_arrowFocus = new ArrowFocusFrame(window);
+            widget->installEventFilter(m_arrowFocus);
+        }
     }
 }
 

@@ -50,6 +50,8 @@ public:
 private:
     const forms::ControlFacts* m_facts = nullptr;
     std::vector<QWidget*> m_controls;
+    QObject* m_noAltLetters = nullptr; // owned by the window
+    QObject* m_arrowFocus = nullptr;   // owned by the window
 };
 
 // A Qt window's side of its presenter's view interface, View, for the window's form description Form.

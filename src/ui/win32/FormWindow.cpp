@@ -51,6 +51,47 @@ LRESULT CALLBACK FilledFrame(HWND box, UINT message, WPARAM wParam, LPARAM lPara
     return DefSubclassProc(box, message, wParam, lParam);
 }
 
+// Enter on a focused button clicks it, as Space does. The dialog keys would otherwise take Enter for
+// a default button the windows do not have.
+LRESULT CALLBACK EnterClicks(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                             DWORD_PTR /*data*/) {
+    switch (message) {
+    case WM_GETDLGCODE:
+        if (const auto* key = reinterpret_cast<const MSG*>(lParam);
+            key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            return DefSubclassProc(button, message, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) {
+            SendMessageA(button, BM_CLICK, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == '\r')
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
+// A multi-line box is entered by Tab with its text and caret as the pilot left them, not all selected
+// (the next key would replace a whole remark), and left by the next Tab, not kept.
+LRESULT CALLBACK TabPassesMemo(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                               DWORD_PTR /*data*/) {
+    if (message == WM_GETDLGCODE) {
+        LRESULT code = DefSubclassProc(memo, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+        if (const auto* key = reinterpret_cast<const MSG*>(lParam);
+            key != nullptr && (key->message == WM_KEYDOWN || key->message == WM_CHAR) &&
+            key->wParam == VK_TAB)
+            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+        return code;
+    }
+    return DefSubclassProc(memo, message, wParam, lParam);
+}
+
 // A canvas to measure captions on: a memory canvas, made once for all the labels of a window. Under Wine
 // a label's own canvas, and widening a label once it is made, each go to the server: together about
 // half a millisecond a label.
@@ -259,7 +300,34 @@ void FormWindow::CreateControls() {
             SetWindowSubclass(control, &FilledFrame, 0, 0);
         if (definition.Kind == ControlKind::RadioButton && definition.Checked)
             SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
+        if (definition.Kind == ControlKind::Button)
+            ClickOnEnter(control);
+        if (definition.Kind == ControlKind::Memo)
+            SetWindowSubclass(control, &TabPassesMemo, 0, 0);
     }
+}
+
+void ClickOnEnter(HWND button) {
+    SetWindowSubclass(button, &EnterClicks, 0, 0);
+}
+
+bool HandleDialogKeys(MSG& message) {
+    const HWND window = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
+    return window != nullptr && IsDialogMessageA(window, &message) != FALSE;
+}
+
+void FormWindow::MakeResizable() {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(m_window, GWL_STYLE));
+    SetWindowLongPtrA(m_window, GWL_STYLE, static_cast<LONG_PTR>(style | WS_THICKFRAME | WS_MAXIMIZEBOX));
+    const SIZE outer = OuterSize(Scaled(m_clientWidth, m_dpi), Scaled(m_clientHeight, m_dpi),
+                                 style | WS_THICKFRAME | WS_MAXIMIZEBOX, 0, m_dpi);
+    SetWindowPos(m_window, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+SIZE FormWindow::OuterSizeFor(int clientWidth, int clientHeight) const {
+    return OuterSize(Scaled(clientWidth, m_dpi), Scaled(clientHeight, m_dpi),
+                     static_cast<DWORD>(GetWindowLongPtrA(m_window, GWL_STYLE)), 0, m_dpi);
 }
 
 void FormWindow::AddHints() {
@@ -500,9 +568,18 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDPISCALEDSIZE: {
         // The size the window takes at the new DPI: the forms' client area scaled, in that DPI's frame.
+        // A window the pilot may resize keeps the size the pilot gave it, scaled.
         const int dpi = static_cast<int>(wParam);
-        *reinterpret_cast<SIZE*>(lParam) =
-            OuterSize(Scaled(m_clientWidth, dpi), Scaled(m_clientHeight, dpi), kWindowStyle, 0, dpi);
+        const auto style = static_cast<DWORD>(GetWindowLongPtrA(m_window, GWL_STYLE));
+        int width = Scaled(m_clientWidth, dpi);
+        int height = Scaled(m_clientHeight, dpi);
+        if ((style & WS_THICKFRAME) != 0) {
+            RECT client{};
+            GetClientRect(m_window, &client);
+            width = std::max(width, MulDiv(client.right, dpi, m_dpi));
+            height = std::max(height, MulDiv(client.bottom, dpi, m_dpi));
+        }
+        *reinterpret_cast<SIZE*>(lParam) = OuterSize(width, height, style, 0, dpi);
         return TRUE;
     }
     case WM_DPICHANGED: {

@@ -11,6 +11,12 @@
 
 namespace pimalorvesta::win32 {
 
+// Makes Enter on the focused button click it, as Space does.
+void ClickOnEnter(HWND button);
+// Tab, Shift+Tab, the arrow keys and Escape move in the window the message is for as they do in a
+// dialog; true when the message was handled so, and must not be dispatched again.
+bool HandleDialogKeys(MSG& message);
+
 // What every window shares: a top-level window of fixed size, centred, with its controls made from the
 // form's table, the default GUI font at the form's sizes, hints as tooltips, and every control
 // notification routed by the control's identifier to the handler of its family. The form's places and
@@ -54,6 +60,11 @@ protected:
     bool ShowPictureFromFile(int id, const std::string& file);
     // Shows a picture control's own picture, the one its role names, drawn for the window's DPI.
     void ShowPictureOfRole(int id);
+
+    // Lets the pilot resize and maximise the window, which opens at its form's size.
+    void MakeResizable();
+    // The window's outer size for a client area of the form's units, at its DPI and in its frame.
+    SIZE OuterSizeFor(int clientWidth, int clientHeight) const;
 
     // The window's font (13 pixels at 96 dpi) at its DPI.
     HFONT NormalFont() const { return m_normalFont; }

@@ -4,7 +4,9 @@
 #include "ui/win32/TForm2.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 // windows.h comes first: the other system headers build on it.
 // clang-format off
@@ -26,6 +28,11 @@ constexpr int kTableId = 2000;
 constexpr const char* kChartClass = "PimalorvestaHoursChart";
 constexpr const char* kChartFontProperty = "PimalorvestaFont";
 constexpr const char* kReportTextClass = "PimalorvestaReportText";
+constexpr UINT_PTR kTableSubclassId = 2;
+// The report text window's Close button, which Escape presses too, and its size at 96 dpi.
+constexpr int kCloseButtonWidth = 86;
+constexpr int kCloseButtonHeight = 27;
+constexpr int kReportTextMargin = 8;
 // The report text window's outer size and its fixed-width font's pixel size, at 96 dpi.
 constexpr int kReportTextWidth = 620;
 constexpr int kReportTextHeight = 560;
@@ -102,12 +109,42 @@ void SetReportTextFont(HWND box, int dpi) {
         DeleteObject(previous);
 }
 
-// The window that shows a report file as written: a read-only box in a fixed-width font, resized with
-// its window, gone when closed.
+// Places the text box and the Close button below it for the window's client area.
+void PlaceReportText(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int dpi = win32::DpiOf(window);
+    const int margin = win32::Scaled(kReportTextMargin, dpi);
+    const int buttonWidth = win32::Scaled(kCloseButtonWidth, dpi);
+    const int buttonHeight = win32::Scaled(kCloseButtonHeight, dpi);
+    const int boxHeight = std::max(0, static_cast<int>(client.bottom) - buttonHeight - 2 * margin);
+    if (HWND box = GetDlgItem(window, IDOK))
+        MoveWindow(box, 0, 0, client.right, boxHeight, TRUE);
+    if (HWND close = GetDlgItem(window, IDCANCEL))
+        MoveWindow(close, client.right - margin - buttonWidth, boxHeight + margin, buttonWidth, buttonHeight,
+                   TRUE);
+}
+
+// The text box lets Escape through to the window, which closes; Tab goes on to the Close button.
+LRESULT CALLBACK ReportTextBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                               DWORD_PTR /*data*/) {
+    if (message == WM_GETDLGCODE) {
+        LRESULT code = DefSubclassProc(box, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+        if (const auto* key = reinterpret_cast<const MSG*>(lParam);
+            key != nullptr && key->message == WM_KEYDOWN &&
+            (key->wParam == VK_ESCAPE || key->wParam == VK_TAB))
+            code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+        return code;
+    }
+    return DefSubclassProc(box, message, wParam, lParam);
+}
+
+// The window that shows a report file as written: a read-only box in a fixed-width font and a Close
+// button, resized with its window, closed by the button, Escape or the close box, gone when closed.
 LRESULT CALLBACK ReportTextMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DPICHANGED: {
-        if (HWND box = GetWindow(window, GW_CHILD))
+        if (HWND box = GetDlgItem(window, IDOK))
             SetReportTextFont(box, LOWORD(wParam));
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -115,22 +152,45 @@ LRESULT CALLBACK ReportTextMessages(HWND window, UINT message, WPARAM wParam, LP
         return 0;
     }
     case WM_SIZE:
-        if (HWND box = GetWindow(window, GW_CHILD))
-            MoveWindow(box, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        PlaceReportText(window);
         return 0;
+    case WM_COMMAND:
+        // The Close button, and Escape, which the dialog keys send as its identifier.
+        if (LOWORD(wParam) == IDCANCEL) {
+            DestroyWindow(window);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        if (HWND box = GetWindow(window, GW_CHILD)) {
+        if (HWND box = GetDlgItem(window, IDOK)) {
             const auto font = reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0));
             DestroyWindow(box);
             DeleteObject(font);
         }
+        if (HWND close = GetDlgItem(window, IDCANCEL)) {
+            const auto font = reinterpret_cast<HFONT>(SendMessageA(close, WM_GETFONT, 0, 0));
+            DestroyWindow(close);
+            DeleteObject(font);
+        }
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        break;
     }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The table takes Enter, which shows the report of its row, from the dialog keys.
+LRESULT CALLBACK TableKeys(HWND table, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                           DWORD_PTR /*data*/) {
+    if (message == WM_GETDLGCODE) {
+        if (const auto* key = reinterpret_cast<const MSG*>(lParam);
+            key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+            return DefSubclassProc(table, message, wParam, lParam) | DLGC_WANTMESSAGE;
+    }
+    return DefSubclassProc(table, message, wParam, lParam);
 }
 
 } // namespace
@@ -168,7 +228,7 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today)
                                  column == static_cast<std::size_t>(LogbookColumn::Fuel)
                              ? LVCFMT_RIGHT
                              : LVCFMT_LEFT;
-        definition.cx = win32::Scaled(kColumnWidths[column], Dpi());
+        definition.cx = win32::Scaled(forms::kLogbookColumnWidths[column], Dpi());
         definition.pszText = title.data();
         definition.iSubItem = static_cast<int>(column);
         SendMessageW(m_table, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&definition));
@@ -187,8 +247,10 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today)
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SendMessageA(m_chart, WM_SETFONT, font, FALSE);
 
+    SetWindowSubclass(m_table, &TableKeys, kTableSubclassId, 0);
     SetWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
+    MakeResizable();
     // The table asked the window at its creation which notifications it takes; now the answer is wide
     // characters.
     SendMessageW(m_table, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(Handle()), NF_REQUERY);
@@ -200,6 +262,47 @@ LogbookWindow::~LogbookWindow() {
     KillTimer(Handle(), kTickTimer);
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, 0);
     RemoveWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId);
+}
+
+void LogbookWindow::Stretch() {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const int grownX = MulDiv(client.right, win32::kFormDpi, Dpi()) - forms::LogbookForm::kWindow.ClientWidth;
+    const int grownY =
+        MulDiv(client.bottom, win32::kFormDpi, Dpi()) - forms::LogbookForm::kWindow.ClientHeight;
+    for (std::size_t index = 0; index < std::size(forms::LogbookForm::kControls); ++index) {
+        const auto control = static_cast<C>(index);
+        const forms::ControlStretch stretch = forms::LogbookStretch(control);
+        if (!stretch.MoveRight && !stretch.MoveDown && !stretch.Widen && !stretch.Heighten)
+            continue;
+        const forms::ControlPlace place = forms::StretchedPlace(
+            forms::LogbookForm::kControls[index].Place, stretch, std::max(grownX, 0), std::max(grownY, 0));
+        SetWindowPos(ControlHandle(static_cast<int>(index)), nullptr, win32::Scaled(place.X, Dpi()),
+                     win32::Scaled(place.Y, Dpi()), win32::Scaled(place.Width, Dpi()),
+                     win32::Scaled(place.Height, Dpi()), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart}}) {
+        const RECT place = PlaceOf(ControlHandle(static_cast<int>(frame)));
+        SetWindowPos(own, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+forms::LogbookWindowSize LogbookWindow::WindowSize() const {
+    // The size it has when not maximised, which is the one to open at next time.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(Handle(), &placement);
+    const SIZE outer = OuterSizeFor(0, 0);
+    const RECT& normal = placement.rcNormalPosition;
+    return {MulDiv(normal.right - normal.left - outer.cx, win32::kFormDpi, Dpi()),
+            MulDiv(normal.bottom - normal.top - outer.cy, win32::kFormDpi, Dpi())};
+}
+
+void LogbookWindow::ResizeWindow(const forms::LogbookWindowSize& size) {
+    const SIZE outer = OuterSizeFor(size.Width, size.Height);
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void LogbookWindow::DpiChanged(int previousDpi) {
@@ -281,12 +384,17 @@ void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
 }
 
 void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
-    RegisterClassOnce(kReportTextClass, &ReportTextMessages, COLOR_WINDOW);
+    RegisterClassOnce(kReportTextClass, &ReportTextMessages, COLOR_BTNFACE);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    const HWND window =
-        CreateWindowExW(0, Wide(kReportTextClass).c_str(), Wide(title).c_str(), WS_OVERLAPPEDWINDOW,
-                        CW_USEDEFAULT, CW_USEDEFAULT, win32::Scaled(kReportTextWidth, Dpi()),
-                        win32::Scaled(kReportTextHeight, Dpi()), Handle(), nullptr, instance, nullptr);
+    // Over the logbook, in the middle of it; owned by it, so it stays in front of it.
+    RECT logbook{};
+    GetWindowRect(Handle(), &logbook);
+    const int width = win32::Scaled(kReportTextWidth, Dpi());
+    const int height = win32::Scaled(kReportTextHeight, Dpi());
+    const HWND window = CreateWindowExW(
+        WS_EX_DLGMODALFRAME, Wide(kReportTextClass).c_str(), Wide(title).c_str(), WS_OVERLAPPEDWINDOW,
+        (logbook.left + logbook.right - width) / 2, (logbook.top + logbook.bottom - height) / 2, width,
+        height, Handle(), nullptr, instance, nullptr);
     if (window == nullptr)
         throw std::runtime_error("Cannot open a window for the report");
     // It may have opened on a monitor of another DPI than the logbook's.
@@ -294,16 +402,26 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
     if (dpi != Dpi())
         SetWindowPos(window, nullptr, 0, 0, win32::Scaled(kReportTextWidth, dpi),
                      win32::Scaled(kReportTextHeight, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const HWND box = CreateWindowExW(0, L"EDIT", L"",
-                                     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                                         ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
-                                     0, 0, 0, 0, window, nullptr, instance, nullptr);
+    const HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
+                                         ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+                                     0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
+                                     instance, nullptr);
     SetReportTextFont(box, dpi);
     SetWindowTextW(box, Wide(WithCarriageReturns(text)).c_str());
-    RECT client{};
-    GetClientRect(window, &client);
-    MoveWindow(box, 0, 0, client.right, client.bottom, FALSE);
+    SetWindowSubclass(box, &ReportTextBox, 0, 0);
+    const HWND close = CreateWindowExW(
+        0, L"BUTTON", L"Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)), instance, nullptr);
+    SendMessageW(close, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(CreateFontA(
+                     -win32::Scaled(13, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma")),
+                 FALSE);
+    win32::ClickOnEnter(close);
+    PlaceReportText(window);
     ::ShowWindow(window, SW_SHOW);
+    SetFocus(close);
 }
 
 void LogbookWindow::StartTicking(int intervalMilliseconds) {
@@ -372,6 +490,23 @@ LRESULT CALLBACK LogbookWindow::WindowMessages(HWND window, UINT message, WPARAM
         if (LOWORD(wParam) != WA_INACTIVE)
             logbook->m_presenter.Activated();
         break;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED)
+            logbook->Stretch();
+        break;
+    case WM_DPICHANGED: {
+        // Laid out anew from the form at the new DPI, then stretched to the size the window takes.
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        logbook->Stretch();
+        return result;
+    }
+    case WM_GETMINMAXINFO: {
+        // Never smaller than the form.
+        const SIZE smallest = logbook->OuterSizeFor(forms::LogbookForm::kWindow.ClientWidth,
+                                                    forms::LogbookForm::kWindow.ClientHeight);
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{smallest.cx, smallest.cy};
+        return 0;
+    }
     default:
         break;
     }

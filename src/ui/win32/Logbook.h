@@ -18,11 +18,6 @@ class Desktop;
 // controls' wide-character side, whatever the system's code page. Closing it only hides it.
 class LogbookWindow : public win32::Win32FormView<forms::LogbookView, forms::LogbookForm> {
 public:
-    // The columns' widths in the table, left to right, at 96 dpi: the texts of a usual report and the
-    // titles fit.
-    static constexpr int kColumnWidths[kLogbookColumnCount] = {86,  110, 170, 50, 100, 110,
-                                                               110, 74,  66,  45, 66};
-
     // Runs the creation sequence; the folder is read when the window is first opened.
     explicit LogbookWindow(Desktop& desktop, TodayFunction today = SystemToday);
     ~LogbookWindow() override;
@@ -44,6 +39,8 @@ public:
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
     forms::ReportWindowPresenter* ReportWindow() override;
+    forms::LogbookWindowSize WindowSize() const override;
+    void ResizeWindow(const forms::LogbookWindowSize& size) override;
 
 protected:
     void DpiChanged(int previousDpi) override;
@@ -53,6 +50,8 @@ private:
                                            UINT_PTR id, DWORD_PTR self);
     static LRESULT CALLBACK ChartMessages(HWND chart, UINT message, WPARAM wParam, LPARAM lParam);
     bool Notified(const NMHDR& header);
+    // Places the controls for the window's client size as the form says they follow it.
+    void Stretch();
     void PaintChart(HDC canvas, const RECT& area) const;
 
     forms::LogbookPresenter m_presenter;

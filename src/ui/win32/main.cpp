@@ -1,5 +1,6 @@
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
+#include "ui/win32/FormWindow.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 #include "ui/win32/Win32Desktop.h"
@@ -19,8 +20,7 @@ namespace {
 int RunMessageLoop() {
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        const HWND window = GetAncestor(message.hwnd, GA_ROOT);
-        if (window != nullptr && IsDialogMessageA(window, &message) != FALSE)
+        if (pimalorvesta::win32::HandleDialogKeys(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
