@@ -16,6 +16,7 @@ done
 # A flight through the real FlightGear, heard by the simulator link (a private X server; about two
 # minutes, most of it FlightGear starting).
 tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests || status=1
+tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests jsbsim || status=1
 
 # The Debian package: built, installed with apt, started from its menu entry, removed.
 tests/packaging/test_debian_package.sh || status=1

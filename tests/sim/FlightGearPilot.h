@@ -1,0 +1,44 @@
+// The test's own connection to a running FlightGear's property server, as a pilot at the controls:
+// it sets and reads properties while the program's link listens on another connection.
+#pragma once
+
+#include <asio.hpp>
+#include <cstdint>
+#include <string>
+
+namespace pimalorvesta::testing {
+
+class Pilot {
+public:
+    explicit Pilot(std::uint16_t port) : m_socket(m_io) {
+        m_socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        Send("data");
+    }
+
+    void Set(const std::string& path, const std::string& value) { Send("set " + path + " " + value); }
+
+    std::string Get(const std::string& path) {
+        Send("get " + path);
+        std::string line;
+        for (;;) {
+            const std::size_t end = m_pending.find("\r\n");
+            if (end != std::string::npos) {
+                line = m_pending.substr(0, end);
+                m_pending.erase(0, end + 2);
+                return line;
+            }
+            char buffer[512];
+            const std::size_t size = m_socket.read_some(asio::buffer(buffer));
+            m_pending.append(buffer, size);
+        }
+    }
+
+private:
+    void Send(const std::string& line) { asio::write(m_socket, asio::buffer(line + "\r\n")); }
+
+    asio::io_context m_io;
+    asio::ip::tcp::socket m_socket;
+    std::string m_pending;
+};
+
+} // namespace pimalorvesta::testing
