@@ -49,6 +49,8 @@ std::string TrackerStatus(const LinkStatus& link, const FlightRecorder::Flight& 
     case LinkState::Waiting:
         switch (link.Problem) {
         case LinkProblem::NameNotFound:
+            if (link.Host.empty())
+                return "Host: the simulator's computer, 127.0.0.1 for this one" + then;
             return "host " + link.Host + " not found" + then;
         case LinkProblem::NothingAnswers:
             return "nothing answers on " + address + ": " +

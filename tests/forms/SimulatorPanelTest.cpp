@@ -114,10 +114,10 @@ TEST_F(SimulatorPanelTest, TheChoiceIsRememberedAndABadPortIsSaidNotUsed) {
     StartReport();
     StartPanel();
     m_reportView.Type(C::SimBox, "X-Plane");
-    m_reportView.Type(C::SimHost, "sim-pc.local");
+    m_reportView.Type(C::SimHost, "192.0.2.10");
     m_reportView.Type(C::SimPort, "49001");
     m_panel->SettingsEdited();
-    EXPECT_EQ(Text(C::SimStatus), "X-Plane: waiting at sim-pc.local:49001");
+    EXPECT_EQ(Text(C::SimStatus), "X-Plane: waiting at 192.0.2.10:49001");
 
     m_reportView.Type(C::SimPort, "70000");
     m_panel->SettingsEdited();
@@ -125,13 +125,13 @@ TEST_F(SimulatorPanelTest, TheChoiceIsRememberedAndABadPortIsSaidNotUsed) {
     m_panel->Tick();
     EXPECT_EQ(Text(C::SimStatus), "Port: a number from 1 to 65535, or empty for the simulator's usual port")
         << "the port's fault stays until the port is right";
-    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "X-Plane\r\nsim-pc.local\r\n49001\r\n");
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "X-Plane\r\n192.0.2.10\r\n49001\r\n");
 
     // The next start shows what was chosen last.
     m_panel.reset();
     StartPanel();
     EXPECT_EQ(Text(C::SimBox), "X-Plane");
-    EXPECT_EQ(Text(C::SimHost), "sim-pc.local");
+    EXPECT_EQ(Text(C::SimHost), "192.0.2.10");
     EXPECT_EQ(Text(C::SimPort), "49001");
 
     // Anything typed that names no simulator is off.
@@ -139,7 +139,7 @@ TEST_F(SimulatorPanelTest, TheChoiceIsRememberedAndABadPortIsSaidNotUsed) {
     m_panel->SettingsEdited();
     m_panel->Tick();
     EXPECT_EQ(Text(C::SimStatus), "");
-    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "off\r\nsim-pc.local\r\n49001\r\n");
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "off\r\n192.0.2.10\r\n49001\r\n");
 }
 
 TEST_F(SimulatorPanelTest, SettingsThatCannotBeWrittenAreSaidOnceAndTheLinkStillFollows) {
@@ -228,6 +228,7 @@ public:
 TEST_F(SimulatorPanelTest, AFailureInTheTickShowsOneErrorBoxAndTheTimerGoesOn) {
     StartReport();
     FailingStatusView view;
+    view.Listen(*m_report);
     forms::SimulatorPanel panel(view, *m_report, m_desktop);
     panel.Start();
     view.Type(C::SimBox, "X-Plane");

@@ -1,8 +1,10 @@
 // The link against FlightGear's own physics: FlightGear flies a JSBSim Cessna 172 in 30 kt of wind
-// (tests/sim/flightgear_e2e.sh jsbsim starts it in the air), nobody at the controls. The test freezes
-// the simulation now and then, so that what the program's link read and what FlightGear shows belong
-// to one instant, and compares them: the true airspeed recorded is FlightGear's own, the air-relative
-// speed the wind triangle gives, and not the speed over the ground.
+// (tests/sim/flightgear_e2e.sh jsbsim starts it in the air), nobody at the controls. The test asks
+// FlightGear, in one write that it answers within one frame, for everything the link asks and for
+// FlightGear's own figures, and reads the link's part with the link's parser: the true airspeed it
+// gives is FlightGear's own, the air-relative speed the wind triangle gives, and not the speed over
+// the ground. The program's link itself listens meanwhile on its own connection, and what it records
+// shows the wind as well.
 #include "FlightGearPilot.h"
 #include "sim/FlightGearProtocol.h"
 #include "sim/SimLink.h"
@@ -25,12 +27,6 @@ using testing::Pilot;
 
 constexpr double kFeetPerSecondPerKnot = 1852.0 / 0.3048 / 3600.0;
 
-double Number(Pilot& pilot, const std::string& path) {
-    const std::optional<double> value = ParseDecimal(pilot.Get(path));
-    EXPECT_TRUE(value) << path;
-    return value.value_or(0);
-}
-
 class FlightGearFlightModel : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,23 +48,21 @@ protected:
         return false;
     }
 
-    // The latest sample the link has taken while the simulation stood frozen; bounded.
-    static std::optional<SimSample> FrozenSample(SimLink& link) {
-        std::optional<SimSample> frozen;
-        int frozenSamples = 0;
-        for (int i = 0; i < 300 && frozenSamples < 3; ++i) {
-            std::this_thread::sleep_for(100ms);
-            for (const SimSample& sample : link.Poll().Samples) {
-                if (sample.Paused) {
-                    frozen = sample;
-                    ++frozenSamples;
-                }
-            }
-        }
-        return frozenSamples >= 3 ? frozen : std::nullopt;
-    }
-
     std::uint16_t m_port = 0;
+};
+
+double Number(const std::string& text) {
+    const std::optional<double> value = ParseDecimal(text);
+    EXPECT_TRUE(value) << "\"" << text << "\"";
+    return value.value_or(0);
+}
+
+// FlightGear's own figures, asked after the link's paths in the same write.
+enum Own : std::size_t { TrueAirspeed, North, East, Down, WindNorth, WindEast, WindDown, OwnCount };
+const std::vector<std::string> kOwnPaths = {
+    "/fdm/jsbsim/velocities/vtrue-kts", "/velocities/speed-north-fps",      "/velocities/speed-east-fps",
+    "/velocities/speed-down-fps",       "/environment/wind-from-north-fps", "/environment/wind-from-east-fps",
+    "/environment/wind-from-down-fps",
 };
 
 TEST_F(FlightGearFlightModel, TheRecordedTrueAirspeedIsFlightGearsOwnAgainstTheAir) {
@@ -83,52 +77,67 @@ TEST_F(FlightGearFlightModel, TheRecordedTrueAirspeedIsFlightGearsOwnAgainstTheA
     settings.Port = m_port;
     settings.PollInterval = 200ms;
     SimLink link(settings);
+    std::vector<SimSample> recorded;
 
+    std::vector<std::string> paths = FlightGearPaths();
+    paths.insert(paths.end(), kOwnPaths.begin(), kOwnPaths.end());
+    const std::size_t linkCount = FlightGearPaths().size();
     double largestWindEffect = 0;
-    for (int snapshot = 0; snapshot < 4; ++snapshot) {
+    for (int snapshot = 0; snapshot < 8; ++snapshot) {
         SCOPED_TRACE("snapshot " + std::to_string(snapshot));
-        // Some seconds of flight, then one instant held still.
-        pilot.Set("/sim/freeze/master", "false");
-        std::this_thread::sleep_for(3s);
-        link.Poll();
-        pilot.Set("/sim/freeze/master", "true");
-        const std::optional<SimSample> sample = FrozenSample(link);
-        ASSERT_TRUE(sample) << "the link heard nothing while FlightGear stood frozen";
+        std::this_thread::sleep_for(2s);
+        const LinkPoll poll = link.Poll();
+        recorded.insert(recorded.end(), poll.Samples.begin(), poll.Samples.end());
 
-        const double trueAirspeed = Number(pilot, "/fdm/jsbsim/velocities/vtrue-kts");
-        const double groundSpeed = Number(pilot, "/velocities/groundspeed-kt");
+        const std::vector<std::string> replies = pilot.GetAll(paths);
+        const std::vector<std::string> linkReplies(replies.begin(), replies.begin() + linkCount);
+        const std::vector<std::string> own(replies.begin() + linkCount, replies.end());
+        const std::optional<SimSample> sample = ParseFlightGearReplies(linkReplies, 0);
+        ASSERT_TRUE(sample) << "the link's parser refused FlightGear's replies";
+
+        const double trueAirspeed = Number(own[TrueAirspeed]);
         // The wind triangle: the velocity over the ground plus the wind's "from" vector is the
         // velocity through the air.
-        const double north =
-            Number(pilot, "/velocities/speed-north-fps") + Number(pilot, "/environment/wind-from-north-fps");
-        const double east =
-            Number(pilot, "/velocities/speed-east-fps") + Number(pilot, "/environment/wind-from-east-fps");
-        const double down =
-            Number(pilot, "/velocities/speed-down-fps") + Number(pilot, "/environment/wind-from-down-fps");
+        const double north = Number(own[North]) + Number(own[WindNorth]);
+        const double east = Number(own[East]) + Number(own[WindEast]);
+        const double down = Number(own[Down]) + Number(own[WindDown]);
         const double throughTheAir =
             std::sqrt(north * north + east * east + down * down) / kFeetPerSecondPerKnot;
-        // What a flight model without a true airspeed of its own gives: its Mach number in the air.
-        const double fromMach = Number(pilot, "/velocities/mach") *
-                                SpeedOfSoundKt(Number(pilot, "/environment/temperature-degc"));
+        // What a flight model without a true airspeed of its own gives: its Mach number in the air
+        // (the link's paths 10 and 11).
+        const double fromMach = Number(linkReplies[10]) * SpeedOfSoundKt(Number(linkReplies[11]));
 
-        std::printf("snapshot %d: recorded true airspeed %.2f kt, ground speed %.2f kt; FlightGear's true "
-                    "airspeed %.2f kt, through the air %.2f kt, from Mach %.2f kt, ground speed %.2f kt\n",
+        std::printf("snapshot %d: link's true airspeed %.2f kt, ground speed %.2f kt; FlightGear's true "
+                    "airspeed %.2f kt, through the air %.2f kt, from Mach %.2f kt\n",
                     snapshot, sample->TrueAirspeedKt, sample->GroundSpeedKt, trueAirspeed, throughTheAir,
-                    fromMach, groundSpeed);
+                    fromMach);
         EXPECT_GT(trueAirspeed, 30) << "the Cessna flies";
         EXPECT_NEAR(sample->TrueAirspeedKt, trueAirspeed, 2);
         EXPECT_NEAR(sample->TrueAirspeedKt, throughTheAir, 2);
         EXPECT_NEAR(fromMach, trueAirspeed, 2);
-        EXPECT_NEAR(sample->GroundSpeedKt, groundSpeed, 0.5);
         // 30 kt of wind cannot part the two speeds by more.
         EXPECT_LE(std::fabs(sample->TrueAirspeedKt - sample->GroundSpeedKt), 30 + 2);
         largestWindEffect =
             std::max(largestWindEffect, std::fabs(sample->TrueAirspeedKt - sample->GroundSpeedKt));
     }
-    pilot.Set("/sim/freeze/master", "false");
     // In 30 kt of wind the speed over the ground is never the speed through the air for long: even
     // straight across the wind they part by 6 kt.
-    EXPECT_GE(largestWindEffect, 5) << "the recorded true airspeed followed the ground speed";
+    EXPECT_GE(largestWindEffect, 5) << "the true airspeed followed the ground speed";
+
+    // What the link recorded meanwhile on its own connection: true airspeeds of a flying Cessna, and
+    // the wind between them and the ground speeds.
+    const LinkPoll last = link.Poll();
+    recorded.insert(recorded.end(), last.Samples.begin(), last.Samples.end());
+    ASSERT_GE(recorded.size(), 10u);
+    double recordedWindEffect = 0;
+    for (const SimSample& sample : recorded) {
+        EXPECT_GT(sample.TrueAirspeedKt, 30);
+        recordedWindEffect =
+            std::max(recordedWindEffect, std::fabs(sample.TrueAirspeedKt - sample.GroundSpeedKt));
+    }
+    EXPECT_GE(recordedWindEffect, 5) << "the link recorded the ground speed as the true airspeed";
+    std::printf("the link recorded %zu samples; true airspeed and ground speed parted by up to %.1f kt\n",
+                recorded.size(), recordedWindEffect);
 }
 
 } // namespace

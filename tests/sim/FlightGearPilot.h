@@ -5,6 +5,7 @@
 #include <asio.hpp>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pimalorvesta::testing {
 
@@ -19,11 +20,30 @@ public:
 
     std::string Get(const std::string& path) {
         Send("get " + path);
-        std::string line;
+        return Line();
+    }
+
+    // Asks for all the paths in one write, which FlightGear answers between two frames: the values
+    // belong to one instant of the simulation.
+    std::vector<std::string> GetAll(const std::vector<std::string>& paths) {
+        std::string commands;
+        for (const std::string& path : paths)
+            commands += "get " + path + "\r\n";
+        asio::write(m_socket, asio::buffer(commands));
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            values.push_back(Line());
+        return values;
+    }
+
+private:
+    void Send(const std::string& line) { asio::write(m_socket, asio::buffer(line + "\r\n")); }
+
+    std::string Line() {
         for (;;) {
             const std::size_t end = m_pending.find("\r\n");
             if (end != std::string::npos) {
-                line = m_pending.substr(0, end);
+                std::string line = m_pending.substr(0, end);
                 m_pending.erase(0, end + 2);
                 return line;
             }
@@ -32,9 +52,6 @@ public:
             m_pending.append(buffer, size);
         }
     }
-
-private:
-    void Send(const std::string& line) { asio::write(m_socket, asio::buffer(line + "\r\n")); }
 
     asio::io_context m_io;
     asio::ip::tcp::socket m_socket;

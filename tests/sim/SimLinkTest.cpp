@@ -345,6 +345,8 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
          "nothing answers on 127.0.0.1:5401: is FlightGear running with --telnet=5401?"},
         {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NameNotFound, FlightPhase::Parked,
          "host flightsim-pc not found"},
+        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NameNotFound, FlightPhase::TaxiOut,
+         "Host: the simulator's computer, 127.0.0.1 for this one; block off 10:32 UTC"},
         {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NotTheSimulator, FlightPhase::Parked,
          "127.0.0.1:5401 answers, but not as FlightGear: is FlightGear running with --telnet=5401?"},
         {SimulatorKind::XPlane, LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Parked,
@@ -361,7 +363,9 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
         link.Kind = c.kind;
         link.State = c.state;
         link.Problem = c.problem;
-        link.Host = c.problem == LinkProblem::NameNotFound ? "flightsim-pc" : "127.0.0.1";
+        link.Host = c.problem != LinkProblem::NameNotFound ? "127.0.0.1"
+                    : c.phase == FlightPhase::Parked       ? "flightsim-pc"
+                                                           : "";
         link.Port = c.kind == SimulatorKind::XPlane ? 49000 : 5401;
         link.Peer = "127.0.0.1:5401";
         EXPECT_EQ(TrackerStatus(link, flight), c.status);

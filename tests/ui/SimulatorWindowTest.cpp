@@ -83,9 +83,15 @@ TEST_F(SimulatorWindowTest, TheSettingsApplyWhenTheEditingIsFinished) {
     QTest::keyClick(host, Qt::Key_Return);
     EXPECT_EQ(ReadBytes(kSimSettingsFileName), "off\r\nflightsim-pc\r\n5402\r\n");
 
-    // Down in the box picks the next entry: FlightGear.
+    // FlightGear picked in the box with the arrow keys, each of which picks an entry.
     box->setFocus();
-    QTest::keyClick(box, Qt::Key_Down);
+    const int flightGear = box->findText("FlightGear");
+    ASSERT_GE(flightGear, 0);
+    // The box shows the entry it was given, whichever entry of the list is current.
+    if (box->currentIndex() == flightGear)
+        QTest::keyClick(box, flightGear + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+    for (int i = 0; i < box->count() && box->currentIndex() != flightGear; ++i)
+        QTest::keyClick(box, box->currentIndex() < flightGear ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(box->currentText().toStdString(), "FlightGear");
     EXPECT_EQ(ReadBytes(kSimSettingsFileName), "FlightGear\r\nflightsim-pc\r\n5402\r\n");
 

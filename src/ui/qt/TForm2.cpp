@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <initializer_list>
 #include <vector>
 
 namespace pimalorvesta {
@@ -143,7 +144,12 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     simulatorTimer->start(forms::SimulatorPanel::kTickMilliseconds);
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // The fields lose the focus as the window goes, when the simulator panel is already gone.
+    for (QObject* field : std::initializer_list<QObject*>{m_ui->SimHost, m_ui->SimPort, m_ui->SimBox,
+                                                          m_ui->SimBox->lineEdit()})
+        field->disconnect(this);
+}
 
 std::string TForm2::ShortDate(const CalendarDate& day) const {
     return FromQt(QLocale::system().toString(QDate(day.Year, day.Month, day.Day), QLocale::ShortFormat));
