@@ -9,6 +9,7 @@
 
 #include <asio.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -88,13 +89,14 @@ protected:
     }
 
     // FlightGear's environment takes a frame or more to give the air at a new altitude: waits until
-    // its temperature reads the same twice, half a second apart; bounded.
+    // its temperature holds within a twentieth of a degree (a twentieth of a knot at 450 kt) for half
+    // a second; bounded.
     bool AirSettled(Pilot& pilot, FlightTracker& tracker, std::optional<FlightFormFill>& fill) {
-        std::string before = pilot.Get("/environment/temperature-degc");
+        std::optional<double> before = ParseDecimal(pilot.Get("/environment/temperature-degc"));
         for (int i = 0; i < 20; ++i) {
             Pass(tracker, 500ms, fill);
-            const std::string now = pilot.Get("/environment/temperature-degc");
-            if (now == before)
+            const std::optional<double> now = ParseDecimal(pilot.Get("/environment/temperature-degc"));
+            if (before && now && std::fabs(*now - *before) < 0.05)
                 return true;
             before = now;
         }

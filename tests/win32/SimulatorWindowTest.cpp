@@ -78,36 +78,41 @@ TEST_F(SimulatorWindowTest, TheWindowsTimerHearsTheFlightAndFillsTheForm) {
               "FlightGear\r\n127.0.0.1\r\n" + std::to_string(peer.Port()) + "\r\n");
 }
 
-// Each key typed into the host or port would start the link anew and rewrite simulator.dat: they
-// apply when the pilot leaves the field, and the simulator when it is picked from the list.
+// The host and port apply when the pilot leaves the field, and the simulator when it is picked from
+// the list. (That typing alone applies nothing is shown by the presenter's and the Qt window's tests.)
 TEST_F(SimulatorWindowTest, TheSettingsApplyWhenTheEditingIsFinished) {
     StartReport();
     ASSERT_NE(Form2, nullptr);
     const HWND port = InReport("SimPort");
-    SetFocus(port);
-    TypeOver(port, "5402");
-    for (int i = 0; i < 3; ++i)
-        Form2->Simulator().Tick();
-    EXPECT_FALSE(FileIsPresent(kSimSettingsFileName)) << "typing applied the settings";
-    SetFocus(InReport("SimHost"));
-    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "off\r\n127.0.0.1\r\n5402\r\n");
+    // Wine hands the focus on through the message loop.
+    TypeAndLeave(port, "5402");
+    EXPECT_TRUE(PumpUntil([] {
+        return FileIsPresent(kSimSettingsFileName) &&
+               ReadBytes(kSimSettingsFileName) == "off\r\n127.0.0.1\r\n5402\r\n";
+    }));
     TypeAndLeave(InReport("SimHost"), "flightsim-pc");
-    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "off\r\nflightsim-pc\r\n5402\r\n");
+    EXPECT_TRUE(
+        PumpUntil([] { return ReadBytes(kSimSettingsFileName) == "off\r\nflightsim-pc\r\n5402\r\n"; }));
 
     // FlightGear picked from the list: the box tells its window, and shows the entry after that.
     const HWND box = InReport("SimBox");
-    SendMessageA(box, CB_SETCURSEL, 1, 0);
+    const LRESULT flightGear = SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>("FlightGear"));
+    ASSERT_NE(flightGear, CB_ERR);
+    SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(flightGear), 0);
     SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(box));
-    ASSERT_TRUE(PumpUntil([] {
+    EXPECT_TRUE(PumpUntil([] {
         return FileIsPresent(kSimSettingsFileName) &&
                ReadBytes(kSimSettingsFileName).rfind("FlightGear", 0) == 0;
     }));
     EXPECT_EQ(ReadBytes(kSimSettingsFileName), "FlightGear\r\nflightsim-pc\r\n5402\r\n");
 
     TypeAndLeave(port, "70000");
-    EXPECT_EQ(TextOf(InReport("SimStatus")),
-              "Port: a number from 1 to 65535, or empty for the simulator's usual port");
+    EXPECT_TRUE(PumpUntil([] {
+        return TextOf(InReport("SimStatus")) ==
+               "Port: a number from 1 to 65535, or empty for the simulator's usual port";
+    })) << TextOf(InReport("SimStatus"));
     EXPECT_EQ(ReadBytes(kSimSettingsFileName), "FlightGear\r\nflightsim-pc\r\n5402\r\n");
     EXPECT_TRUE(Events().empty());
 }
