@@ -64,6 +64,7 @@ ctest --preset tsan --output-on-failure || status=1
 # minutes, most of it FlightGear starting).
 stage "FlightGear e2e"
 tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests || status=1
+tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests jsbsim || status=1
 
 # The Debian package: built, installed with apt, started from its menu entry, removed.
 stage "Debian package"

@@ -12,6 +12,14 @@ bool SameSettings(const SimSettings& a, const SimSettings& b) {
     return a.Kind == b.Kind && a.Host == b.Host && a.Port == b.Port;
 }
 
+// A host name or address has no blanks; ones typed or pasted around it are no part of it.
+std::string TrimmedHost(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 } // namespace
 
 SimulatorPanel::SimulatorPanel(ReportWindowView& view, ReportWindowPresenter& report, Desktop& desktop)
@@ -32,33 +40,41 @@ void SimulatorPanel::Start() {
     Tick();
 }
 
+void SimulatorPanel::SettingsEdited() {
+    RunGuarded(m_desktop, [this] {
+        SimSettings entered;
+        entered.Kind = KindFromText(m_view.Text(C::SimBox));
+        entered.Host = TrimmedHost(m_view.Text(C::SimHost));
+        if (!ParsePortText(m_view.Text(C::SimPort), entered.Port)) {
+            m_settingsProblem = "Port: a number from 1 to 65535, or empty for the simulator's usual port";
+            return;
+        }
+        m_settingsProblem.clear();
+        if (SameSettings(entered, m_applied))
+            return;
+        // Listening follows the choice even when it cannot be remembered.
+        m_applied = entered;
+        m_tracker.Configure(entered, m_timing);
+        SaveSimSettings(entered);
+    });
+    // The status line at once says what the new settings bring.
+    Tick();
+}
+
 void SimulatorPanel::Tick() {
     // An error box opened from here runs the event loop, which may call again.
     if (m_ticking)
         return;
     m_ticking = true;
-    std::string problem;
-    RunGuarded(m_desktop, [&] {
-        SimSettings entered;
-        entered.Kind = KindFromText(m_view.Text(C::SimBox));
-        entered.Host = m_view.Text(C::SimHost);
-        if (!ParsePortText(m_view.Text(C::SimPort), entered.Port)) {
-            problem = "Port: a number from 1 to 65535, or empty for the simulator's usual port";
-            return;
-        }
-        if (!SameSettings(entered, m_applied)) {
-            // Listening follows the choice even when it cannot be remembered.
-            m_applied = entered;
-            m_tracker.Configure(entered, m_timing);
-            SaveSimSettings(entered);
-        }
+    RunGuarded(m_desktop, [this] {
+        const FlightTracker::Update update = m_tracker.Tick();
+        ShowStatus(m_settingsProblem.empty() ? update.Status : m_settingsProblem);
+        if (!update.JournalError.empty())
+            m_desktop.ShowError("The flight in progress cannot be kept for a restart: " +
+                                update.JournalError);
+        if (update.Fill)
+            m_report.ApplyFlight(*update.Fill);
     });
-    const FlightTracker::Update update = m_tracker.Tick();
-    ShowStatus(problem.empty() ? update.Status : problem);
-    if (update.Fill)
-        RunGuarded(m_desktop, [&] { m_report.ApplyFlight(*update.Fill); });
-    if (!update.JournalError.empty())
-        m_desktop.ShowError("The flight in progress cannot be kept for a restart: " + update.JournalError);
     m_ticking = false;
 }
 

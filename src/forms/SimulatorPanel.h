@@ -13,7 +13,8 @@ namespace forms {
 
 // The simulator link in the report window: the choice of simulator with its host and port (kept in
 // simulator.dat), and the status line. The window's timer calls Tick(); when the flight comes in, the
-// report window's presenter enters it. The pilot's changes to the choice take effect at the next tick.
+// report window's presenter enters it. The pilot's changes to the choice take effect when the pilot
+// has finished editing them, not at every key: each change starts the link anew and is remembered.
 class SimulatorPanel {
 public:
     static constexpr int kTickMilliseconds = 250;
@@ -22,7 +23,11 @@ public:
 
     // Shows the remembered settings, continues the journal's flight, and starts listening.
     void Start();
-    // Takes what the link heard; never waits for the network.
+    // The pilot has finished editing the simulator box, the host or the port (picked from the list,
+    // pressed Enter, or left the field): listens as they now say and remembers them, or says what
+    // is wrong with them. An action of its own: any error shows in one error box.
+    void SettingsEdited();
+    // Takes what the link heard; never waits for the network. An action of its own, as above.
     void Tick();
 
     // How often the link asks and how long it waits, for tests that fly at accelerated time.
@@ -39,6 +44,7 @@ private:
     FlightTracker m_tracker;
     SimLinkSettings m_timing;
     SimSettings m_applied;
+    std::string m_settingsProblem; // shown instead of the link's status until the settings are right
     bool m_ticking = false;
 };
 

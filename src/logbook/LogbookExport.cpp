@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace pimalorvesta {
 
@@ -31,7 +33,7 @@ constexpr const char* kLittleNavmapColumns[] = {
     "Trip Fuel",
     "Used Fuel",
     "Is Jetfuel",
-    "Grossweight",
+    "Gross Weight",
     "Distance",
     "Distance Flown",
     "Departure Ident",
@@ -118,11 +120,71 @@ std::string RemarksText(const LogbookEntry& row) {
     return remarks;
 }
 
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+// The UTF-8 bytes of the characters Qt counts as white space (QChar::isSpace: the ASCII blanks and
+// controls, NEL, and Unicode's space separators, line and paragraph separators), which Little Navmap's
+// importer trims from every field.
+constexpr const char* kUnicodeSpaces[] = {
+    " ",
+    "\t",
+    "\n",
+    "\v",
+    "\f",
+    "\r",
+    "\xC2\x85",
+    "\xC2\xA0",
+    "\xE1\x9A\x80",
+    "\xE2\x80\x80",
+    "\xE2\x80\x81",
+    "\xE2\x80\x82",
+    "\xE2\x80\x83",
+    "\xE2\x80\x84",
+    "\xE2\x80\x85",
+    "\xE2\x80\x86",
+    "\xE2\x80\x87",
+    "\xE2\x80\x88",
+    "\xE2\x80\x89",
+    "\xE2\x80\x8A",
+    "\xE2\x80\xA8",
+    "\xE2\x80\xA9",
+    "\xE2\x80\xAF",
+    "\xE2\x81\x9F",
+    "\xE3\x80\x80",
+};
+
+// The length in bytes of the white space that starts at, or ends before, a place in the text; 0 for
+// none.
+std::size_t SpaceAt(const std::string& text, std::size_t at) {
+    for (const char* space : kUnicodeSpaces) {
+        const std::size_t length = std::char_traits<char>::length(space);
+        if (text.compare(at, length, space) == 0)
+            return length;
+    }
+    return 0;
+}
+
+std::size_t SpaceBefore(const std::string& text, std::size_t end) {
+    for (const char* space : kUnicodeSpaces) {
+        const std::size_t length = std::char_traits<char>::length(space);
+        if (length <= end && text.compare(end - length, length, space) == 0)
+            return length;
+    }
+    return 0;
+}
+
+// The text without the white space at either end, as Little Navmap's importer reads a field (texts
+// in Windows-1252 are decoded first, so its no-break space 0xA0 is U+00A0 here).
+std::string UnicodeTrimmed(const std::string& text) {
+    std::size_t first = 0;
+    while (std::size_t length = SpaceAt(text, first))
+        first += length;
+    std::size_t end = text.size();
+    while (end > first) {
+        const std::size_t length = SpaceBefore(text, end);
+        if (length == 0)
+            break;
+        end -= length;
+    }
+    return text.substr(first, end - first);
 }
 
 // Days since 1970-01-01 of a date of the Gregorian calendar, and back (Howard Hinnant's algorithms).
@@ -166,17 +228,67 @@ bool IsCodeCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// A plain number of feet, as Little Navmap reads a cruise altitude.
-std::string NumberOrEmpty(const std::string& text) {
-    const std::string value = Trimmed(text);
-    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
-        return std::string();
-    return value;
+bool AllDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A whole number of feet as typed: "35000", "35,000" or "35 000" with thousands grouped by commas or
+// by blanks (a no-break or thin space included), with or without "ft" or "feet" after it.
+std::optional<long long> TypedFeet(std::string text) {
+    for (const char* unit : {"feet", "ft"}) {
+        const std::size_t length = std::char_traits<char>::length(unit);
+        if (text.size() > length && text.compare(text.size() - length, length, unit) == 0) {
+            text = UnicodeTrimmed(text.substr(0, text.size() - length));
+            break;
+        }
+    }
+    std::vector<std::string> groups(1);
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t space = SpaceAt(text, at)) {
+            groups.emplace_back();
+            at += space;
+        } else if (text[at] == ',') {
+            groups.emplace_back();
+            ++at;
+        } else {
+            groups.back() += text[at++];
+        }
+    }
+    if (!AllDigits(groups.front()) || (groups.size() > 1 && groups.front().size() > 3))
+        return std::nullopt;
+    std::string digits;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (!AllDigits(groups[i]) || (i > 0 && groups[i].size() != 3))
+            return std::nullopt;
+        digits += groups[i];
+    }
+    if (digits.size() > 9)
+        return std::nullopt;
+    return std::stoll(digits);
+}
+
+// The cruise altitude in feet, as Little Navmap keeps it, where the text means feet: a number of feet
+// (TypedFeet), or a level in hundreds of feet as pilots write it and flight plans file it ("FL085",
+// "FL 350", "F350"; "A045" for an altitude). Nothing for anything else, such as metres.
+std::optional<long long> CruiseAltitudeFeet(const std::string& typed) {
+    std::string text = UnicodeTrimmed(typed);
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* prefix : {"fl", "f", "a"}) {
+        const std::size_t length = std::char_traits<char>::length(prefix);
+        if (text.compare(0, length, prefix) != 0)
+            continue;
+        const std::string level = UnicodeTrimmed(text.substr(length));
+        if (AllDigits(level) && level.size() >= 2 && level.size() <= 3)
+            return std::stoll(level) * 100;
+        return std::nullopt;
+    }
+    return TypedFeet(text);
 }
 
 void AddLine(std::string& text, const std::string& label, const std::string& value,
              const std::string& unit = "") {
-    const std::string shown = Trimmed(value);
+    const std::string shown = UnicodeTrimmed(value);
     if (shown.empty())
         return;
     if (!text.empty())
@@ -192,6 +304,10 @@ std::string LittleNavmapDescription(const LogbookEntry& row) {
     AddLine(text, "Flight rules", CellText(row, LogbookColumn::Rules));
     AddLine(text, "Fuel used", Decoded(row.Text(LogbookField::Fuel)), " gal");
     AddLine(text, "Cruise speed", Decoded(row.Text(LogbookField::Speed)), " kts");
+    // An altitude the cruise-altitude column cannot hold in feet stays as typed.
+    const std::string altitude = Decoded(row.Text(LogbookField::Altitude));
+    if (!CruiseAltitudeFeet(altitude))
+        AddLine(text, "Cruise altitude", altitude);
     const std::string remarks = RemarksText(row);
     if (!remarks.empty())
         text += (text.empty() ? "" : "\n") + remarks;
@@ -230,12 +346,16 @@ std::string AirportIdent(const std::string& airportText) {
     std::string threeLetters;
     std::size_t start = 0;
     while (start < airportText.size()) {
+        if (const std::size_t space = SpaceAt(airportText, start)) {
+            start += space;
+            continue;
+        }
         if (!inWord(airportText[start])) {
             ++start;
             continue;
         }
         std::size_t end = start;
-        while (end < airportText.size() && inWord(airportText[end]))
+        while (end < airportText.size() && inWord(airportText[end]) && SpaceAt(airportText, end) == 0)
             ++end;
         const std::string word = airportText.substr(start, end - start);
         const bool code = std::all_of(word.begin(), word.end(), IsCodeCharacter) &&
@@ -246,7 +366,7 @@ std::string AirportIdent(const std::string& airportText) {
             threeLetters = word;
         start = end;
     }
-    return threeLetters.empty() ? Trimmed(airportText) : threeLetters;
+    return threeLetters.empty() ? UnicodeTrimmed(airportText) : threeLetters;
 }
 
 LittleNavmapCsv LittleNavmapCsvRecords(const std::vector<const LogbookEntry*>& rows) {
@@ -255,20 +375,22 @@ LittleNavmapCsv LittleNavmapCsvRecords(const std::vector<const LogbookEntry*>& r
     csv.Records.push_back(
         Record(std::vector<std::string>(std::begin(kLittleNavmapColumns), std::end(kLittleNavmapColumns))));
     for (const LogbookEntry* row : rows) {
-        const std::string departure = Decoded(row->Text(LogbookField::Departure));
-        const std::string destination = Decoded(row->Text(LogbookField::Destination));
-        if (Trimmed(departure).empty() && Trimmed(destination).empty()) {
+        // The importer sees a field as it is without white space at its ends.
+        const std::string departure = UnicodeTrimmed(Decoded(row->Text(LogbookField::Departure)));
+        const std::string destination = UnicodeTrimmed(Decoded(row->Text(LogbookField::Destination)));
+        if (departure.empty() && destination.empty()) {
             ++csv.LeftOut;
             continue;
         }
         std::vector<std::string> fields(kLittleNavmapColumnCount);
-        fields[AircraftName] = Trimmed(Decoded(row->Text(LogbookField::Aircraft)));
-        fields[FlightplanNumber] = Trimmed(Decoded(row->Text(LogbookField::FlightCode)));
-        fields[CruiseAltitude] = NumberOrEmpty(Decoded(row->Text(LogbookField::Altitude)));
-        fields[DepartureIdent] = Trimmed(departure).empty() ? std::string() : AirportIdent(departure);
-        fields[DepartureName] = Trimmed(departure);
-        fields[DestinationIdent] = Trimmed(destination).empty() ? std::string() : AirportIdent(destination);
-        fields[DestinationName] = Trimmed(destination);
+        fields[AircraftName] = UnicodeTrimmed(Decoded(row->Text(LogbookField::Aircraft)));
+        fields[FlightplanNumber] = UnicodeTrimmed(Decoded(row->Text(LogbookField::FlightCode)));
+        if (const auto feet = CruiseAltitudeFeet(Decoded(row->Text(LogbookField::Altitude))))
+            fields[CruiseAltitude] = std::to_string(*feet);
+        fields[DepartureIdent] = departure.empty() ? std::string() : AirportIdent(departure);
+        fields[DepartureName] = departure;
+        fields[DestinationIdent] = destination.empty() ? std::string() : AirportIdent(destination);
+        fields[DestinationName] = destination;
         const std::optional<CalendarDate> date = row->Date();
         const std::optional<int> minute = row->DepartureMinute();
         if (date && minute) {

@@ -20,13 +20,15 @@ std::vector<std::string> LogbookCsvRecords(const std::vector<const LogbookEntry*
 
 // The logbook in the CSV layout that Little Navmap's logbook imports: its 36 columns in its order,
 // with a header row of its own column names, UTF-8 without a byte order mark (its importer compares
-// the first line with its header), times in ISO 8601 local time. What the layout has no column for
-// (airline, report number, people aboard, flight rules, speed, fuel in gallons where Little Navmap
-// counts pounds, remarks) goes into the description.
+// the first line with its header), times in ISO 8601 local time. The cruise altitude goes in feet
+// ("FL085" as 8500, "35,000" as 35000). What the layout has no column for (airline, report number,
+// people aboard, flight rules, speed, fuel in gallons where Little Navmap counts pounds, an altitude
+// that is no number of feet, remarks) goes into the description.
 struct LittleNavmapCsv {
     std::vector<std::string> Records;
     // Flights with neither a departure nor a destination, which Little Navmap's importer refuses,
-    // refusing the whole file with them; they are left out and counted here.
+    // refusing the whole file with them; they are left out and counted here. Like the importer, this
+    // counts a field of nothing but white space (a no-break space too) as empty.
     std::size_t LeftOut = 0;
 };
 

@@ -21,9 +21,9 @@ enum Path : std::size_t {
     Engine2,
     Engine3,
     GroundSpeed,
-    BodyU,
-    BodyV,
-    BodyW,
+    Mach,
+    Temperature,
+    JsbsimTrueAirspeed,
     Altitude,
     Latitude,
     Longitude,
@@ -32,7 +32,12 @@ enum Path : std::size_t {
     PathCount
 };
 
-constexpr double kFeetPerSecondPerKnot = 1.6878098571011957;
+// The speed of sound in dry air, a = sqrt(gamma R T), with the ratio of specific heats and the gas
+// constant of air that FlightGear's flight models use (in m/s; T in kelvin).
+constexpr double kHeatCapacityRatio = 1.4;
+constexpr double kAirGasConstant = 287.05; // J/(kg K)
+constexpr double kKnotsPerMeterPerSecond = 3600.0 / 1852.0;
+constexpr double kZeroCelsiusInKelvin = 273.15;
 
 std::optional<bool> ParseFlag(const std::string& text) {
     // A property that does not exist reads as the empty text: no gear, no engine.
@@ -46,8 +51,13 @@ std::optional<bool> ParseFlag(const std::string& text) {
 } // namespace
 
 const std::vector<std::string>& FlightGearPaths() {
-    // Body velocities against the air mass give the true airspeed for every flight model; the
-    // property /velocities/airspeed-kt is calibrated airspeed.
+    // The true airspeed is the Mach number times the speed of sound in the air around the aircraft:
+    // every flight model (JSBSim, YASim, the null model a script drives) publishes its Mach number
+    // against the air mass, flying in the temperature of /environment. JSBSim's own true airspeed
+    // is taken where it exists, since its air holds some humidity and so carries sound a little
+    // faster than dry air (0.3%, a knot or so at a jet's cruise). The body velocities
+    // /velocities/[uvw]Body-fps are against the Earth: with them the wind along the track would
+    // count as airspeed. /velocities/airspeed-kt is calibrated airspeed, too low aloft.
     static const std::vector<std::string> paths = {
         "/sim/time/gmt",
         "/sim/freeze/master",
@@ -59,9 +69,9 @@ const std::vector<std::string>& FlightGearPaths() {
         "/engines/engine[2]/running",
         "/engines/engine[3]/running",
         "/velocities/groundspeed-kt",
-        "/velocities/uBody-fps",
-        "/velocities/vBody-fps",
-        "/velocities/wBody-fps",
+        "/velocities/mach",
+        "/environment/temperature-degc",
+        "/fdm/jsbsim/velocities/vtrue-kts",
         "/position/altitude-ft",
         "/position/latitude-deg",
         "/position/longitude-deg",
@@ -168,6 +178,11 @@ std::optional<std::int64_t> ParseIsoUtc(const std::string& text) {
            *hour * 3600 + *minute * 60 + *second;
 }
 
+double SpeedOfSoundKt(double celsius) {
+    return std::sqrt(kHeatCapacityRatio * kAirGasConstant * (celsius + kZeroCelsiusInKelvin)) *
+           kKnotsPerMeterPerSecond;
+}
+
 std::optional<SimSample> ParseFlightGearReplies(const std::vector<std::string>& replies,
                                                 std::int64_t computerUtc) {
     if (replies.size() != PathCount)
@@ -201,7 +216,7 @@ std::optional<SimSample> ParseFlightGearReplies(const std::vector<std::string>& 
     sample.EnginesRunning = running;
 
     double numbers[PathCount] = {};
-    for (const std::size_t index : {GroundSpeed, BodyU, BodyV, BodyW, Altitude, Latitude, Longitude, Fuel}) {
+    for (const std::size_t index : {GroundSpeed, Mach, Temperature, Altitude, Latitude, Longitude, Fuel}) {
         const auto value = ParseDecimal(replies[index]);
         // Far beyond any aircraft's figures: a peer's junk, and squares of it would overflow.
         if (!value || std::fabs(*value) > 1e7)
@@ -210,10 +225,19 @@ std::optional<SimSample> ParseFlightGearReplies(const std::vector<std::string>& 
     }
     if (std::fabs(numbers[Latitude]) > 90 || std::fabs(numbers[Longitude]) > 180)
         return std::nullopt;
+    // No air is at or below absolute zero, and no Mach number is negative.
+    const double kelvin = numbers[Temperature] + kZeroCelsiusInKelvin;
+    if (numbers[Mach] < 0 || !(kelvin > 0))
+        return std::nullopt;
     sample.GroundSpeedKt = numbers[GroundSpeed];
-    sample.TrueAirspeedKt = std::sqrt(numbers[BodyU] * numbers[BodyU] + numbers[BodyV] * numbers[BodyV] +
-                                      numbers[BodyW] * numbers[BodyW]) /
-                            kFeetPerSecondPerKnot;
+    sample.TrueAirspeedKt = numbers[Mach] * SpeedOfSoundKt(numbers[Temperature]);
+    // Empty when the flight model is not JSBSim.
+    if (!replies[JsbsimTrueAirspeed].empty()) {
+        const auto knots = ParseDecimal(replies[JsbsimTrueAirspeed]);
+        if (!knots || *knots < 0 || *knots > 1e7)
+            return std::nullopt;
+        sample.TrueAirspeedKt = *knots;
+    }
     sample.AltitudeFt = numbers[Altitude];
     sample.LatitudeDeg = numbers[Latitude];
     sample.LongitudeDeg = numbers[Longitude];

@@ -50,6 +50,9 @@ private:
 std::optional<SimSample> ParseFlightGearReplies(const std::vector<std::string>& replies,
                                                 std::int64_t computerUtc);
 
+// The speed of sound in knots in air of that temperature (degrees Celsius, above absolute zero).
+double SpeedOfSoundKt(double celsius);
+
 // "2026-12-15T13:15:31" as seconds since 1970; nothing for anything else.
 std::optional<std::int64_t> ParseIsoUtc(const std::string& text);
 

@@ -36,18 +36,38 @@ std::string FlightText(const FlightRecorder::Flight& flight) {
 
 } // namespace
 
-std::string TrackerStatus(SimulatorKind kind, LinkState state, const std::string& peer,
-                          const FlightRecorder::Flight& flight) {
-    if (kind == SimulatorKind::Off)
+std::string TrackerStatus(const LinkStatus& link, const FlightRecorder::Flight& flight) {
+    if (link.Kind == SimulatorKind::Off)
         return {};
-    const std::string name = SimulatorName(kind);
+    const std::string name = SimulatorName(link.Kind);
     const std::string phase = FlightText(flight);
-    switch (state) {
+    const std::string then = phase.empty() ? std::string() : "; " + phase;
+    const std::string port = std::to_string(link.Port);
+    const std::string address = link.Host + ":" + port;
+    const bool flightGear = link.Kind == SimulatorKind::FlightGear;
+    switch (link.State) {
     case LinkState::Waiting:
-        return name + ": waiting" + (peer.empty() ? std::string() : " at " + peer) +
-               (phase.empty() ? std::string() : "; " + phase);
+        switch (link.Problem) {
+        case LinkProblem::NameNotFound:
+            if (link.Host.empty())
+                return "Host: the simulator's computer, 127.0.0.1 for this one" + then;
+            return "host " + link.Host + " not found" + then;
+        case LinkProblem::NothingAnswers:
+            return "nothing answers on " + address + ": " +
+                   (flightGear ? "is FlightGear running with --telnet=" + port + "?"
+                               : std::string("is X-Plane running there?")) +
+                   then;
+        case LinkProblem::NotTheSimulator:
+            return address + " answers, but not as " + name + ": is " + name +
+                   (flightGear ? " running with --telnet=" + port + "?" : " running there?") + then;
+        case LinkProblem::NotOnTheNetwork:
+            return name + " not found on the network: is it running?" + then;
+        case LinkProblem::None:
+            break;
+        }
+        return name + ": waiting" + (link.Peer.empty() ? std::string() : " at " + link.Peer) + then;
     case LinkState::Lost:
-        return name + ": lost, trying again" + (phase.empty() ? std::string() : "; " + phase);
+        return name + ": lost, trying again" + then;
     case LinkState::Connected:
         break;
     }
@@ -67,17 +87,18 @@ void FlightTracker::Configure(const SimSettings& settings) {
 
 void FlightTracker::Configure(const SimSettings& settings, const SimLinkSettings& timing) {
     m_link.reset();
-    m_settings = settings;
-    m_state = LinkState::Waiting;
-    m_peer.clear();
+    m_status = LinkStatus();
+    m_status.Kind = settings.Kind;
     if (settings.Kind == SimulatorKind::Off)
         return;
     SimLinkSettings link = timing;
     link.Kind = settings.Kind;
     link.Host = settings.Host;
     link.Port = EffectivePort(settings);
+    m_status.Host = settings.Host;
+    m_status.Port = link.Port;
     if (!(settings.Kind == SimulatorKind::XPlane && settings.Host.empty()))
-        m_peer = settings.Host + ":" + std::to_string(link.Port);
+        m_status.Peer = settings.Host + ":" + std::to_string(link.Port);
     m_link = std::make_unique<SimLink>(link);
 }
 
@@ -101,10 +122,11 @@ FlightTracker::Update FlightTracker::Tick() {
     const std::int64_t now = ComputerUtcNow();
     if (m_link) {
         LinkPoll poll = m_link->Poll();
-        m_state = poll.State;
+        m_status.State = poll.State;
+        m_status.Problem = poll.Problem;
         m_counters = poll.Counters;
         if (!poll.Peer.empty())
-            m_peer = poll.Peer;
+            m_status.Peer = poll.Peer;
         bool phaseChanged = false;
         for (const SimSample& sample : poll.Samples) {
             if (m_recorder.Take(sample)) {
@@ -116,7 +138,7 @@ FlightTracker::Update FlightTracker::Tick() {
         if (phaseChanged || (m_recorder.ChangedSinceSaved() && now - m_lastSaved >= kJournalEverySeconds))
             SaveJournal(update, now);
     }
-    update.Status = TrackerStatus(m_settings.Kind, m_state, m_peer, m_recorder.Current());
+    update.Status = TrackerStatus(m_status, m_recorder.Current());
     return update;
 }
 

@@ -16,6 +16,16 @@ namespace pimalorvesta {
 inline constexpr const char* kFlightJournalFileName = "simflight.dat";
 inline constexpr int kJournalEverySeconds = 60;
 
+// What the status line says of the link.
+struct LinkStatus {
+    SimulatorKind Kind = SimulatorKind::Off;
+    LinkState State = LinkState::Waiting;
+    LinkProblem Problem = LinkProblem::None;
+    std::string Host;       // as the pilot entered it
+    std::uint16_t Port = 0; // in use: the entered one or the simulator's usual one
+    std::string Peer;       // the simulator's address as in use, or the host and port
+};
+
 // The link, the recorder and the journal together, for the report window's timer.
 class FlightTracker {
 public:
@@ -43,18 +53,16 @@ public:
 private:
     void SaveJournal(Update& update, std::int64_t now);
 
-    SimSettings m_settings;
     std::unique_ptr<SimLink> m_link;
     FlightRecorder m_recorder;
-    LinkState m_state = LinkState::Waiting;
+    LinkStatus m_status;
     LinkCounters m_counters;
-    std::string m_peer;
     std::int64_t m_lastSaved = 0;
     bool m_saveFailed = false;
 };
 
-// The status line's text for a link state and a flight.
-std::string TrackerStatus(SimulatorKind kind, LinkState state, const std::string& peer,
-                          const FlightRecorder::Flight& flight);
+// The status line's text for the link and the flight: what the link hears, and while it hears
+// nothing, what is wrong and what to do about it (such a text names the simulator in itself).
+std::string TrackerStatus(const LinkStatus& link, const FlightRecorder::Flight& flight);
 
 } // namespace pimalorvesta

@@ -3,6 +3,7 @@
 #include "sim/FlightGearProtocol.h"
 #include "sim/XPlaneProtocol.h"
 
+#include <algorithm>
 #include <array>
 #include <asio.hpp>
 #include <atomic>
@@ -34,9 +35,13 @@ struct SimLink::Impl {
     std::thread thread;
     std::atomic<bool> stopping{false};
 
+    // For name look-ups, which hand their answers back only while the link lives.
+    std::weak_ptr<Impl> self;
+
     std::mutex lock;
     std::deque<SimSample> queue;
     LinkState state = LinkState::Waiting;
+    LinkProblem problem = LinkProblem::None;
     LinkCounters counters;
     std::string peer;
 
@@ -49,6 +54,12 @@ struct SimLink::Impl {
         queue.push_back(std::move(sample));
         ++counters.Samples;
         state = LinkState::Connected;
+        problem = LinkProblem::None;
+    }
+
+    void SetProblem(LinkProblem found) {
+        std::lock_guard<std::mutex> guard(lock);
+        problem = found;
     }
 
     void Silent() {
@@ -73,20 +84,60 @@ namespace {
 using asio::ip::tcp;
 using asio::ip::udp;
 
+std::vector<std::string> SystemLookUp(const std::string& host) {
+    asio::io_context io;
+    tcp::resolver resolver(io);
+    asio::error_code error;
+    const tcp::resolver::results_type results = resolver.resolve(host, "", error);
+    std::vector<std::string> addresses;
+    if (!error) {
+        for (const auto& result : results)
+            addresses.push_back(result.endpoint().address().to_string());
+    }
+    return addresses;
+}
+
+// Finds a host's addresses and hands them to done on the link's thread; none when the name is
+// unknown. An address needs no look-up; a name is looked up on a thread of its own, since the
+// resolver cannot be interrupted, and its answer is dropped when the link has ended meanwhile.
+void LookUp(SimLink::Impl& shared, const std::string& host,
+            std::function<void(const std::vector<asio::ip::address>&)> done) {
+    asio::error_code error;
+    const asio::ip::address literal = asio::ip::make_address(host, error);
+    if (!error) {
+        asio::post(shared.io, [done, literal] { done({literal}); });
+        return;
+    }
+    auto lookUp = shared.settings.LookUpHost ? shared.settings.LookUpHost : SystemLookUp;
+    std::thread([self = shared.self, lookUp, host, done] {
+        std::vector<asio::ip::address> addresses;
+        try {
+            for (const std::string& text : lookUp(host)) {
+                asio::error_code invalid;
+                const asio::ip::address address = asio::ip::make_address(text, invalid);
+                if (!invalid)
+                    addresses.push_back(address);
+            }
+        } catch (const std::exception&) {
+            // A resolver that fails finds nothing.
+        }
+        if (const std::shared_ptr<SimLink::Impl> link = self.lock())
+            asio::post(link->io, [done, addresses] { done(addresses); });
+    }).detach();
+}
+
 // One connection after another to the property server; each poll asks every path and waits for as
 // many lines. Anything out of step means the stream can no longer be trusted, so it is closed and
 // opened afresh.
 class FlightGearClient {
 public:
     explicit FlightGearClient(SimLink::Impl& shared)
-        : m_shared(shared), m_resolver(shared.io), m_socket(shared.io), m_timer(shared.io),
-          m_lines(kFlightGearMaxLine) {}
+        : m_shared(shared), m_socket(shared.io), m_timer(shared.io), m_lines(kFlightGearMaxLine) {}
 
     void Start() { Connect(); }
 
     void Stop() {
         ++m_generation;
-        m_resolver.cancel();
         m_timer.cancel();
         asio::error_code ignored;
         m_socket.close(ignored);
@@ -95,29 +146,36 @@ public:
 private:
     void Connect() {
         const unsigned generation = ++m_generation;
-        m_resolver.async_resolve(
-            m_shared.settings.Host, std::to_string(m_shared.settings.Port),
-            [this, generation](const asio::error_code& error, const tcp::resolver::results_type& endpoints) {
-                if (generation != m_generation)
-                    return;
-                if (error)
-                    return RetryLater();
-                asio::async_connect(
-                    m_socket, endpoints,
-                    [this, generation](const asio::error_code& error, const tcp::endpoint& peer) {
-                        if (generation != m_generation)
-                            return;
-                        if (error)
-                            return RetryLater();
-                        m_shared.SetPeer(peer.address().to_string() + ":" + std::to_string(peer.port()));
-                        m_shared.Count([](LinkCounters& c) { ++c.Connections; });
-                        m_lines.Clear();
-                        Send(FlightGearDataModeCommand(), generation);
-                        Poll(generation);
-                    });
-            });
-        // Resolving or connecting that hangs counts as silence too.
-        Watch(generation, m_shared.settings.SilenceLimit);
+        LookUp(m_shared, m_shared.settings.Host,
+               [this, generation](const std::vector<asio::ip::address>& found) {
+                   if (generation != m_generation)
+                       return;
+                   if (found.empty()) {
+                       m_shared.SetProblem(LinkProblem::NameNotFound);
+                       return RetryLater();
+                   }
+                   std::vector<tcp::endpoint> endpoints;
+                   for (const asio::ip::address& address : found)
+                       endpoints.emplace_back(address, m_shared.settings.Port);
+                   asio::async_connect(
+                       m_socket, endpoints,
+                       [this, generation](const asio::error_code& error, const tcp::endpoint& peer) {
+                           if (generation != m_generation)
+                               return;
+                           if (error) {
+                               m_shared.SetProblem(LinkProblem::NothingAnswers);
+                               return RetryLater();
+                           }
+                           m_shared.SetPeer(peer.address().to_string() + ":" + std::to_string(peer.port()));
+                           m_shared.Count([](LinkCounters& c) { ++c.Connections; });
+                           m_answered = false;
+                           m_lines.Clear();
+                           Send(FlightGearDataModeCommand(), generation);
+                           Poll(generation);
+                       });
+                   // Connecting that hangs counts as nothing answering.
+                   Watch(generation, m_shared.settings.SilenceLimit, LinkProblem::NothingAnswers);
+               });
     }
 
     void RetryLater() {
@@ -132,13 +190,19 @@ private:
         });
     }
 
-    void Watch(unsigned generation, std::chrono::milliseconds limit) {
+    // Gives up on what is under way after the limit, with the problem that silence means then.
+    void Watch(unsigned generation, std::chrono::milliseconds limit, LinkProblem silence) {
         m_timer.expires_after(limit);
-        m_timer.async_wait([this, generation](const asio::error_code& error) {
-            if (!error && generation == m_generation)
+        m_timer.async_wait([this, generation, silence](const asio::error_code& error) {
+            if (!error && generation == m_generation) {
+                m_shared.SetProblem(silence);
                 RetryLater();
+            }
         });
     }
+
+    // Connected, yet no poll answered as the property server answers: another program on the port.
+    LinkProblem Unanswered() const { return m_answered ? LinkProblem::None : LinkProblem::NotTheSimulator; }
 
     void Send(std::string bytes, unsigned generation) {
         auto buffer = std::make_shared<std::string>(std::move(bytes));
@@ -155,7 +219,7 @@ private:
             return OutOfStep();
         m_replies.clear();
         Send(FlightGearPollCommands(), generation);
-        Watch(generation, m_shared.settings.SilenceLimit);
+        Watch(generation, m_shared.settings.SilenceLimit, Unanswered());
         Read(generation);
     }
 
@@ -186,6 +250,7 @@ private:
         auto sample = ParseFlightGearReplies(m_replies, ComputerUtcNow());
         if (!sample)
             return OutOfStep();
+        m_answered = true;
         m_shared.Push(std::move(*sample));
         m_timer.expires_after(m_shared.settings.PollInterval);
         m_timer.async_wait([this, generation](const asio::error_code& error) {
@@ -196,11 +261,11 @@ private:
 
     void OutOfStep() {
         m_shared.Count([](LinkCounters& c) { ++c.MalformedReplies; });
+        m_shared.SetProblem(Unanswered());
         RetryLater();
     }
 
     SimLink::Impl& m_shared;
-    tcp::resolver m_resolver;
     tcp::socket m_socket;
     asio::steady_timer m_timer;
     LineSplitter m_lines;
@@ -208,6 +273,7 @@ private:
     std::vector<std::string> m_replies;
     std::array<char, 1024> m_buffer{};
     unsigned m_generation = 0;
+    bool m_answered = false; // a poll of this connection was answered
 };
 
 // Subscribes to X-Plane's datarefs and takes the answers from the simulator's address and port only.
@@ -215,27 +281,30 @@ private:
 class XPlaneClient {
 public:
     explicit XPlaneClient(SimLink::Impl& shared)
-        : m_shared(shared), m_resolver(shared.io), m_socket(shared.io), m_beaconSocket(shared.io),
-          m_timer(shared.io) {}
+        : m_shared(shared), m_socket(shared.io), m_beaconSocket(shared.io), m_timer(shared.io),
+          m_beaconTimer(shared.io) {}
 
     void Start() {
         if (m_shared.settings.Host.empty())
             return ListenForBeacon();
-        m_resolver.async_resolve(
-            udp::v4(), m_shared.settings.Host, std::to_string(m_shared.settings.Port),
-            [this](const asio::error_code& error, const udp::resolver::results_type& results) {
-                if (m_stopped)
-                    return;
-                if (error || results.empty())
-                    return RetryResolve();
-                Begin(results.begin()->endpoint());
-            });
+        LookUp(m_shared, m_shared.settings.Host, [this](const std::vector<asio::ip::address>& found) {
+            if (m_stopped)
+                return;
+            // X-Plane answers on IPv4.
+            const auto v4 = std::find_if(found.begin(), found.end(),
+                                         [](const asio::ip::address& address) { return address.is_v4(); });
+            if (v4 == found.end()) {
+                m_shared.SetProblem(LinkProblem::NameNotFound);
+                return RetryResolve();
+            }
+            Begin(udp::endpoint(*v4, m_shared.settings.Port));
+        });
     }
 
     void Stop() {
         m_stopped = true;
-        m_resolver.cancel();
         m_timer.cancel();
+        m_beaconTimer.cancel();
         asio::error_code ignored;
         if (m_socket.is_open())
             Subscribe(0);
@@ -253,6 +322,12 @@ private:
     }
 
     void ListenForBeacon() {
+        // No beacon for as long as the link waits for an answer: no X-Plane on this network.
+        m_beaconTimer.expires_after(m_shared.settings.SilenceLimit);
+        m_beaconTimer.async_wait([this](const asio::error_code& error) {
+            if (!error && !m_stopped && !m_begun)
+                m_shared.SetProblem(LinkProblem::NotOnTheNetwork);
+        });
         const std::uint16_t port =
             m_shared.settings.BeaconPort ? m_shared.settings.BeaconPort : kXPlaneBeaconPort;
         asio::error_code error;
@@ -290,6 +365,9 @@ private:
     }
 
     void Begin(const udp::endpoint& target) {
+        m_begun = true;
+        m_beaconTimer.cancel();
+        m_shared.SetProblem(LinkProblem::None);
         m_target = target;
         m_shared.SetPeer(target.address().to_string() + ":" + std::to_string(target.port()));
         asio::error_code error;
@@ -359,6 +437,8 @@ private:
                 return;
             if (std::chrono::steady_clock::now() - m_lastHeard > m_shared.settings.SilenceLimit) {
                 m_shared.Silent();
+                if (!m_heard)
+                    m_shared.SetProblem(LinkProblem::NothingAnswers);
                 // Values from before the silence may belong to another flight; start from nothing.
                 m_assembler.Reset();
                 Subscribe(Frequency());
@@ -368,10 +448,10 @@ private:
     }
 
     SimLink::Impl& m_shared;
-    udp::resolver m_resolver;
     udp::socket m_socket;
     udp::socket m_beaconSocket;
     asio::steady_timer m_timer;
+    asio::steady_timer m_beaconTimer;
     udp::endpoint m_target;
     udp::endpoint m_sender;
     // Room for any UDP datagram, so that none is cut (or, under Wine, written past the end) and a
@@ -380,12 +460,14 @@ private:
     XPlaneSampleAssembler m_assembler;
     std::chrono::steady_clock::time_point m_lastHeard;
     bool m_heard = false;
+    bool m_begun = false;
     bool m_stopped = false;
 };
 
 } // namespace
 
-SimLink::SimLink(const SimLinkSettings& settings) : m_impl(std::make_unique<Impl>(settings)) {
+SimLink::SimLink(const SimLinkSettings& settings) : m_impl(std::make_shared<Impl>(settings)) {
+    m_impl->self = m_impl;
     Impl& impl = *m_impl;
     impl.thread = std::thread([&impl] {
         std::unique_ptr<FlightGearClient> flightGear;
@@ -424,6 +506,7 @@ LinkPoll SimLink::Poll() {
     LinkPoll poll;
     std::lock_guard<std::mutex> guard(m_impl->lock);
     poll.State = m_impl->state;
+    poll.Problem = m_impl->state == LinkState::Connected ? LinkProblem::None : m_impl->problem;
     poll.Samples.assign(m_impl->queue.begin(), m_impl->queue.end());
     m_impl->queue.clear();
     poll.Counters = m_impl->counters;

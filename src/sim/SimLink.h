@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +20,25 @@ struct SimLinkSettings {
     std::chrono::milliseconds SilenceLimit{5000};  // no answer for this long: the link is lost
     std::chrono::milliseconds RetryInterval{2000}; // between attempts to reach the simulator
     std::uint16_t BeaconPort = 0;                  // where X-Plane's beacons are heard; 0: its own port
+    // Turns a host's name into its addresses, none when the name is unknown; empty: the system's
+    // resolver. It runs on a thread of its own, so that ending the link never waits for a look-up,
+    // which can take the resolver's whole timeout.
+    std::function<std::vector<std::string>(const std::string& host)> LookUpHost;
 };
 
 enum class LinkState {
     Waiting,   // never heard the simulator since the link started
     Connected, // samples are coming
     Lost,      // heard it before, not now; trying again
+};
+
+// Why the link hears nothing, as far as it can tell; None once the simulator answers.
+enum class LinkProblem {
+    None,
+    NameNotFound,    // the host's name gives no address
+    NothingAnswers,  // nobody takes the connection, or nothing comes back from the address
+    NotTheSimulator, // something answers there, but not as the simulator does
+    NotOnTheNetwork, // no X-Plane announces itself on the network
 };
 
 // What the link dropped instead of trusting, since it started.
@@ -40,13 +54,15 @@ struct LinkCounters {
 
 struct LinkPoll {
     LinkState State = LinkState::Waiting;
+    LinkProblem Problem = LinkProblem::None;
     std::vector<SimSample> Samples; // in arrival order, each at most once
     LinkCounters Counters;
     std::string Peer; // the simulator's address as in use, "" before it is known
 };
 
 // Listens to one simulator on a thread of its own. The window asks Poll() on a timer; Poll only takes
-// what arrived, so the window never waits for the network. Ending the link ends its thread.
+// what arrived, so the window never waits for the network. Ending the link ends its thread at once: a
+// name look-up under way is left to finish on its own thread, its answer dropped.
 class SimLink {
 public:
     explicit SimLink(const SimLinkSettings& settings);
@@ -59,7 +75,7 @@ public:
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> m_impl;
+    std::shared_ptr<Impl> m_impl;
 };
 
 } // namespace pimalorvesta

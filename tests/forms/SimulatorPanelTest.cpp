@@ -73,6 +73,7 @@ TEST_F(SimulatorPanelTest, AFlightHeardFromFlightGearFillsTheFormAndNothingIsSav
     // The pilot chooses FlightGear on this computer at the peer's port.
     m_reportView.Type(C::SimBox, "FlightGear");
     m_reportView.Type(C::SimPort, std::to_string(peer.Port()));
+    m_panel->SettingsEdited();
     std::vector<std::string> statuses;
     ASSERT_TRUE(TickUntil([&] {
         if (statuses.empty() || statuses.back() != Text(C::SimStatus))
@@ -121,28 +122,32 @@ TEST_F(SimulatorPanelTest, TheChoiceIsRememberedAndABadPortIsSaidNotUsed) {
     StartReport();
     StartPanel();
     m_reportView.Type(C::SimBox, "X-Plane");
-    m_reportView.Type(C::SimHost, "sim-pc.local");
+    m_reportView.Type(C::SimHost, "192.0.2.10");
     m_reportView.Type(C::SimPort, "49001");
-    m_panel->Tick();
-    EXPECT_EQ(Text(C::SimStatus), "X-Plane: waiting at sim-pc.local:49001");
+    m_panel->SettingsEdited();
+    EXPECT_EQ(Text(C::SimStatus), "X-Plane: waiting at 192.0.2.10:49001");
 
     m_reportView.Type(C::SimPort, "70000");
-    m_panel->Tick();
+    m_panel->SettingsEdited();
     EXPECT_EQ(Text(C::SimStatus), "Port: a number from 1 to 65535, or empty for the simulator's usual port");
-    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "X-Plane\r\nsim-pc.local\r\n49001\r\n");
+    m_panel->Tick();
+    EXPECT_EQ(Text(C::SimStatus), "Port: a number from 1 to 65535, or empty for the simulator's usual port")
+        << "the port's fault stays until the port is right";
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "X-Plane\r\n192.0.2.10\r\n49001\r\n");
 
     // The next start shows what was chosen last.
     m_panel.reset();
     StartPanel();
     EXPECT_EQ(Text(C::SimBox), "X-Plane");
-    EXPECT_EQ(Text(C::SimHost), "sim-pc.local");
+    EXPECT_EQ(Text(C::SimHost), "192.0.2.10");
     EXPECT_EQ(Text(C::SimPort), "49001");
 
     // Anything typed that names no simulator is off.
     m_reportView.Type(C::SimBox, "MSFS");
+    m_panel->SettingsEdited();
     m_panel->Tick();
     EXPECT_EQ(Text(C::SimStatus), "");
-    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "off\r\nsim-pc.local\r\n49001\r\n");
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "off\r\n192.0.2.10\r\n49001\r\n");
 }
 
 TEST_F(SimulatorPanelTest, SettingsThatCannotBeWrittenAreSaidOnceAndTheLinkStillFollows) {
@@ -152,12 +157,98 @@ TEST_F(SimulatorPanelTest, SettingsThatCannotBeWrittenAreSaidOnceAndTheLinkStill
     m_reportView.Type(C::SimBox, "FlightGear");
     m_reportView.Type(C::SimHost, "127.0.0.1");
     m_reportView.Type(C::SimPort, "");
+    m_panel->SettingsEdited();
     for (int i = 0; i < 3; ++i)
         m_panel->Tick();
     ASSERT_EQ(Events().size(), 1u);
     EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
     EXPECT_NE(Events()[0].find(kSimSettingsFileName), std::string::npos) << Events()[0];
-    EXPECT_EQ(Text(C::SimStatus), "FlightGear: waiting at 127.0.0.1:5401");
+    EXPECT_EQ(m_panel->Tracker().Counters().Connections, 0u);
+    EXPECT_NE(Text(C::SimStatus).find("127.0.0.1:5401"), std::string::npos) << Text(C::SimStatus);
+}
+
+// Typing a host or a port starts nothing and writes nothing: each change would start the link anew
+// and rewrite simulator.dat. What the pilot has typed applies when the editing is finished.
+TEST_F(SimulatorPanelTest, TypingAppliesNothingUntilTheEditingIsFinished) {
+    StartReport();
+    StartPanel();
+    m_reportView.Type(C::SimBox, "FlightGear");
+    m_reportView.Type(C::SimHost, "");
+    for (const char* typed : {"s", "si", "sim", "sim-pc"}) {
+        m_reportView.Type(C::SimHost, typed);
+        m_panel->Tick();
+    }
+    for (const char* typed : {"5", "54", "540", "5402"}) {
+        m_reportView.Type(C::SimPort, typed);
+        m_panel->Tick();
+    }
+    EXPECT_EQ(Text(C::SimStatus), "") << "still off";
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"airline.dat", "pilot.dat", "planes.dat"}));
+
+    m_panel->SettingsEdited();
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "FlightGear\r\nsim-pc\r\n5402\r\n");
+    // Finishing again without a change starts nothing anew.
+    const std::string status = Text(C::SimStatus);
+    m_panel->SettingsEdited();
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "FlightGear\r\nsim-pc\r\n5402\r\n");
+    // Blanks around a pasted host are no part of it.
+    m_reportView.Type(C::SimHost, " sim-pc\t");
+    m_panel->SettingsEdited();
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "FlightGear\r\nsim-pc\r\n5402\r\n");
+    EXPECT_TRUE(Events().empty());
+}
+
+// While the link hears nothing, the status line says what is wrong and what to do, in words that
+// name the address the pilot entered.
+TEST_F(SimulatorPanelTest, TheStatusSaysWhatIsWrongAndWhatToDo) {
+    StartReport();
+    StartPanel();
+    const std::uint16_t port = FreeUdpPort();
+    m_reportView.Type(C::SimBox, "FlightGear");
+    m_reportView.Type(C::SimHost, "127.0.0.1");
+    m_reportView.Type(C::SimPort, std::to_string(port));
+    m_panel->SettingsEdited();
+    const std::string nothing = "nothing answers on 127.0.0.1:" + std::to_string(port) +
+                                ": is FlightGear running with --telnet=" + std::to_string(port) + "?";
+    EXPECT_TRUE(TickUntil([&] { return Text(C::SimStatus) == nothing; })) << Text(C::SimStatus);
+
+    m_reportView.Type(C::SimHost, "no-such-host.invalid");
+    m_panel->SettingsEdited();
+    EXPECT_TRUE(TickUntil([&] { return Text(C::SimStatus) == "host no-such-host.invalid not found"; }))
+        << Text(C::SimStatus);
+    EXPECT_TRUE(Events().empty());
+}
+
+// A view that fails to show the status once, as a toolkit can fail: the tick is an action like any
+// other, so the failure shows in one error box and the window's timer goes on.
+class FailingStatusView : public ScriptedReportView {
+public:
+    void SetText(forms::TForm2Control control, const std::string& text) override {
+        if (control == forms::TForm2Control::SimStatus && FailuresLeft > 0) {
+            --FailuresLeft;
+            throw std::runtime_error("The status cannot be shown.");
+        }
+        ScriptedReportView::SetText(control, text);
+    }
+    int FailuresLeft = 0;
+};
+
+TEST_F(SimulatorPanelTest, AFailureInTheTickShowsOneErrorBoxAndTheTimerGoesOn) {
+    StartReport();
+    FailingStatusView view;
+    view.Listen(*m_report);
+    forms::SimulatorPanel panel(view, *m_report, m_desktop);
+    panel.Start();
+    view.Type(C::SimBox, "X-Plane");
+    view.Type(C::SimHost, "192.0.2.7");
+    panel.SettingsEdited();
+    ASSERT_EQ(view.Of(C::SimStatus).Text, "X-Plane: waiting at 192.0.2.7:49000");
+    view.Type(C::SimHost, "192.0.2.8");
+    view.FailuresLeft = 1;
+    EXPECT_NO_THROW(panel.SettingsEdited());
+    EXPECT_NO_THROW(panel.Tick());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"error: The status cannot be shown."}));
+    EXPECT_EQ(view.Of(C::SimStatus).Text, "X-Plane: waiting at 192.0.2.8:49000");
 }
 
 } // namespace

@@ -218,16 +218,23 @@ TEST(LittleNavmapCsvTest, ColumnsStandInTheImportersOrderUnderItsHeader) {
     ASSERT_EQ(csv.Records.size(), 3u);
     EXPECT_EQ(csv.LeftOut, 1u);
 
-    // The header: the importer's column names, as its own export writes them ("Aircraft Name" for
-    // aircraft_name), one for one.
+    // The header: the importer's column names, as its writer spells them ("Aircraft Name" for
+    // aircraft_name, "Gross Weight" for grossweight), one for one.
     const Fields header = SplitSimpleRecord(csv.Records[0]);
     ASSERT_EQ(header.size(), kImporterOrder.size());
     for (std::size_t i = 0; i < header.size(); ++i) {
-        std::string column;
-        for (const char c : header[i])
-            column += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(column, kImporterOrder[i]) << "column " << i;
+        std::string column, name;
+        for (const char c : header[i]) {
+            if (c != ' ')
+                column += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        for (const char c : kImporterOrder[i]) {
+            if (c != '_')
+                name += c;
+        }
+        EXPECT_EQ(column, name) << "column " << i;
     }
+    EXPECT_EQ(header[11], "Gross Weight");
     std::string simplified;
     for (const char c : csv.Records[0]) {
         if (c != ' ' && c != '"')
@@ -260,7 +267,7 @@ TEST(LittleNavmapCsvTest, EachFlightFillsTheColumnsItHasValuesFor) {
         expected += (i == 0 ? "" : ",") + sample[i];
     EXPECT_EQ(csv.Records[1], expected);
 
-    // Across midnight on New Year's Eve, a cruise level that is no number of feet, no route.
+    // Across midnight on New Year's Eve, a cruise level in hundreds of feet, no route.
     const Fields night = SplitSimpleRecord(csv.Records[2]);
     ASSERT_EQ(night.size(), 36u);
     for (std::size_t i = 0; i < night.size(); ++i) {
@@ -270,6 +277,9 @@ TEST(LittleNavmapCsvTest, EachFlightFillsTheColumnsItHasValuesFor) {
             break;
         case 3:
             EXPECT_EQ(night[i], "0050");
+            break;
+        case 4:
+            EXPECT_EQ(night[i], "12000") << "FL120";
             break;
         case 14:
         case 15:
@@ -328,6 +338,114 @@ TEST(LittleNavmapCsvTest, OnlyAFlightWithNeitherAirportIsLeftOut) {
         ASSERT_GT(record.size(), 22u) << name;
         EXPECT_EQ(record[14], c.departureIdent) << name;
         EXPECT_EQ(record[22], c.destinationIdent) << name;
+    }
+}
+
+// Little Navmap's importer trims every field of the white space Qt knows (QString::trimmed) and
+// refuses the whole file at the first line with neither a departure nor a destination ident. A
+// no-break space pasted from a web page, or typed on Windows (0xA0 in Windows-1252), is white space
+// to it, so such a flight is left out and counted, like one with no airports at all.
+TEST(LittleNavmapCsvTest, AirportsOfWhiteSpaceAloneCountAsEmptyAsTheImporterTrims) {
+    struct Case {
+        const char* name;
+        std::string departure;
+        std::string destination;
+        bool kept;
+        const char* departureIdent;
+        const char* destinationIdent;
+    };
+    const Case cases[] = {
+        {"no-break spaces in UTF-8", "\xC2\xA0", "\xC2\xA0\xC2\xA0", false, "", ""},
+        {"Windows-1252 no-break spaces", "\xA0", " \xA0 ", false, "", ""},
+        {"an em space and a tab", "\xE2\x80\x83", "\t", false, "", ""},
+        {"an ideographic space and a narrow no-break space", "\xE3\x80\x80", "\xE2\x80\xAF", false, "", ""},
+        {"a no-break space before one airport", "\xC2\xA0", "EDDF", true, "", "EDDF"},
+        {"codes between no-break spaces", "\xC2\xA0KSFO\xC2\xA0", "\xA0KLAX\xA0", true, "KSFO", "KLAX"},
+        {"a name and its code parted by a no-break space",
+         "Frankfurt\xC2\xA0"
+         "EDDF",
+         "Z\xC3\xBCrich\xC2\xA0LSZH", true, "EDDF", "LSZH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportEntries entries = LogbookSampleEntries();
+        entries.Departure = c.departure;
+        entries.Destination = c.destination;
+        const std::vector<LogbookEntryPointer> flights = {Flight(entries, "REP00001.TXT", {2026, 3, 7})};
+        const LittleNavmapCsv csv = LittleNavmapCsvRecords(Pointers(flights));
+        ASSERT_EQ(csv.Records.size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(csv.LeftOut, c.kept ? 0u : 1u);
+        if (!c.kept)
+            continue;
+        const Fields fields = SplitSimpleRecord(csv.Records[1].substr(0, csv.Records[1].find('"')));
+        ASSERT_GT(fields.size(), 23u);
+        EXPECT_EQ(fields[14], c.departureIdent);
+        EXPECT_EQ(fields[22], c.destinationIdent);
+        // Names go without the white space at their ends, as the importer would keep them.
+        for (const std::size_t name : {15, 23}) {
+            const std::string& text = fields[name];
+            EXPECT_NE(text.rfind("\xC2\xA0", 0), 0u) << text;
+            EXPECT_FALSE(text.size() >= 2 && text.compare(text.size() - 2, 2, "\xC2\xA0") == 0) << text;
+        }
+    }
+}
+
+// The importer takes the cruise altitude as a number of feet (QString::toFloat: no thousands
+// separators, no units, no letters) and drops what it cannot read. A pilot types "FL085" or "35,000":
+// the column gets the feet that means, and a text that means no feet stays in the description.
+TEST(LittleNavmapCsvTest, ATypedAltitudeGivesTheImporterFeetOrStaysInTheDescription) {
+    struct Case {
+        std::string typed;
+        const char* feet; // the cruise-altitude column
+        bool described;   // the text kept in the description
+    };
+    const Case cases[] = {
+        {"17000", "17000", false},
+        {" 17000\xC2\xA0", "17000", false},
+        {"FL085", "8500", false},
+        {"FL350", "35000", false},
+        {"fl 350", "35000", false},
+        {"F350", "35000", false},
+        {"A045", "4500", false},
+        {"35,000", "35000", false},
+        {"35,000 ft", "35000", false},
+        {"35000ft", "35000", false},
+        {"9,500 feet", "9500", false},
+        {"35\xC2\xA0"
+         "000",
+         "35000", false},
+        {"1,234,567", "1234567", false},
+        {"10000m", "", true},
+        {"S1130", "", true},
+        {"35.000", "", true},
+        {"3,50", "", true},
+        {"1,2345", "", true},
+        {"3500,000", "", true},
+        {"FL", "", true},
+        {"FL3500", "", true},
+        {"high", "", true},
+        {"1234567890", "", true},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.typed + "\"");
+        ReportEntries entries = LogbookSampleEntries();
+        entries.Altitude = c.typed;
+        const std::vector<LogbookEntryPointer> flights = {Flight(entries, "REP00001.TXT", {2026, 3, 7})};
+        const LittleNavmapCsv csv = LittleNavmapCsvRecords(Pointers(flights));
+        ASSERT_EQ(csv.Records.size(), 2u);
+        const std::string& record = csv.Records[1];
+        // The description, quoted for its line breaks, is the first field that needs quotes.
+        const Fields fields = SplitSimpleRecord(record.substr(0, record.find('"')));
+        ASSERT_GT(fields.size(), 4u);
+        EXPECT_EQ(fields[4], c.feet);
+        const std::size_t line = record.find("Cruise altitude: ");
+        if (c.described) {
+            ASSERT_NE(line, std::string::npos);
+            EXPECT_EQ(record.substr(line, record.find('\n', line) - line), "Cruise altitude: " + c.typed);
+        } else {
+            EXPECT_EQ(line, std::string::npos);
+        }
     }
 }
 

@@ -2,12 +2,15 @@
 // properties (FlightGear started with --fdm=null, so nothing else moves it) while the program's own
 // link and recorder listen on another connection. tests/sim/flightgear_e2e.sh starts FlightGear and
 // passes its port in PIMALORVESTA_FLIGHTGEAR_PORT.
+#include "FlightGearPilot.h"
 #include "TempWorkingDir.h"
 #include "sim/FlightGearProtocol.h"
 #include "sim/FlightTracker.h"
 
 #include <asio.hpp>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -17,41 +20,7 @@ namespace pimalorvesta {
 namespace {
 
 using namespace std::chrono_literals;
-using asio::ip::tcp;
-
-// The test pilot's own connection to the property server.
-class Pilot {
-public:
-    explicit Pilot(std::uint16_t port) : m_socket(m_io) {
-        m_socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-        Send("data");
-    }
-
-    void Set(const std::string& path, const std::string& value) { Send("set " + path + " " + value); }
-
-    std::string Get(const std::string& path) {
-        Send("get " + path);
-        std::string line;
-        for (;;) {
-            const std::size_t end = m_pending.find("\r\n");
-            if (end != std::string::npos) {
-                line = m_pending.substr(0, end);
-                m_pending.erase(0, end + 2);
-                return line;
-            }
-            char buffer[512];
-            const std::size_t size = m_socket.read_some(asio::buffer(buffer));
-            m_pending.append(buffer, size);
-        }
-    }
-
-private:
-    void Send(const std::string& line) { asio::write(m_socket, asio::buffer(line + "\r\n")); }
-
-    asio::io_context m_io;
-    tcp::socket m_socket;
-    std::string m_pending;
-};
+using testing::Pilot;
 
 class FlightGearEndToEnd : public testing::TempWorkingDirTest {
 protected:
@@ -109,6 +78,31 @@ protected:
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::vector<std::string> m_timeline;
 
+    // Flies at a true airspeed: the null flight model keeps the Mach number the pilot sets, and the
+    // link reads it at the temperature FlightGear's environment has at the aircraft.
+    static void FlyAt(Pilot& pilot, double knots) {
+        const std::optional<double> celsius = ParseDecimal(pilot.Get("/environment/temperature-degc"));
+        ASSERT_TRUE(celsius);
+        char mach[32];
+        std::snprintf(mach, sizeof mach, "%.6f", knots / SpeedOfSoundKt(*celsius));
+        pilot.Set("/velocities/mach", mach);
+    }
+
+    // FlightGear's environment takes a frame or more to give the air at a new altitude: waits until
+    // its temperature holds within a twentieth of a degree (a twentieth of a knot at 450 kt) for half
+    // a second; bounded.
+    bool AirSettled(Pilot& pilot, FlightTracker& tracker, std::optional<FlightFormFill>& fill) {
+        std::optional<double> before = ParseDecimal(pilot.Get("/environment/temperature-degc"));
+        for (int i = 0; i < 20; ++i) {
+            Pass(tracker, 500ms, fill);
+            const std::optional<double> now = ParseDecimal(pilot.Get("/environment/temperature-degc"));
+            if (before && now && std::fabs(*now - *before) < 0.05)
+                return true;
+            before = now;
+        }
+        return false;
+    }
+
     std::uint16_t m_port = 0;
     std::string m_lastStatus;
 };
@@ -120,7 +114,7 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     pilot.Set("/gear/gear[0]/wow", "true");
     pilot.Set("/engines/engine[0]/running", "false");
     pilot.Set("/velocities/groundspeed-kt", "0");
-    pilot.Set("/velocities/uBody-fps", "0");
+    pilot.Set("/velocities/mach", "0");
     pilot.Set("/position/altitude-ft", "13");
     pilot.Set("/consumables/fuel/tank[0]/density-ppg", "6.7");
     pilot.Set("/consumables/fuel/tank[0]/level-gal_us", "5000");
@@ -144,7 +138,7 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
 
     const std::optional<std::int64_t> simClockAtTaxi = ParseIsoUtc(pilot.Get("/sim/time/gmt"));
     pilot.Set("/velocities/groundspeed-kt", "15");
-    pilot.Set("/velocities/uBody-fps", "25.3");
+    FlyAt(pilot, 15);
     ASSERT_TRUE(TickUntil(tracker, FlightPhase::TaxiOut, fill)) << m_lastStatus;
     const PhaseTime out = tracker.Recorder().Current().Out;
     EXPECT_EQ(m_lastStatus, "FlightGear: block off " + UtcClockText(out.ComputerUtc) + " UTC");
@@ -160,8 +154,9 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
         pilot.Set("/position/altitude-ft", altitude);
         Pass(tracker, 400ms, fill);
     }
-    // The cruise: 759.5 ft/s along the body is 450 kt true.
-    pilot.Set("/velocities/uBody-fps", "759.5144");
+    // The cruise at 450 kt true, 20 kt more over the ground.
+    ASSERT_TRUE(AirSettled(pilot, tracker, fill));
+    FlyAt(pilot, 450);
     pilot.Set("/velocities/groundspeed-kt", "470");
     pilot.Set("/consumables/fuel/tank[0]/level-gal_us", "3000");
     Pass(tracker, 6000ms, fill);
@@ -175,16 +170,16 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     bool nearOakland = false;
     for (int i = 0; i < 30 && !nearOakland; ++i) {
         // FlightGear stops the aircraft when it is moved: the pilot keeps the speed up.
-        pilot.Set("/velocities/uBody-fps", "759.5144");
+        FlyAt(pilot, 450);
         Pass(tracker, 1000ms, fill);
         nearOakland = pilot.Get("/sim/airport/closest-airport-id") == "KOAK";
     }
-    pilot.Set("/velocities/uBody-fps", "759.5144");
+    FlyAt(pilot, 450);
     Pass(tracker, 3000ms, fill); // more of the cruise at 450 kt
 
     for (const char* altitude : {"24000", "12000", "4000", "500"}) {
         pilot.Set("/position/altitude-ft", altitude);
-        pilot.Set("/velocities/uBody-fps", "250");
+        FlyAt(pilot, 250);
         Pass(tracker, 400ms, fill);
     }
     // Touchdown at 130 kt, then slowing to taxi speed: the landing stays down.

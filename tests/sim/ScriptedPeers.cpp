@@ -4,6 +4,7 @@
 #include "sim/FlightGearProtocol.h"
 #include "sim/XPlaneProtocol.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <chrono>
 #include <cmath>
@@ -47,6 +48,9 @@ std::string IsoUtc(std::int64_t utc) {
 
 std::vector<std::string> FlightGearRepliesFor(const SimSample& s) {
     const char* ground = s.OnGround ? "true" : "false";
+    // The standard atmosphere's temperature at the aircraft's altitude, as FlightGear's environment
+    // gives it without weather: 15 degrees at sea level, 1.98 less a thousand feet up to -56.5.
+    const double temperature = std::max(15 - 1.98 * s.AltitudeFt / 1000, -56.5);
     return {IsoUtc(s.SimUtc),
             s.Paused ? "true" : "false",
             ground,
@@ -57,9 +61,9 @@ std::vector<std::string> FlightGearRepliesFor(const SimSample& s) {
             "",
             "",
             Decimal(s.GroundSpeedKt),
-            Decimal(s.TrueAirspeedKt * 1.6878098571011957),
-            "0",
-            "0",
+            Decimal(s.TrueAirspeedKt / SpeedOfSoundKt(temperature)),
+            Decimal(temperature),
+            "", // not JSBSim
             Decimal(s.AltitudeFt),
             Decimal(s.LatitudeDeg),
             Decimal(s.LongitudeDeg),

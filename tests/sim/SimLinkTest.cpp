@@ -7,8 +7,13 @@
 #include "sim/FlightTracker.h"
 #include "sim/XPlaneProtocol.h"
 
+#include <asio.hpp>
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -199,31 +204,104 @@ TEST_F(SimLinkTest, ALostConnectionShowsAsLostAndComesBack) {
     EXPECT_EQ(link.Poll().Peer, "127.0.0.1:" + std::to_string(peer.Port()));
 }
 
-TEST_F(SimLinkTest, NoSimulatorThereLeavesTheLinkWaitingAndEndsAtOnce) {
+// With nothing to hear, the link says why as far as it can tell, and still ends at once.
+TEST_F(SimLinkTest, NothingHeardSaysWhyAndEndsAtOnce) {
+    // Another program on the port: it takes the connection (the system does, for a listening socket)
+    // and never answers.
+    asio::io_context io;
+    asio::ip::tcp::acceptor silent(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const std::uint16_t silentPort = silent.local_endpoint().port();
     struct Case {
+        const char* name;
         SimulatorKind kind;
         std::string host;
         std::uint16_t port;
+        LinkProblem problem;
     };
     const Case cases[] = {
-        {SimulatorKind::FlightGear, "127.0.0.1", testing::FreeUdpPort()}, // nothing listens
-        {SimulatorKind::FlightGear, "192.0.2.1", 5401},                   // an address nobody has
-        {SimulatorKind::FlightGear, "no-such-host.invalid", 5401},
-        {SimulatorKind::XPlane, "127.0.0.1", testing::FreeUdpPort()},
-        {SimulatorKind::XPlane, "no-such-host.invalid", 49000},
+        {"nothing listens", SimulatorKind::FlightGear, "127.0.0.1", testing::FreeUdpPort(),
+         LinkProblem::NothingAnswers},
+        {"an address nobody has", SimulatorKind::FlightGear, "192.0.2.1", 5401, LinkProblem::NothingAnswers},
+        {"a name nobody has", SimulatorKind::FlightGear, "no-such-host.invalid", 5401,
+         LinkProblem::NameNotFound},
+        {"a program that says nothing", SimulatorKind::FlightGear, "127.0.0.1", silentPort,
+         LinkProblem::NotTheSimulator},
+        {"no X-Plane at the address", SimulatorKind::XPlane, "127.0.0.1", testing::FreeUdpPort(),
+         LinkProblem::NothingAnswers},
+        {"an X-Plane host nobody has", SimulatorKind::XPlane, "no-such-host.invalid", 49000,
+         LinkProblem::NameNotFound},
+        {"no X-Plane on the network", SimulatorKind::XPlane, "", 49000, LinkProblem::NotOnTheNetwork},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.host);
+        SCOPED_TRACE(c.name);
         SimLinkSettings settings = FastTiming();
         settings.Kind = c.kind;
         settings.Host = c.host;
         settings.Port = c.port;
+        settings.SilenceLimit = 200ms;
+        settings.BeaconPort = testing::FreeUdpPort();
         SimLink link(settings);
-        std::this_thread::sleep_for(100ms);
-        const LinkPoll poll = link.Poll();
+        LinkPoll poll;
+        EXPECT_TRUE(WaitFor([&] {
+            poll = link.Poll();
+            return poll.Problem != LinkProblem::None;
+        }));
+        EXPECT_EQ(poll.Problem, c.problem);
         EXPECT_EQ(poll.State, LinkState::Waiting);
         EXPECT_TRUE(poll.Samples.empty());
     }
+}
+
+// A name look-up can take the resolver's whole timeout, and the resolver cannot be interrupted.
+// Ending the link (another simulator chosen, a host edited, the window closed) must not wait for it:
+// the window's thread ends the link. The look-up here answers only when the test lets it; a link that
+// waited for it would end only when the watchdog lets the look-up answer, after the test's patience.
+TEST_F(SimLinkTest, EndingTheLinkNeverWaitsForANameLookUp) {
+    struct LookUp {
+        std::promise<void> started;
+        std::promise<void> answer;
+        std::once_flag answered;
+        std::atomic<bool> linkEnded{false};
+        std::atomic<bool> answeredAfterTheEnd{false};
+        std::promise<void> done;
+        void Answer() {
+            std::call_once(answered, [this] { answer.set_value(); });
+        }
+    };
+    auto lookUp = std::make_shared<LookUp>();
+    std::shared_future<void> answer = lookUp->answer.get_future().share();
+    std::future<void> started = lookUp->started.get_future();
+    std::future<void> done = lookUp->done.get_future();
+
+    SimLinkSettings settings = FastTiming();
+    settings.Kind = SimulatorKind::FlightGear;
+    settings.Host = "flightsim-pc";
+    settings.Port = 5401;
+    settings.LookUpHost = [lookUp, answer](const std::string& host) {
+        EXPECT_EQ(host, "flightsim-pc");
+        lookUp->started.set_value();
+        answer.wait();
+        lookUp->answeredAfterTheEnd = lookUp->linkEnded.load();
+        lookUp->done.set_value();
+        return std::vector<std::string>{"127.0.0.1"};
+    };
+
+    std::promise<void> testEnded;
+    std::thread watchdog([lookUp, ended = testEnded.get_future()] {
+        if (ended.wait_for(30s) == std::future_status::timeout)
+            lookUp->Answer();
+    });
+    {
+        SimLink link(settings);
+        started.wait();
+        EXPECT_EQ(link.Poll().State, LinkState::Waiting);
+    }
+    lookUp->linkEnded = true;
+    lookUp->Answer();
+    done.wait();
+    testEnded.set_value();
+    watchdog.join();
+    EXPECT_TRUE(lookUp->answeredAfterTheEnd) << "ending the link waited for the name look-up";
 }
 
 TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
@@ -236,34 +314,61 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
     struct Case {
         SimulatorKind kind;
         LinkState state;
+        LinkProblem problem;
         FlightPhase phase;
         std::string status;
     };
-    const std::string peer = "127.0.0.1:5401";
     const Case cases[] = {
-        {SimulatorKind::Off, LinkState::Connected, FlightPhase::TaxiOut, ""},
-        {SimulatorKind::FlightGear, LinkState::Waiting, FlightPhase::Parked,
+        {SimulatorKind::Off, LinkState::Connected, LinkProblem::None, FlightPhase::TaxiOut, ""},
+        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::None, FlightPhase::Parked,
          "FlightGear: waiting at 127.0.0.1:5401"},
-        {SimulatorKind::XPlane, LinkState::Connected, FlightPhase::Parked, "X-Plane: connected"},
-        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::TaxiOut,
+        {SimulatorKind::XPlane, LinkState::Connected, LinkProblem::None, FlightPhase::Parked,
+         "X-Plane: connected"},
+        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::TaxiOut,
          "FlightGear: block off 10:32 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::Airborne,
+        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::Airborne,
          "FlightGear: block off 10:32, airborne 10:45 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::Landing,
+        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::Landing,
          "FlightGear: touched down 12:01 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::TaxiIn,
+        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::TaxiIn,
          "FlightGear: landed 12:01 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Connected, FlightPhase::Complete,
+        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::Complete,
          "FlightGear: block on 00:05 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Lost, FlightPhase::Airborne,
+        {SimulatorKind::FlightGear, LinkState::Lost, LinkProblem::None, FlightPhase::Airborne,
          "FlightGear: lost, trying again; block off 10:32, airborne 10:45 UTC"},
-        {SimulatorKind::XPlane, LinkState::Lost, FlightPhase::Parked, "X-Plane: lost, trying again"},
-        {SimulatorKind::FlightGear, LinkState::Waiting, FlightPhase::TaxiOut,
+        {SimulatorKind::XPlane, LinkState::Lost, LinkProblem::NothingAnswers, FlightPhase::Parked,
+         "X-Plane: lost, trying again"},
+        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::None, FlightPhase::TaxiOut,
          "FlightGear: waiting at 127.0.0.1:5401; block off 10:32 UTC"},
+        // While nothing is heard: what is wrong, and what to do.
+        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Parked,
+         "nothing answers on 127.0.0.1:5401: is FlightGear running with --telnet=5401?"},
+        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NameNotFound, FlightPhase::Parked,
+         "host flightsim-pc not found"},
+        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NameNotFound, FlightPhase::TaxiOut,
+         "Host: the simulator's computer, 127.0.0.1 for this one; block off 10:32 UTC"},
+        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NotTheSimulator, FlightPhase::Parked,
+         "127.0.0.1:5401 answers, but not as FlightGear: is FlightGear running with --telnet=5401?"},
+        {SimulatorKind::XPlane, LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Parked,
+         "nothing answers on 127.0.0.1:49000: is X-Plane running there?"},
+        {SimulatorKind::XPlane, LinkState::Waiting, LinkProblem::NotOnTheNetwork, FlightPhase::Parked,
+         "X-Plane not found on the network: is it running?"},
+        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Airborne,
+         "nothing answers on 127.0.0.1:5401: is FlightGear running with --telnet=5401?; block off 10:32, "
+         "airborne 10:45 UTC"},
     };
     for (const Case& c : cases) {
         flight.Phase = c.phase;
-        EXPECT_EQ(TrackerStatus(c.kind, c.state, peer, flight), c.status);
+        LinkStatus link;
+        link.Kind = c.kind;
+        link.State = c.state;
+        link.Problem = c.problem;
+        link.Host = c.problem != LinkProblem::NameNotFound ? "127.0.0.1"
+                    : c.phase == FlightPhase::Parked       ? "flightsim-pc"
+                                                           : "";
+        link.Port = c.kind == SimulatorKind::XPlane ? 49000 : 5401;
+        link.Peer = "127.0.0.1:5401";
+        EXPECT_EQ(TrackerStatus(link, flight), c.status);
     }
 }
 

@@ -23,8 +23,8 @@ std::vector<std::string> ParkedReplies() {
             "",
             "0.0123",
             "0",
-            "0",
-            "0",
+            "15",
+            "",
             "13.5",
             "37.6188",
             "-122.3754",
@@ -56,11 +56,12 @@ TEST(FlightGearProtocolTest, RepliesBecomeASampleInTheReportsUnits) {
     EXPECT_DOUBLE_EQ(parked->FuelGallons, 2412.8);
     EXPECT_EQ(parked->NearestAirport, "KSFO");
 
-    // In the air with the second engine running: 759.5 ft/s along the body is 450 kt true.
+    // In the air with the second engine running: Mach 0.7846 at -56.5 degrees is 450 kt true, whatever the
+    // ground speed.
     replies[2] = replies[3] = replies[4] = "false";
     replies[6] = "true";
-    replies[10] = "759.5144";
-    replies[12] = "-0.0";
+    replies[10] = "0.784565";
+    replies[11] = "-56.5";
     replies[1] = "true";
     const auto flying = ParseFlightGearReplies(replies, 1000);
     ASSERT_TRUE(flying);
@@ -68,6 +69,45 @@ TEST(FlightGearProtocolTest, RepliesBecomeASampleInTheReportsUnits) {
     EXPECT_TRUE(flying->EnginesRunning);
     EXPECT_TRUE(flying->Paused);
     EXPECT_NEAR(flying->TrueAirspeedKt, 450, 0.01);
+}
+
+// The true airspeed is against the air, whatever the wind. FlightGear's body velocities
+// (/velocities/[uvw]Body-fps) are against the Earth and come to the ground speed; its flight models
+// give their Mach number against the air, and JSBSim its own true airspeed as well. The first rows
+// are what FlightGear 2020.3 gave in single polls of a JSBSim Cessna 172 at 4,000 ft with 30 kt of
+// wind from the west: JSBSim's true airspeed is taken as it is; without it (YASim, or the null
+// flight model) the Mach number at the air's temperature gives it.
+TEST(FlightGearProtocolTest, TrueAirspeedIsAgainstTheAirWhateverTheWind) {
+    struct Case {
+        const char* name;
+        const char* groundSpeed;
+        const char* mach;
+        const char* celsius;
+        const char* jsbsimTrueAirspeed;
+        double trueAirspeedKt;
+    };
+    const Case cases[] = {
+        {"JSBSim, 23 kt of head wind", "46.9826562", "0.1064998231", "11.92828058", "70.2412979", 70.2412979},
+        {"JSBSim, 10 kt of tail wind", "88.85670337", "0.1214568611", "12.13501258", "80.13454972",
+         80.13454972},
+        {"the same without JSBSim's own figure", "46.9826562", "0.1064998231", "11.92828058", "", 70.07},
+        {"parked in the standard atmosphere at sea level", "0", "0", "15", "", 0},
+        {"Mach 1 at 15 degrees is the speed of sound", "661", "1", "15", "", 661.48},
+        {"a jet at 36,000 ft", "470", "0.784565", "-56.5", "", 450},
+        {"a jet with 120 kt of tail wind", "570", "0.784565", "-56.5", "", 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> replies = ParkedReplies();
+        replies[9] = c.groundSpeed;
+        replies[10] = c.mach;
+        replies[11] = c.celsius;
+        replies[12] = c.jsbsimTrueAirspeed;
+        const auto sample = ParseFlightGearReplies(replies, 0);
+        ASSERT_TRUE(sample);
+        EXPECT_NEAR(sample->TrueAirspeedKt, c.trueAirspeedKt, 0.01);
+        EXPECT_DOUBLE_EQ(sample->GroundSpeedKt, std::stod(c.groundSpeed));
+    }
 }
 
 TEST(FlightGearProtocolTest, HostileRepliesAreRefused) {
@@ -91,6 +131,13 @@ TEST(FlightGearProtocolTest, HostileRepliesAreRefused) {
         {"not a number", 10, "nan"},
         {"infinity", 13, "inf"},
         {"a huge figure", 10, "1e300"},
+        {"a negative Mach number", 10, "-0.5"},
+        {"air at absolute zero", 11, "-273.15"},
+        {"air colder than absolute zero", 11, "-300"},
+        {"a missing temperature", 11, ""},
+        {"a JSBSim airspeed that is a word", 12, "fast"},
+        {"a negative JSBSim airspeed", 12, "-3"},
+        {"an endless JSBSim airspeed", 12, "1e999"},
         {"two numbers", 13, "13 14"},
         {"a hex number", 13, "0x10"},
         {"a latitude past the pole", 14, "91"},

@@ -1,20 +1,49 @@
 #!/usr/bin/env bash
-# Flies a scripted flight through the real FlightGear from Debian and checks what the program's
-# simulator link recorded (FlightGearEndToEnd.cpp). FlightGear renders with Mesa under a private X
-# server and needs a session bus; --fdm=null keeps it from moving the aircraft itself.
+# Flies through the real FlightGear from Debian and checks what the program's simulator link heard.
+# FlightGear renders with Mesa under a private X server and needs a session bus.
 #
-#   tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests
+#   tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests [scripted|jsbsim]
 #
-# FlightGear needs about a minute to open its property server on a 2-core machine. The whole test is
-# bounded: a FlightGear that does not come up within PIMALORVESTA_FLIGHTGEAR_WAIT seconds (default 200)
-# fails the test with the end of its log, and the flight itself has 150 seconds.
+# scripted (the default): --fdm=null keeps FlightGear from moving the aircraft, and the test flies a
+# whole flight by setting its properties (FlightGearEndToEnd.cpp). FlightGear needs about a minute to
+# open its property server on a 2-core machine; the flight itself has 150 seconds.
+#
+# jsbsim: FlightGear's JSBSim flies a Cessna 172 started in the air at 4,000 ft and 100 kt, heading
+# north in 30 kt of wind from the west, and the test compares the link's figures with FlightGear's own
+# (FlightGearFlightModel.cpp). The flight model starts moving the aircraft well after the property
+# server opens: 2 to 6 minutes in all on a loaded 2-core machine; the test has 420 seconds, most of
+# them for that wait.
+#
+# Both are bounded: a FlightGear that does not open its property server within
+# PIMALORVESTA_FLIGHTGEAR_WAIT seconds (default 200, 420 for jsbsim) fails with the end of its log.
 set -euo pipefail
 
 test_program=$(realpath "${1:?the flightgear_e2e_tests program}")
+mode=${2:-scripted}
 fgfs=/usr/games/fgfs
-display=":${PIMALORVESTA_FLIGHTGEAR_DISPLAY:-145}"
-port=${PIMALORVESTA_FLIGHTGEAR_PORT:-15417}
-wait_limit=${PIMALORVESTA_FLIGHTGEAR_WAIT:-200}
+case "$mode" in
+scripted)
+    port=${PIMALORVESTA_FLIGHTGEAR_PORT:-15417}
+    wait_limit=${PIMALORVESTA_FLIGHTGEAR_WAIT:-200}
+    test_limit=150
+    filter='FlightGearEndToEnd.*'
+    flight=(--fdm=null --airport=KSFO --aircraft=ufo)
+    ;;
+jsbsim)
+    port=${PIMALORVESTA_FLIGHTGEAR_PORT:-15418}
+    wait_limit=${PIMALORVESTA_FLIGHTGEAR_WAIT:-420}
+    test_limit=420
+    filter='FlightGearFlightModel.*'
+    # Terrain drawing without scenery takes seconds a frame near the sea, and FlightGear answers its
+    # property server only between frames.
+    flight=(--aircraft=c172p --airport=KSFO --wind=270@30 --in-air --altitude=4000 --vc=100 --heading=360
+        --prop:/sim/rendering/draw-mask/terrain=false)
+    ;;
+*)
+    echo "FAIL: unknown flight \"$mode\" (scripted or jsbsim)" >&2
+    exit 2
+    ;;
+esac
 started=$(date +%s)
 
 if [ ! -x "$fgfs" ]; then
@@ -44,13 +73,28 @@ finish() {
 }
 trap finish EXIT
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# A display of our own: the X server picks a free number and writes it to the pipe.
+if [ -n "${PIMALORVESTA_FLIGHTGEAR_DISPLAY:-}" ]; then
+    display=":$PIMALORVESTA_FLIGHTGEAR_DISPLAY"
+    Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+else
+    mkfifo "$work/display"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t 30 number <"$work/display" || true
+    if [ -z "${number:-}" ]; then
+        echo "FAIL: the X server did not start; its log:" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    fi
+    display=":$number"
+fi
 
 mkdir -p "$work/home"
-DISPLAY=$display HOME=$work/home dbus-run-session -- "$fgfs" --fdm=null \
+DISPLAY=$display HOME=$work/home dbus-run-session -- "$fgfs" "${flight[@]}" \
     --telnet=socket,bi,10,127.0.0.1,"$port",tcp \
-    --disable-sound --disable-splash-screen --airport=KSFO --aircraft=ufo --geometry=320x240 \
+    --disable-sound --disable-splash-screen --geometry=320x240 \
     --disable-terrasync --disable-real-weather-fetch --prop:/sim/frame-rate-throttle-hz=5 \
     --disable-ai-traffic --disable-random-objects --launcher=0 >"$work/fgfs.log" 2>&1 &
 fg_pid=$!
@@ -73,9 +117,14 @@ up=$(($(date +%s) - started))
 echo "== FlightGear took $up s to open its property server"
 
 status=0
-(cd "$work" && PIMALORVESTA_FLIGHTGEAR_PORT=$port timeout 150 "$test_program") || status=$?
+(cd "$work" && PIMALORVESTA_FLIGHTGEAR_PORT=$port timeout "$test_limit" "$test_program" \
+    --gtest_filter="$filter") || status=$?
 if [ "$status" -eq 124 ]; then
-    echo "FAIL: the flight through FlightGear did not end within 150 s" >&2
+    echo "FAIL: the flight through FlightGear did not end within $test_limit s" >&2
 fi
-echo "== the FlightGear test took $(($(date +%s) - started)) s in all"
+if [ "$status" -ne 0 ]; then
+    echo "== the end of FlightGear's log:" >&2
+    tail -n 20 "$work/fgfs.log" >&2
+fi
+echo "== the FlightGear test ($mode) took $(($(date +%s) - started)) s in all"
 exit "$status"

@@ -33,6 +33,14 @@ protected:
         }
         return false;
     }
+
+    // Types over a field or box as the pilot does, then leaves it for another field: leaving
+    // finishes the editing.
+    static void TypeAndLeave(HWND control, const std::string& text) {
+        SetFocus(control);
+        TypeOver(control, text);
+        SetFocus(InReport("Edit1"));
+    }
 };
 
 TEST_F(SimulatorWindowTest, TheWindowsTimerHearsTheFlightAndFillsTheForm) {
@@ -46,8 +54,8 @@ TEST_F(SimulatorWindowTest, TheWindowsTimerHearsTheFlightAndFillsTheForm) {
     EXPECT_EQ(TextOf(InReport("SimBox")), "off");
     EXPECT_EQ(TextOf(InReport("SimStatus")), "");
 
-    TypeOver(InReport("SimBox"), "FlightGear");
-    TypeOver(InReport("SimPort"), std::to_string(peer.Port()));
+    TypeAndLeave(InReport("SimBox"), "FlightGear");
+    TypeAndLeave(InReport("SimPort"), std::to_string(peer.Port()));
     bool sawBlockOff = false;
     ASSERT_TRUE(PumpUntil([&] {
         sawBlockOff = sawBlockOff || TextOf(InReport("SimStatus")).find("block off") != std::string::npos;
@@ -68,6 +76,80 @@ TEST_F(SimulatorWindowTest, TheWindowsTimerHearsTheFlightAndFillsTheForm) {
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(ReadBytes(kSimSettingsFileName),
               "FlightGear\r\n127.0.0.1\r\n" + std::to_string(peer.Port()) + "\r\n");
+}
+
+// The host and port apply when the pilot leaves the field, and the simulator when it is picked from
+// the list. (That typing alone applies nothing is shown by the presenter's and the Qt window's tests.)
+TEST_F(SimulatorWindowTest, TheSettingsApplyWhenTheEditingIsFinished) {
+    StartReport();
+    ASSERT_NE(Form2, nullptr);
+    const HWND port = InReport("SimPort");
+    // Wine hands the focus on through the message loop.
+    TypeAndLeave(port, "5402");
+    EXPECT_TRUE(PumpUntil([] {
+        return FileIsPresent(kSimSettingsFileName) &&
+               ReadBytes(kSimSettingsFileName) == "off\r\n127.0.0.1\r\n5402\r\n";
+    }));
+    TypeAndLeave(InReport("SimHost"), "flightsim-pc");
+    EXPECT_TRUE(
+        PumpUntil([] { return ReadBytes(kSimSettingsFileName) == "off\r\nflightsim-pc\r\n5402\r\n"; }));
+
+    // FlightGear picked from the list: the box tells its window, and shows the entry after that.
+    const HWND box = InReport("SimBox");
+    const LRESULT flightGear = SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                            reinterpret_cast<LPARAM>("FlightGear"));
+    ASSERT_NE(flightGear, CB_ERR);
+    SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(flightGear), 0);
+    SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
+    EXPECT_TRUE(PumpUntil([] {
+        return FileIsPresent(kSimSettingsFileName) &&
+               ReadBytes(kSimSettingsFileName).rfind("FlightGear", 0) == 0;
+    }));
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "FlightGear\r\nflightsim-pc\r\n5402\r\n");
+
+    TypeAndLeave(port, "70000");
+    EXPECT_TRUE(PumpUntil([] {
+        return TextOf(InReport("SimStatus")) ==
+               "Port: a number from 1 to 65535, or empty for the simulator's usual port";
+    })) << TextOf(InReport("SimStatus"));
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "FlightGear\r\nflightsim-pc\r\n5402\r\n");
+    EXPECT_TRUE(Events().empty());
+}
+
+// The status is a few lines of its own by the simulator's controls, below the port, and shows each of
+// its messages whole, wrapped at its width: they say what is wrong and what to do.
+TEST_F(SimulatorWindowTest, TheStatusShowsEachMessageWholeBesideTheSimulatorsControls) {
+    StartReport();
+    ASSERT_NE(Form2, nullptr);
+    const HWND status = InReport("SimStatus");
+    const RECT place = PlaceOf(status);
+    EXPECT_GE(place.top, PlaceOf(InReport("SimPort")).bottom);
+    EXPECT_LE(place.bottom, PlaceOf(InReport("Image1")).top);
+    EXPECT_GT(place.left, PlaceOf(InReport("Memo2")).right) << "not on the Remarks row";
+    EXPECT_EQ(GetWindowLongPtrA(status, GWL_STYLE) & SS_TYPEMASK, SS_LEFT) << "a label that wraps";
+    RECT client{};
+    GetClientRect(status, &client);
+    for (const char* message :
+         {"nothing answers on 127.0.0.1:5401: is FlightGear running with --telnet=5401?",
+          "Port: a number from 1 to 65535, or empty for the simulator's usual port",
+          "host flightsim-pc not found", "X-Plane not found on the network: is it running?",
+          "nothing answers on 127.0.0.1:49000: is X-Plane running there?",
+          "FlightGear: block off 10:32, airborne 10:45 UTC"}) {
+        SCOPED_TRACE(message);
+        Form2->SetText(forms::TForm2Control::SimStatus, message);
+        EXPECT_EQ(TextOf(status), message);
+        // The lines the label draws, in its own font and width.
+        const HDC canvas = GetDC(status);
+        const HGDIOBJ previous =
+            SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(status, WM_GETFONT, 0, 0)));
+        RECT needed = client;
+        DrawTextA(canvas, message, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(canvas, previous);
+        ReleaseDC(status, canvas);
+        EXPECT_LE(needed.bottom - needed.top, client.bottom - client.top);
+        EXPECT_LE(needed.right - needed.left, client.right - client.left);
+    }
 }
 
 } // namespace

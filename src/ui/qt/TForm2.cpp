@@ -7,15 +7,18 @@
 #include "ui_TForm2.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <initializer_list>
 #include <vector>
 
 namespace pimalorvesta {
@@ -127,14 +130,25 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
             child->installEventFilter(drops);
     }
     m_presenter.Start();
-    // The simulator link: heard on a timer, so the window never waits for the network.
+    // The simulator link: heard on a timer, so the window never waits for the network. Its settings
+    // apply when the pilot has finished editing them: Enter, leaving the field, or an entry picked.
     m_simulator.Start();
+    const auto settingsEdited = [this] { m_simulator.SettingsEdited(); };
+    connect(m_ui->SimHost, &QLineEdit::editingFinished, this, settingsEdited);
+    connect(m_ui->SimPort, &QLineEdit::editingFinished, this, settingsEdited);
+    connect(m_ui->SimBox, &QComboBox::activated, this, settingsEdited);
+    connect(m_ui->SimBox->lineEdit(), &QLineEdit::editingFinished, this, settingsEdited);
     auto* simulatorTimer = new QTimer(this);
     connect(simulatorTimer, &QTimer::timeout, this, [this] { m_simulator.Tick(); });
     simulatorTimer->start(forms::SimulatorPanel::kTickMilliseconds);
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // The fields lose the focus as the window goes, when the simulator panel is already gone.
+    for (QObject* field : std::initializer_list<QObject*>{m_ui->SimHost, m_ui->SimPort, m_ui->SimBox,
+                                                          m_ui->SimBox->lineEdit()})
+        field->disconnect(this);
+}
 
 std::string TForm2::ShortDate(const CalendarDate& day) const {
     return FromQt(QLocale::system().toString(QDate(day.Year, day.Month, day.Day), QLocale::ShortFormat));

@@ -25,6 +25,9 @@ constexpr int kDropDownListHeight = 200;
 // The forms' font sizes in pixels at 96 dpi: the window's font and the small bold print.
 constexpr int kFontPixels = 13;
 constexpr int kSmallFontPixels = 9;
+// Posted to the window when an entry of a drop-down box's list has been picked; wParam is the box.
+constexpr UINT kPickedMessage = WM_APP + 1;
+
 // The widest a hint grows before it wraps, at 96 dpi.
 constexpr int kHintWidth = 600;
 
@@ -543,8 +546,17 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Click(definition->Id);
         else if (code == EN_CHANGE && definition->Kind == ControlKind::Edit)
             TextChange(definition->Id);
+        else if ((code == EN_KILLFOCUS && definition->Kind == ControlKind::Edit) ||
+                 (code == CBN_KILLFOCUS && definition->Kind == ControlKind::ComboBox))
+            EditingFinished(definition->Id);
+        else if (code == CBN_SELCHANGE && definition->Kind == ControlKind::ComboBox)
+            // The box's edit part shows the picked entry only after this notification has returned.
+            PostMessageA(m_window, kPickedMessage, static_cast<WPARAM>(definition->Id), 0);
         return 0;
     }
+    case kPickedMessage:
+        EditingFinished(static_cast<int>(wParam));
+        return 0;
     case WM_VSCROLL:
         if (lParam != 0) {
             ScrollNotification(reinterpret_cast<HWND>(lParam), LOWORD(wParam));

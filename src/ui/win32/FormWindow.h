@@ -76,6 +76,9 @@ protected:
     virtual void Click(int id) = 0;
     // A single-line field's text changed, typed or set.
     virtual void TextChange(int id) = 0;
+    // The pilot has finished editing a field or a drop-down box: the focus left it, or an entry of the
+    // box's list was picked.
+    virtual void EditingFinished(int /*id*/) {}
     // An arrow of a scroll bar was pressed (or its thumb moved): the position it asks for, already
     // kept within the bar's range and different from the current one.
     virtual void ArrowChange(int id, int position) = 0;

@@ -15,6 +15,9 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
       m_simulator(*this, m_presenter, desktop) {
     Bind(m_presenter);
     AcceptDroppedFiles();
+    // The simulator's status is a few lines by the simulator's controls: its messages say what to do.
+    const HWND status = ControlHandle(static_cast<int>(forms::TForm2Control::SimStatus));
+    SetWindowLongPtrA(status, GWL_STYLE, (GetWindowLongPtrA(status, GWL_STYLE) & ~SS_TYPEMASK) | SS_LEFT);
     m_presenter.Start();
     // The simulator link: heard on a timer, so the window never waits for the network.
     m_simulator.Start();
@@ -48,6 +51,18 @@ void TForm2::SetText(forms::TForm2Control control, const std::string& text) {
 
 void TForm2::FilesDropped(const std::vector<std::string>& files) {
     m_presenter.FilesDropped(files);
+}
+
+void TForm2::EditingFinished(int id) {
+    switch (static_cast<forms::TForm2Control>(id)) {
+    case forms::TForm2Control::SimBox:
+    case forms::TForm2Control::SimHost:
+    case forms::TForm2Control::SimPort:
+        m_simulator.SettingsEdited();
+        break;
+    default:
+        break;
+    }
 }
 
 std::string TForm2::ShortDate(const CalendarDate& day) const {

@@ -36,6 +36,8 @@ public:
 
 protected:
     void FilesDropped(const std::vector<std::string>& files) override;
+    // The simulator's settings apply when the pilot has finished editing them.
+    void EditingFinished(int id) override;
 
 private:
     static void CALLBACK SimulatorTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
