@@ -88,19 +88,16 @@ protected:
         pilot.Set("/velocities/mach", mach);
     }
 
-    // FlightGear's environment takes a frame or more to give the air at a new altitude: waits until
-    // its temperature holds within a twentieth of a degree (a twentieth of a knot at 450 kt) for half
-    // a second; bounded.
-    bool AirSettled(Pilot& pilot, FlightTracker& tracker, std::optional<FlightFormFill>& fill) {
-        std::optional<double> before = ParseDecimal(pilot.Get("/environment/temperature-degc"));
-        for (int i = 0; i < 20; ++i) {
-            Pass(tracker, 500ms, fill);
-            const std::optional<double> now = ParseDecimal(pilot.Get("/environment/temperature-degc"));
-            if (before && now && std::fabs(*now - *before) < 0.05)
-                return true;
-            before = now;
+    // Flies at a true airspeed for a while. FlightGear's environment brings the air's temperature to
+    // a new altitude over many seconds, more or fewer as the machine is loaded, so the Mach number
+    // follows the temperature at every tick rather than waiting for the air to settle.
+    void CruiseFor(Pilot& pilot, FlightTracker& tracker, std::chrono::milliseconds time, double knots,
+                   std::optional<FlightFormFill>& fill) {
+        for (auto end = std::chrono::steady_clock::now() + time; std::chrono::steady_clock::now() < end;) {
+            FlyAt(pilot, knots);
+            Tick(tracker, fill);
+            std::this_thread::sleep_for(100ms);
         }
-        return false;
     }
 
     std::uint16_t m_port = 0;
@@ -155,11 +152,9 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
         Pass(tracker, 400ms, fill);
     }
     // The cruise at 450 kt true, 20 kt more over the ground.
-    ASSERT_TRUE(AirSettled(pilot, tracker, fill));
-    FlyAt(pilot, 450);
     pilot.Set("/velocities/groundspeed-kt", "470");
     pilot.Set("/consumables/fuel/tank[0]/level-gal_us", "3000");
-    Pass(tracker, 6000ms, fill);
+    CruiseFor(pilot, tracker, 6000ms, 450, fill);
 
     // A jump ahead in the air, to above Oakland across the bay; FlightGear finds the closest airport
     // anew. (Software rendering of a city it has no scenery for is slow, so the flight stays here.)
@@ -170,12 +165,10 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     bool nearOakland = false;
     for (int i = 0; i < 30 && !nearOakland; ++i) {
         // FlightGear stops the aircraft when it is moved: the pilot keeps the speed up.
-        FlyAt(pilot, 450);
-        Pass(tracker, 1000ms, fill);
+        CruiseFor(pilot, tracker, 1000ms, 450, fill);
         nearOakland = pilot.Get("/sim/airport/closest-airport-id") == "KOAK";
     }
-    FlyAt(pilot, 450);
-    Pass(tracker, 3000ms, fill); // more of the cruise at 450 kt
+    CruiseFor(pilot, tracker, 3000ms, 450, fill); // more of the cruise at 450 kt
 
     for (const char* altitude : {"24000", "12000", "4000", "500"}) {
         pilot.Set("/position/altitude-ft", altitude);
