@@ -157,7 +157,7 @@ main_again="$(wait_for_window Pimalorvesta 799x600)"
 # just filed on the clipboard. That report is still there from Send, so the clipboard is emptied first.
 "$WINE" "$print_clipboard" --empty || fail "the clipboard helper could not empty the clipboard"
 click "$main_again" 748 456                    # Logbook at 704,440
-logbook="$(wait_for_window Logbook 900x640)"
+logbook="$(wait_for_window Logbook 1160x660)"
 focus_window "$logbook"
 # The reading runs beside the window: until the row is there, the click selects nothing and Copy waits
 # for a selection, so the pilot's two clicks are tried again until the clipboard holds the report.
