@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Errors.h"
 #include "common/FileSystem.h"
 
 #include <exception>
@@ -59,15 +60,23 @@ public:
     virtual void OpenUrl(const std::string& url, const std::string& messageIfUnopened) = 0;
 };
 
+// Writes an internal error (what) to the program's log and shows it as one: a fault of the program,
+// not something the pilot can mend, with where the log is.
+void ShowInternalError(Desktop& desktop, const std::string& what);
+
 // Runs one user action. Whatever it throws ends the action and is shown in an error box; nothing may
-// travel on into a toolkit's event loop or window procedure.
+// travel on into a toolkit's event loop or window procedure. A CoreError says what went wrong in words
+// the pilot can act on (a file that cannot be written, a dialog that cannot be shown) and is shown as
+// it stands; anything else is an internal error.
 template <typename Action> void RunGuarded(Desktop& desktop, Action&& action) {
     try {
         action();
-    } catch (const std::exception& error) {
+    } catch (const CoreError& error) {
         desktop.ShowError(error.what());
+    } catch (const std::exception& error) {
+        ShowInternalError(desktop, error.what());
     } catch (...) {
-        desktop.ShowError("The action failed for an unknown reason.");
+        ShowInternalError(desktop, "an exception of no known type");
     }
 }
 

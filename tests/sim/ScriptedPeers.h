@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/SimSample.h"
+#include "sim/SimulatorKinds.h"
 
 #include <atomic>
 #include <cstdint>
@@ -11,6 +12,14 @@
 #include <vector>
 
 namespace pimalorvesta::testing {
+
+// The simulators the scripted peers play, as the table of kinds has them.
+inline const SimulatorKind* FlightGearKind() {
+    return KindFromText("FlightGear");
+}
+inline const SimulatorKind* XPlaneKind() {
+    return KindFromText("X-Plane");
+}
 
 // Scripted simulators on 127.0.0.1 for the link's tests. Each serves a tape of samples, one per poll
 // or per send, on a thread of its own that ends when the object goes; every wait is bounded.
