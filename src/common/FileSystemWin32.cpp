@@ -346,7 +346,8 @@ OsError CreateFolder(const std::string& path) {
 std::string ProgramStateFolder() {
     std::wstring local(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), static_cast<DWORD>(local.size()));
+        const DWORD length =
+            GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), static_cast<DWORD>(local.size()));
         if (length == 0)
             return std::string();
         if (length < local.size()) {

@@ -112,26 +112,26 @@ private:
     }
 
     void Read(unsigned generation) {
-        m_socket.async_read_some(
-            asio::buffer(m_buffer), [this, generation](const asio::error_code& error, std::size_t size) {
-                if (generation != m_generation)
-                    return;
-                if (error)
-                    return RetryLater(Ended(error));
-                m_lines.Feed(m_buffer.data(), size);
-                if (m_lines.OversizedLines() != m_oversizedSeen) {
-                    const std::size_t more = m_lines.OversizedLines() - m_oversizedSeen;
-                    m_oversizedSeen = m_lines.OversizedLines();
-                    m_link.Count(&LinkCounters::OversizedLines, more);
-                    return OutOfStep();
-                }
-                while (auto line = m_lines.Next()) {
-                    m_replies.push_back(std::move(*line));
-                    if (m_replies.size() == FlightGearPaths().size())
-                        return Answered(generation);
-                }
-                Read(generation);
-            });
+        m_socket.async_read_some(asio::buffer(m_buffer),
+                                 [this, generation](const asio::error_code& error, std::size_t size) {
+                                     if (generation != m_generation)
+                                         return;
+                                     if (error)
+                                         return RetryLater(Ended(error));
+                                     m_lines.Feed(m_buffer.data(), size);
+                                     if (m_lines.OversizedLines() != m_oversizedSeen) {
+                                         const std::size_t more = m_lines.OversizedLines() - m_oversizedSeen;
+                                         m_oversizedSeen = m_lines.OversizedLines();
+                                         m_link.Count(&LinkCounters::OversizedLines, more);
+                                         return OutOfStep();
+                                     }
+                                     while (auto line = m_lines.Next()) {
+                                         m_replies.push_back(std::move(*line));
+                                         if (m_replies.size() == FlightGearPaths().size())
+                                             return Answered(generation);
+                                     }
+                                     Read(generation);
+                                 });
     }
 
     void Answered(unsigned generation) {

@@ -93,8 +93,8 @@ std::string ReasonText(const LinkStatus& link) {
 
 // Losses that the link mends by itself, as against a problem the pilot may have to mend.
 bool TriesAgainByItself(LinkProblem problem) {
-    return problem == LinkProblem::Closed || problem == LinkProblem::Broken || problem == LinkProblem::Silent ||
-           problem == LinkProblem::OutOfStep;
+    return problem == LinkProblem::Closed || problem == LinkProblem::Broken ||
+           problem == LinkProblem::Silent || problem == LinkProblem::OutOfStep;
 }
 
 // The status's part about the link alone; empty while connected.
@@ -210,9 +210,10 @@ void FlightTracker::SaveJournal(Update& update, std::int64_t now) {
 void FlightTracker::LogCountersWhenDropping(std::int64_t now) {
     const LinkCounters& c = m_counters;
     const LinkCounters& was = m_countersLogged;
-    const bool dropped = c.OversizedLines != was.OversizedLines || c.MalformedReplies != was.MalformedReplies ||
-                         c.ForeignDatagrams != was.ForeignDatagrams ||
-                         c.MalformedDatagrams != was.MalformedDatagrams || c.QueueOverflows != was.QueueOverflows;
+    const bool dropped =
+        c.OversizedLines != was.OversizedLines || c.MalformedReplies != was.MalformedReplies ||
+        c.ForeignDatagrams != was.ForeignDatagrams || c.MalformedDatagrams != was.MalformedDatagrams ||
+        c.QueueOverflows != was.QueueOverflows;
     if (!dropped || now - m_countersLoggedAt < kCountersLogEverySeconds)
         return;
     Log(std::string("link: ") + m_status.Kind->Text + " so far: " + CountersText(c));
@@ -235,7 +236,8 @@ FlightTracker::Update FlightTracker::Tick() {
         if (m_status.State != wasState || m_status.Problem != wasProblem) {
             const std::string name = m_status.Kind->Text;
             if (m_status.State == LinkState::Connected)
-                Log("link: " + name + (wasState == LinkState::Lost ? " connected again at " : " connected at ") +
+                Log("link: " + name +
+                    (wasState == LinkState::Lost ? " connected again at " : " connected at ") +
                     m_status.Peer);
             else
                 Log("link: " + LinkText(m_status) +

@@ -22,9 +22,9 @@ struct LinkStatus {
     const SimulatorKind* Kind = nullptr; // none: off
     LinkState State = LinkState::Waiting;
     LinkProblem Problem = LinkProblem::None;
-    std::string Host;       // as the pilot entered it
-    std::uint16_t Port = 0; // in use: the entered one or the simulator's usual one
-    std::string Peer;       // the simulator's address as in use, or the host and port
+    std::string Host;                          // as the pilot entered it
+    std::uint16_t Port = 0;                    // in use: the entered one or the simulator's usual one
+    std::string Peer;                          // the simulator's address as in use, or the host and port
     std::chrono::milliseconds SilenceLimit{0}; // after which an answering simulator counts as lost
 };
 

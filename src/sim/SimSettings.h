@@ -8,14 +8,15 @@
 namespace pimalorvesta {
 
 // The simulator link's own settings file in the working folder, three lines: "off" or a simulator's
-// text ("FlightGear", "X-Plane", as SimulatorKinds.cpp has them); the simulator's host; its port. The report files (REP*.*) and the pilot's data files
-// (pilot.dat, planes.dat, airline.dat) keep their names and contents.
+// text ("FlightGear", "X-Plane", as SimulatorKinds.cpp has them); the simulator's host; its port. The report
+// files (REP*.*) and the pilot's data files (pilot.dat, planes.dat, airline.dat) keep their names and
+// contents.
 inline constexpr const char* kSimSettingsFileName = "simulator.dat";
 
 struct SimSettings {
     const SimulatorKind* Kind = nullptr; // none: off
-    std::string Host = "127.0.0.1"; // this computer
-    std::uint16_t Port = 0;         // 0: the simulator's usual port
+    std::string Host = "127.0.0.1";      // this computer
+    std::uint16_t Port = 0;              // 0: the simulator's usual port
 };
 
 // The port the link uses: the one set, else the simulator's usual one (0 while off).

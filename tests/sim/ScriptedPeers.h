@@ -31,6 +31,8 @@ public:
         std::set<std::size_t> DisconnectAt; // close the connection instead of answering this sample
         std::set<std::size_t> JunkLineAt;   // an unasked line before the answers
         std::set<std::size_t> OversizedAt;  // an endless line instead of the first answer
+        std::set<std::size_t> SilentAt;     // no answer, and none on this connection any more
+        std::set<std::size_t> ResetAt;      // the connection broken off (a TCP reset) instead of answering
     };
 
     ScriptedFlightGear(std::vector<SimSample> tape, Faults faults);

@@ -134,11 +134,15 @@ TEST_F(SimFilesTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheFlightGoesOn) {
 }
 
 // Notes every call of the file layer and fails the one with the given index, as a full disk or a
-// failing device would at that point of a save.
+// failing device would at that point of a save. Calls on the program's log, in passedBy, are none of
+// the save's.
 class FailOneCall : public FileFaultPlan {
 public:
-    explicit FailOneCall(std::size_t failing) : m_failing(failing) {}
+    FailOneCall(std::size_t failing, std::string passedBy)
+        : m_failing(failing), m_passedBy(std::move(passedBy)) {}
     std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        if (path.compare(0, m_passedBy.size(), m_passedBy) == 0)
+            return std::nullopt;
         m_calls.push_back(std::string(FileCallName(call)) + " " +
                           std::filesystem::path(path).filename().string());
         if (m_calls.size() - 1 != m_failing)
@@ -153,6 +157,7 @@ public:
 
 private:
     std::size_t m_failing;
+    std::string m_passedBy;
     std::vector<std::string> m_calls;
 };
 
@@ -183,7 +188,7 @@ TEST_F(SimFilesTest, AJournalSaveThatFailsAtAnyCallLeavesThePreviousFlightWhole)
         SimLinkSettings timing;
         timing.PollInterval = 5ms;
         tracker.Configure({testing::FlightGearKind(), "127.0.0.1", peer.Port()}, timing);
-        FailOneCall plan(failing);
+        FailOneCall plan(failing, LogFolder());
         std::vector<std::string> errors;
         {
             const ScopedFileFaults faults(plan);

@@ -3,8 +3,8 @@
 #include "common/DiagnosticLog.h"
 
 #include <filesystem>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
