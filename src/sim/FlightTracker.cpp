@@ -79,8 +79,8 @@ std::string ReasonText(const LinkStatus& link) {
         return lost ? name + " closed the connection"
                     : address + " closed the connection: " + RunningQuestion(link);
     case LinkProblem::Broken:
-        return lost ? "the connection to " + name + " broke off"
-                    : "the connection to " + address + " broke off: " + RunningQuestion(link);
+        return lost ? "the " + name + " connection broke"
+                    : "the connection to " + address + " broke: " + RunningQuestion(link);
     case LinkProblem::Silent:
         return "no answer from " + name + " for " + SecondsText(link.SilenceLimit);
     case LinkProblem::OutOfStep:

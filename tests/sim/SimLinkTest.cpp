@@ -221,8 +221,7 @@ TEST_F(SimLinkTest, EachLossSaysWhyInTheStatusAndTheLog) {
     silent.SilentAt = {10};
     const Case cases[] = {
         {"FlightGear closes", closing, false, "lost: FlightGear closed the connection, trying again"},
-        {"the connection is reset", resetting, false,
-         "lost: the connection to FlightGear broke off, trying again"},
+        {"the connection is reset", resetting, false, "lost: the FlightGear connection broke, trying again"},
         {"FlightGear answers out of step", junk, false,
          "lost: FlightGear answered out of step, trying again"},
         {"FlightGear falls silent", silent, false, "lost: no answer from FlightGear for 0.2 s, trying again"},
@@ -444,7 +443,7 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
         {testing::FlightGearKind(), LinkState::Lost, LinkProblem::Closed, FlightPhase::Airborne,
          "lost: FlightGear closed the connection, trying again; block off 10:32, airborne 10:45 UTC"},
         {testing::FlightGearKind(), LinkState::Lost, LinkProblem::Broken, FlightPhase::Parked,
-         "lost: the connection to FlightGear broke off, trying again"},
+         "lost: the FlightGear connection broke, trying again"},
         {testing::FlightGearKind(), LinkState::Lost, LinkProblem::OutOfStep, FlightPhase::Parked,
          "lost: FlightGear answered out of step, trying again"},
         {testing::XPlaneKind(), LinkState::Lost, LinkProblem::Silent, FlightPhase::TaxiOut,
@@ -457,7 +456,7 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
         {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::Closed, FlightPhase::Parked,
          "127.0.0.1:5401 closed the connection: is FlightGear running with --telnet=5401?"},
         {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::Broken, FlightPhase::Parked,
-         "the connection to 127.0.0.1:5401 broke off: is FlightGear running with --telnet=5401?"},
+         "the connection to 127.0.0.1:5401 broke: is FlightGear running with --telnet=5401?"},
         {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::None, FlightPhase::TaxiOut,
          "FlightGear: waiting at 127.0.0.1:5401; block off 10:32 UTC"},
         // While nothing is heard: what is wrong, and what to do.
