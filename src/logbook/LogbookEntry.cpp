@@ -1,5 +1,7 @@
 #include "logbook/LogbookEntry.h"
 
+#include "common/Decimal.h"
+#include "common/Digits.h"
 #include "common/TextEncoding.h"
 
 #include <algorithm>
@@ -18,12 +20,9 @@ std::optional<int> SmallNumber(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    int value = 0;
-    for (const char c : text)
-        value = value * 10 + (c - '0');
-    return value;
+    if (const std::optional<std::int64_t> value = ParseDigits(text, 6))
+        return static_cast<int>(*value);
+    return std::nullopt;
 }
 
 std::string Decoded(std::string_view bytes) {
@@ -43,34 +42,12 @@ std::string Clock(std::string_view hours, std::string_view minutes) {
 }
 
 // A fuel figure as a number: digits with at most one decimal point or comma, blanks around them.
-// Worked out by hand, since the C library's conversion follows the desktop's locale.
 std::optional<double> FuelValue(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    double value = 0;
-    double scale = 1;
-    bool point = false;
-    bool digits = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            if (point) {
-                scale /= 10;
-                value += (c - '0') * scale;
-            } else {
-                value = value * 10 + (c - '0');
-            }
-        } else if ((c == '.' || c == ',') && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    return value;
+    return ParsePlainDecimal(text, DecimalSeparator::PointOrComma);
 }
 
 } // namespace
