@@ -1,5 +1,6 @@
 #include "logbook/LogbookEntry.h"
 
+#include "common/AsciiCase.h"
 #include "common/Decimal.h"
 #include "common/Digits.h"
 #include "common/TextEncoding.h"
@@ -266,8 +267,8 @@ std::string FoldCase(std::string_view utf8) {
     std::string folded(utf8);
     for (std::size_t i = 0; i < folded.size(); ++i) {
         const auto byte = static_cast<unsigned char>(folded[i]);
-        if (byte >= 'A' && byte <= 'Z') {
-            folded[i] = static_cast<char>(byte - 'A' + 'a');
+        if (byte < 0x80) {
+            folded[i] = AsciiLower(folded[i]);
         } else if (byte == 0xC3 && i + 1 < folded.size()) {
             // U+00C0 to U+00DE, the accented capitals of Latin-1 (but the multiplication sign), are
             // their small letters less 0x20.
@@ -314,7 +315,7 @@ std::string FoldForSearch(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         if (byte < 0x80) {
-            folded += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            folded += AsciiLower(utf8[i]);
             ++i;
             continue;
         }

@@ -471,8 +471,8 @@ std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName) 
                               : "Filled from " + shownName + ": " + fields + ".";
     // What stayed comes first, each on a line of its own, then how the fuel was reckoned.
     const auto sentence = [](std::string text) {
-        if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-            text[0] = static_cast<char>(text[0] - 'a' + 'A');
+        if (!text.empty())
+            text[0] = AsciiUpper(text[0]);
         return text + ".";
     };
     std::string text = "From " + shownName + ":";
