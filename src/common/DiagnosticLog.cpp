@@ -2,9 +2,9 @@
 
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
+#include "common/UtcClock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -22,7 +22,7 @@ std::mutex g_logLock;
 std::optional<std::string> g_logFolder;
 
 std::string UtcTimestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const std::time_t now = static_cast<std::time_t>(ComputerUtcNow());
     std::tm utc{};
 #ifdef _WIN32
     gmtime_s(&utc, &now);

@@ -3,8 +3,8 @@
 #include "common/DiagnosticLog.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
+#include "common/UtcClock.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace pimalorvesta {
@@ -13,12 +13,6 @@ namespace {
 
 // Counters that grow while the link drops what it hears are logged at most this often.
 constexpr std::int64_t kCountersLogEverySeconds = 60;
-
-std::int64_t ComputerUtcNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 std::string FlightText(const FlightRecorder::Flight& flight) {
     switch (flight.Phase) {
@@ -156,10 +150,6 @@ FlightTracker::~FlightTracker() {
 void FlightTracker::LoadJournal() {
     if (FileIsPresent(kFlightJournalFileName))
         m_recorder = FlightRecorder::FromJournal(ReadTextLines(kFlightJournalFileName));
-}
-
-void FlightTracker::Configure(const SimSettings& settings) {
-    Configure(settings, SimLinkSettings());
 }
 
 void FlightTracker::EndLink() {

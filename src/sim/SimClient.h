@@ -3,6 +3,7 @@
 // Private to the sim layer: what a simulator's client is, and what the link gives it. Asio stays
 // inside the layer; nothing above it includes this header.
 
+#include "common/UtcClock.h"
 #include "sim/SimLink.h"
 
 #include <asio.hpp>
@@ -49,8 +50,5 @@ public:
     // come back, since Windows may still write into a client's buffer until then.
     virtual void Stop() = 0;
 };
-
-// Seconds since 1970 by this computer's clock, as a sample's arrival is stamped.
-std::int64_t ComputerUtcNow();
 
 } // namespace pimalorvesta

@@ -28,12 +28,6 @@ std::vector<std::string> SystemLookUp(const std::string& host) {
 
 } // namespace
 
-std::int64_t ComputerUtcNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // What the network thread and the window share, behind one lock.
 struct SimLink::Impl : LinkContext {
     explicit Impl(const SimLinkSettings& s) : settings(s), work(asio::make_work_guard(io)) {}
