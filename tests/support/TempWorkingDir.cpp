@@ -46,11 +46,17 @@ std::string TempWorkingDirTest::LogText() const {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void TempWorkingDirTest::TearDown() {
+TempWorkingDirTest::~TempWorkingDirTest() {
     m_log.reset();
+    if (!m_logDir.empty()) {
+        std::error_code ignored;
+        fs::remove_all(m_logDir, ignored);
+    }
+}
+
+void TempWorkingDirTest::TearDown() {
     fs::current_path(m_previous);
     std::error_code ignored;
-    fs::remove_all(m_logDir, ignored);
 #ifdef _WIN32
     // Windows removes no read-only file.
     for (fs::recursive_directory_iterator entry(m_dir, ignored), end; !ignored && entry != end;

@@ -17,6 +17,9 @@ bool RunningUnderWine();
 // program's log goes to a fresh folder of its own beside it, never to the user's.
 class TempWorkingDirTest : public ::testing::Test {
 protected:
+    // The log's folder goes last, after the test's own members: a window or a link they hold may still
+    // write to the log as it ends.
+    ~TempWorkingDirTest() override;
     void SetUp() override;
     void TearDown() override;
 
