@@ -8,7 +8,7 @@
 #include "plan/PlanFill.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
-#include "report/ReportActions.h"
+#include "forms/ReportWindowActions.h"
 #include "times/FlightTimes.h"
 
 #include <cstddef>
