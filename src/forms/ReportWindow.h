@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/FormView.h"
+#include "forms/ReportWindowFields.h"
 #include "forms/TForm2Controls.h"
 #include "logbook/ReportParser.h"
 #include "report/ReportEntries.h"
@@ -78,8 +79,9 @@ public:
     void FillFromPlanFile(const std::string& file);
     // A flight the simulator recorded, entered as the pilot would: departure and arrival in UTC with
     // no time-zone change, fuel, altitude and speed, and the airports where the simulator named them.
-    // A figure the recording lacks leaves its field as it is. Nothing is saved or sent.
-    void ApplyFlight(const FlightFormFill& flight);
+    // A figure the recording lacks leaves its field as it is, and so does one longer than its field:
+    // the notes returned say which and why, as a plan's do. Nothing is saved or sent.
+    std::vector<std::string> ApplyFlight(const FlightFormFill& flight);
 
     void Click(TForm2Button button) override;
     void TextChanged(TForm2Edit field) override;
@@ -94,13 +96,18 @@ private:
     void KeepIfSavedBy(const std::function<void()>& action);
     void ClockFieldChanged(TForm2Control field, bool recalculates);
     void MoveArrow(TForm2ScrollBar control, int value);
-    void SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay);
+    // The one way a time goes into a clock: its arrow controls move, as the pilot's steps would.
+    void PutClock(ReportClock clock, int minuteOfDay);
+    void PutClock(ReportClock clock, const std::string& hours, const std::string& minutes);
+    void WriteField(const ReportFieldRow& row, const ReportEntries& entries);
+    // Puts a value from outside the pilot's typing into a text field, or keeps the field as it is
+    // when the value is longer than the field, adding why to notes.
+    void OfferText(ReportField field, const std::string& value, std::vector<std::string>& notes);
     // The day the report is rendered with: a loaded report's own, else today.
     TodayFunction ReportDay() const;
     void SetTextIfDifferent(TForm2Control field, const std::string& text);
     void ShowPlanFill(const PlanFill& fill, const std::string& file);
     void ClearPlanNote();
-    void SetClock(TForm2ScrollBar control, const std::string& text);
 
     ReportWindowView& m_view;
     PilotProfile& m_profile;
