@@ -122,6 +122,15 @@ std::optional<int> ClockValue(const std::string& text, int limit) {
     return static_cast<int>(*value);
 }
 
+// A clock's hours and minutes as the minute of the day, or nothing when either is no clock value.
+std::optional<int> MinuteOfDay(const std::string& hours, const std::string& minutes) {
+    const std::optional<int> hour = ClockValue(hours, 24);
+    const std::optional<int> minute = ClockValue(minutes, 60);
+    if (!hour || !minute)
+        return std::nullopt;
+    return *hour * 60 + *minute;
+}
+
 } // namespace
 
 void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::string& fileName) {
@@ -134,16 +143,14 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
 
         // The clocks first, which work the time en route out again; then the time en route as the
         // report has it, which a zone change or a typed minute may have made different.
-        const std::optional<int> hour = ClockValue(entries.DepartureHours, 24);
-        const std::optional<int> minute = ClockValue(entries.DepartureMinutes, 60);
-        if (hour && minute) {
-            const int departure = *hour * 60 + *minute;
+        if (const std::optional<int> departure =
+                MinuteOfDay(entries.DepartureHours, entries.DepartureMinutes)) {
             const std::optional<int> enrouteHours = ClockValue(entries.EnrouteHours, 1000);
             const std::optional<int> enrouteMinutes = ClockValue(entries.EnrouteMinutes, 1000);
             const int enroute = enrouteHours && enrouteMinutes ? *enrouteHours * 60 + *enrouteMinutes : 0;
             MoveArrow(TForm2ScrollBar::TZ_scrollbar, 0);
-            PutClock(ReportClock::Departure, departure);
-            PutClock(ReportClock::Arrival, (departure + enroute) % (24 * 60));
+            PutClock(ReportClock::Departure, *departure);
+            PutClock(ReportClock::Arrival, (*departure + enroute) % (24 * 60));
         }
         WriteField(RowOf(ReportField::EnrouteTime), entries);
 
@@ -197,14 +204,6 @@ void ReportWindowPresenter::PutClock(ReportClock clock, int minuteOfDay) {
     const ReportClockRow row = RowOf(clock);
     MoveArrow(row.Hours, minuteOfDay / 60);
     MoveArrow(row.Minutes, minuteOfDay % 60);
-}
-
-void ReportWindowPresenter::PutClock(ReportClock clock, const std::string& hours,
-                                     const std::string& minutes) {
-    const std::optional<int> hour = ClockValue(hours, 24);
-    const std::optional<int> minute = ClockValue(minutes, 60);
-    if (hour && minute)
-        PutClock(clock, *hour * 60 + *minute);
 }
 
 TodayFunction ReportWindowPresenter::ReportDay() const {
@@ -304,10 +303,14 @@ void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::st
     }
     // The clock fields follow their arrow controls, which move to the plan's values; each field's
     // change works out the time en route again.
-    if (fill.DepartureTime)
-        PutClock(ReportClock::Departure, fill.DepartureTime->Hours, fill.DepartureTime->Minutes);
-    if (fill.ArrivalTime)
-        PutClock(ReportClock::Arrival, fill.ArrivalTime->Hours, fill.ArrivalTime->Minutes);
+    const std::pair<ReportClock, const std::optional<ClockTime>&> clocks[] = {
+        {ReportClock::Departure, fill.DepartureTime},
+        {ReportClock::Arrival, fill.ArrivalTime},
+    };
+    for (const auto& [clock, time] : clocks) {
+        if (const std::optional<int> minute = time ? MinuteOfDay(time->Hours, time->Minutes) : std::nullopt)
+            PutClock(clock, *minute);
+    }
     if (fill.TimeZoneChange)
         MoveArrow(TForm2ScrollBar::TZ_scrollbar, *fill.TimeZoneChange);
     if (fill.Rules) {
@@ -325,8 +328,10 @@ void ReportWindowPresenter::ClearPlanNote() {
 }
 
 std::vector<std::string> ReportWindowPresenter::ApplyFlight(const FlightFormFill& flight) {
-    PutClock(ReportClock::Departure, flight.DepartureHours, flight.DepartureMinutes);
-    PutClock(ReportClock::Arrival, flight.ArrivalHours, flight.ArrivalMinutes);
+    if (const std::optional<int> out = MinuteOfDay(flight.DepartureHours, flight.DepartureMinutes))
+        PutClock(ReportClock::Departure, *out);
+    if (const std::optional<int> in = MinuteOfDay(flight.ArrivalHours, flight.ArrivalMinutes))
+        PutClock(ReportClock::Arrival, *in);
     if (const std::optional<std::int32_t> zone = ParseInteger(flight.TimeZoneChange))
         MoveArrow(TForm2ScrollBar::TZ_scrollbar, *zone);
     std::vector<std::string> notes;

@@ -98,7 +98,6 @@ private:
     void MoveArrow(TForm2ScrollBar control, int value);
     // The one way a time goes into a clock: its arrow controls move, as the pilot's steps would.
     void PutClock(ReportClock clock, int minuteOfDay);
-    void PutClock(ReportClock clock, const std::string& hours, const std::string& minutes);
     void WriteField(const ReportFieldRow& row, const ReportEntries& entries);
     // Puts a value from outside the pilot's typing into a text field, or keeps the field as it is
     // when the value is longer than the field, adding why to notes.
