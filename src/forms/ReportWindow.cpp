@@ -184,11 +184,16 @@ void ReportWindowPresenter::WriteField(const ReportFieldRow& row, const ReportEn
     }
 }
 
-void ReportWindowPresenter::OfferText(ReportField field, const std::string& value,
-                                      std::vector<std::string>& notes) {
-    const ReportFieldRow& row = RowOf(field);
-    if (const std::optional<std::string> fitting = ValueForField(row.Named, value, LimitOf(field), notes))
-        m_view.SetText(row.Control, *fitting);
+void ReportWindowPresenter::OfferTexts(std::initializer_list<FieldOffer> offers,
+                                       std::vector<std::string>& notes) {
+    for (const FieldOffer& offer : offers) {
+        if (!offer.Value)
+            continue;
+        const ReportFieldRow& row = RowOf(offer.Field);
+        if (const std::optional<std::string> fitting =
+                ValueForField(row.Named, *offer.Value, LimitOf(offer.Field), notes))
+            m_view.SetText(row.Control, *fitting);
+    }
 }
 
 void ReportWindowPresenter::MoveArrow(TForm2ScrollBar control, int value) {
@@ -271,36 +276,39 @@ void ReportWindowPresenter::FillFromPlanFile(const std::string& file) {
     RunGuarded(m_desktop, [&] {
         // Remembered even when the file turns out not to be a plan: the pilot's plans are in that folder.
         m_planFolder = FolderOf(AbsoluteName(file));
+        FillFromFlightPlan(ReadFlightPlan(file), file);
+    });
+}
+
+void ReportWindowPresenter::FillFromFlightPlan(const FlightPlanFacts& plan, const std::string& source) {
+    RunGuarded(m_desktop, [&] {
         // Everything that can fail comes first, so a failure leaves every field as it was.
-        const FlightPlanFacts plan = ReadFlightPlan(file);
         // The airline's own lines are those whose reports get its ".QVA" suffix; the form's hints call
         // them QVA lines, and that is the code their plans give as the airline.
         const OwnLines ownLines{AirlineWithSuffix(".QVA"), "QVA"};
         const PlanFill fill = FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines.Strings(),
                                            PlanFieldLimits(), ownLines);
-        ShowPlanFill(fill, file);
+        ShowPlanFill(fill, source);
     });
 }
 
 void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::string& file) {
     PlanFill fill = planFill;
-    const std::pair<ReportField, const std::optional<std::string>&> texts[] = {
-        {ReportField::Airline, fill.Airline},
-        {ReportField::FlightCode, fill.FlightCode},
-        // The count moves its arrow control as a typed one does.
-        {ReportField::Aboard, fill.Aboard},
-        {ReportField::Aircraft, fill.Aircraft},
-        {ReportField::Departure, fill.Departure},
-        {ReportField::Destination, fill.Destination},
-        {ReportField::Route, fill.Route},
-        {ReportField::Speed, fill.Speed},
-        {ReportField::Altitude, fill.Altitude},
-        {ReportField::Fuel, fill.Fuel},
-    };
-    for (const auto& [field, value] : texts) {
-        if (value)
-            OfferText(field, *value, fill.Notes);
-    }
+    OfferTexts(
+        {
+            {ReportField::Airline, fill.Airline},
+            {ReportField::FlightCode, fill.FlightCode},
+            // The count moves its arrow control as a typed one does.
+            {ReportField::Aboard, fill.Aboard},
+            {ReportField::Aircraft, fill.Aircraft},
+            {ReportField::Departure, fill.Departure},
+            {ReportField::Destination, fill.Destination},
+            {ReportField::Route, fill.Route},
+            {ReportField::Speed, fill.Speed},
+            {ReportField::Altitude, fill.Altitude},
+            {ReportField::Fuel, fill.Fuel},
+        },
+        fill.Notes);
     // The clock fields follow their arrow controls, which move to the plan's values; each field's
     // change works out the time en route again.
     const std::pair<ReportClock, const std::optional<ClockTime>&> clocks[] = {
@@ -335,17 +343,15 @@ std::vector<std::string> ReportWindowPresenter::ApplyFlight(const FlightFormFill
     if (const std::optional<std::int32_t> zone = ParseInteger(flight.TimeZoneChange))
         MoveArrow(TForm2ScrollBar::TZ_scrollbar, *zone);
     std::vector<std::string> notes;
-    const std::pair<ReportField, std::optional<std::string>> texts[] = {
-        {ReportField::Fuel, flight.Fuel},
-        {ReportField::Altitude, flight.Altitude},
-        {ReportField::Speed, flight.Speed},
-        {ReportField::Departure, flight.Departure},
-        {ReportField::Destination, flight.Destination},
-    };
-    for (const auto& [field, value] : texts) {
-        if (value)
-            OfferText(field, *value, notes);
-    }
+    OfferTexts(
+        {
+            {ReportField::Fuel, flight.Fuel},
+            {ReportField::Altitude, flight.Altitude},
+            {ReportField::Speed, flight.Speed},
+            {ReportField::Departure, flight.Departure},
+            {ReportField::Destination, flight.Destination},
+        },
+        notes);
     return notes;
 }
 
