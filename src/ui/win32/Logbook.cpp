@@ -1,5 +1,7 @@
 #include "ui/win32/Logbook.h"
 
+#include "forms/ChartText.h"
+#include "ui/win32/Accessible.h"
 #include "ui/win32/DpiScale.h"
 #include "ui/win32/TForm2.h"
 
@@ -381,6 +383,9 @@ void LogbookWindow::SelectRow(std::size_t row) {
 void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
     m_bars = bars;
     InvalidateRect(m_chart, nullptr, TRUE);
+    // A screen reader cannot see the bars; it reads the hours of each month instead.
+    SetAccessibleDescription(m_chart, forms::HoursPerMonthText(bars));
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, m_chart, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
