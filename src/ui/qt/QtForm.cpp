@@ -159,6 +159,11 @@ void NameControl(QWidget* widget, const forms::ControlFacts& control, const std:
         (void)installed;
         QWidget* field = controls.at(static_cast<std::size_t>(facts.ValueField));
         widget->setProperty(kValueFieldProperty, QVariant::fromValue<QObject*>(field));
+        // A screen reader that was listening while the window was made has the bar's plain interface
+        // already; the next question gets the arrow control's.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+            made != nullptr && dynamic_cast<ArrowControlAccessible*>(made) == nullptr)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
         // The bar tells of its own position when it moves; the value heard is the field's, once the
         // field shows it.
         QObject::connect(As<QLineEdit>(field), &QLineEdit::textChanged, widget, [widget] {

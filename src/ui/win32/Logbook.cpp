@@ -384,7 +384,7 @@ void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
     m_bars = bars;
     InvalidateRect(m_chart, nullptr, TRUE);
     // A screen reader cannot see the bars; it reads the hours of each month instead.
-    SetAccessibleDescription(m_chart, forms::HoursPerMonthText(bars));
+    win32::SetAccessibleDescription(m_chart, forms::HoursPerMonthText(bars));
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, m_chart, OBJID_CLIENT, CHILDID_SELF);
 }
 
