@@ -15,7 +15,11 @@
 namespace pimalorvesta::win32 {
 namespace {
 
+// The interfaces by the compiler's own identifiers: mingw-w64's import library gives a wrong
+// IID_IAccessible when linked statically (Wine 8 then refuses every request for E_NOINTERFACE).
 constexpr UINT_PTR kSubclassId = 0x41434331; // "ACC1"
+// The control's texts, found again by a later call; the subclass data is the same pointer.
+constexpr const char* kTextProperty = "PimalorvestaAccessibleText";
 
 using SharedText = std::shared_ptr<AccessibleText>;
 
@@ -41,8 +45,8 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr)
             return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-            IsEqualIID(iid, IID_IAccessible)) {
+        if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(IDispatch)) ||
+            IsEqualIID(iid, __uuidof(IAccessible))) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -172,16 +176,17 @@ LRESULT CALLBACK AnswersAccessibility(HWND control, UINT message, WPARAM wParam,
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
         // The standard object is made without asking the control, so this does not come back here.
         IAccessible* standard = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+        if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
                                                 reinterpret_cast<void**>(&standard)))) {
             auto* named = new NamedAccessible(standard, *text);
-            const LRESULT result = LresultFromObject(IID_IAccessible, wParam, named);
+            const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, named);
             named->Release();
             return result;
         }
     }
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(control, &AnswersAccessibility, kSubclassId);
+        RemovePropA(control, kTextProperty);
         delete text;
     }
     return DefSubclassProc(control, message, wParam, lParam);
@@ -190,21 +195,22 @@ LRESULT CALLBACK AnswersAccessibility(HWND control, UINT message, WPARAM wParam,
 } // namespace
 
 void AnnounceAs(HWND control, AccessibleText text) {
-    DWORD_PTR data = 0;
-    if (GetWindowSubclass(control, &AnswersAccessibility, kSubclassId, &data) != FALSE) {
-        **reinterpret_cast<SharedText*>(data) = std::move(text);
+    if (auto* known = static_cast<SharedText*>(GetPropA(control, kTextProperty))) {
+        **known = std::move(text);
         return;
     }
     auto* shared = new SharedText(std::make_shared<AccessibleText>(std::move(text)));
     if (SetWindowSubclass(control, &AnswersAccessibility, kSubclassId, reinterpret_cast<DWORD_PTR>(shared)) ==
-        FALSE)
+        FALSE) {
         delete shared;
+        return;
+    }
+    SetPropA(control, kTextProperty, shared);
 }
 
 void SetAccessibleDescription(HWND control, const std::string& description) {
-    DWORD_PTR data = 0;
-    if (GetWindowSubclass(control, &AnswersAccessibility, kSubclassId, &data) != FALSE)
-        (*reinterpret_cast<SharedText*>(data))->Description = description;
+    if (auto* known = static_cast<SharedText*>(GetPropA(control, kTextProperty)))
+        (*known)->Description = description;
 }
 
 } // namespace pimalorvesta::win32

@@ -1,0 +1,159 @@
+// What a screen reader hears of the Win32 windows through Microsoft Active Accessibility, which UI
+// Automation reads the standard controls through as well.
+#include "Win32WindowTest.h"
+#include "common/WideText.h"
+#include "forms/TForm1Controls.h"
+#include "forms/TForm2Controls.h"
+#include "ui/win32/TForm1.h"
+#include "ui/win32/TForm2.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <oleacc.h>
+// clang-format on
+
+namespace pimalorvesta {
+namespace {
+
+using forms::ControlFamily;
+using testing::Win32WindowTest;
+
+struct Heard {
+    std::string Name;
+    std::string Description;
+    std::string Value;
+    long Role = 0;
+};
+
+std::string FromBstr(BSTR text) {
+    std::string result = text == nullptr ? std::string() : FromWide(text, SysStringLen(text));
+    SysFreeString(text);
+    return result;
+}
+
+// Asks the control's accessible object, as a screen reader does, for what it says of itself.
+Heard Hear(HWND control) {
+    Heard heard;
+    IAccessible* accessible = nullptr;
+    const HRESULT found =
+        AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                   reinterpret_cast<void**>(&accessible));
+    if (FAILED(found) || accessible == nullptr) {
+        ADD_FAILURE() << "no accessible object: " << std::hex << found << " answer "
+                      << SendMessageA(control, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        return heard;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (accessible->get_accName(self, &text) == S_OK)
+        heard.Name = FromBstr(text);
+    text = nullptr;
+    if (accessible->get_accDescription(self, &text) == S_OK)
+        heard.Description = FromBstr(text);
+    text = nullptr;
+    if (accessible->get_accValue(self, &text) == S_OK)
+        heard.Value = FromBstr(text);
+    VARIANT role{};
+    if (accessible->get_accRole(self, &role) == S_OK && role.vt == VT_I4)
+        heard.Role = role.lVal;
+    accessible->Release();
+    return heard;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+class AccessibilityTest : public Win32WindowTest {
+protected:
+    void SetUp() override {
+        Win32WindowTest::SetUp();
+        m_com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    }
+    void TearDown() override {
+        Win32WindowTest::TearDown();
+        if (m_com)
+            CoUninitialize();
+    }
+
+    // Every control with a name in its form is heard by that name and its hint; a label that names a
+    // field stands just before it, where Windows' own rule looks for a field's name; a scroll bar
+    // carries its name as its text; an arrow control is a spin button whose value is its field's.
+    template <typename Form> static void ExpectHeardAsTheFormSays(HWND (*find)(const char*)) {
+        for (const forms::ControlFacts& control : Form::kControls) {
+            if (control.Accessible.Name[0] == '\0' || control.Family == ControlFamily::Label)
+                continue;
+            SCOPED_TRACE(control.Name);
+            const HWND handle = find(control.Name);
+            const Heard heard = Hear(handle);
+            EXPECT_EQ(heard.Name, control.Accessible.Name);
+            EXPECT_EQ(heard.Description, control.Hint);
+            if (control.Accessible.Label >= 0) {
+                const HWND before = GetWindow(handle, GW_HWNDPREV);
+                EXPECT_EQ(before, find(Form::kControls[control.Accessible.Label].Name));
+                EXPECT_EQ(TextOf(before), Form::kControls[control.Accessible.Label].Text);
+                EXPECT_EQ(ClassOf(before), "Static");
+            }
+            if (control.Family == ControlFamily::ScrollBar) {
+                EXPECT_EQ(TextOf(handle), control.Accessible.Name);
+            }
+            if (control.Accessible.ValueField >= 0) {
+                EXPECT_EQ(heard.Role, ROLE_SYSTEM_SPINBUTTON);
+                EXPECT_EQ(heard.Value, TextOf(find(Form::kControls[control.Accessible.ValueField].Name)));
+            }
+        }
+    }
+
+private:
+    bool m_com = false;
+};
+
+TEST_F(AccessibilityTest, TheMainWindowAndItsPanelAreHeardByTheirLabels) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ExpectHeardAsTheFormSays<forms::TForm1Form>(&InMain);
+    EXPECT_EQ(Hear(InMain("NPEdit4")).Name, "E-Mail:");
+    EXPECT_EQ(Hear(InMain("NPEdit4")).Description, "Your E-Mail Adress");
+    EXPECT_EQ(Hear(InMain("Image1")).Name, "Background picture");
+    EXPECT_EQ(Hear(InMain("Button4")).Name, "About Pimalorvesta");
+}
+
+TEST_F(AccessibilityTest, TheReportWindowIsHeardByItsLabelsAndItsArrowControlsByTheirFields) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ExpectHeardAsTheFormSays<forms::TForm2Form>(&InReport);
+    EXPECT_EQ(Hear(InReport("Edit7")).Name, "Fuel used:");
+    EXPECT_EQ(Hear(InReport("Edit9")).Name, "Departure time, minutes");
+    // The drop-down box's edit part, which has the focus while the pilot types, is heard as the box.
+    const HWND airlineEdit = GetWindow(InReport("Airlinebox"), GW_CHILD);
+    ASSERT_NE(airlineEdit, nullptr);
+    EXPECT_EQ(Hear(airlineEdit).Name, "Airline:");
+
+    const HWND hours = InReport("DThour_Scrollbar");
+    EXPECT_EQ(Hear(hours).Value, "00");
+    ClickArrow(hours, Arrow::Up, 2);
+    EXPECT_EQ(TextOf(InReport("Edit8")), "02");
+    EXPECT_EQ(Hear(hours).Value, "02");
+    const HWND zone = InReport("TZ_scrollbar");
+    ClickArrow(zone, Arrow::Down, 2);
+    EXPECT_EQ(Hear(zone).Value, "-2");
+    EXPECT_EQ(Hear(zone).Name, "Time zone change, hours");
+}
+
+TEST_F(AccessibilityTest, NamingLabelsKeepTheArrowKeysOnTheButtonsAndTheTabOrderAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const HWND window = GetAncestor(InMain("Button3"), GA_ROOT);
+    // "Save" is followed by the label of the first field: the arrow keys stay on the button.
+    EXPECT_EQ(GetNextDlgGroupItem(window, InMain("Button3"), FALSE), InMain("Button3"));
+    EXPECT_EQ(GetNextDlgTabItem(window, InMain("Button3"), FALSE), InMain("NPEdit1"));
+    EXPECT_EQ(GetNextDlgTabItem(window, InMain("NPEdit1"), FALSE), InMain("NPEdit2"));
+}
+
+} // namespace
+} // namespace pimalorvesta
