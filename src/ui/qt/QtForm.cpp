@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractListModel>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -84,11 +85,12 @@ constexpr const char* kValueFieldProperty = "pimalorvestaValueField";
 
 // An arrow control as a screen reader should hear it: a spin button whose value is what the field
 // beside it shows. The bar's own position runs the other way and past the ends to wrap (the shown
-// hour is 23 minus the position), so the bar's value would tell the pilot nothing.
+// hour is 23 minus the position), so the bar's value would tell the pilot nothing. Every scroll bar
+// gets this interface, since a screen reader may ask before the window names its arrow controls; a
+// bar without a field (a box's own) stays a plain scroll bar.
 class ArrowControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    ArrowControlAccessible(QScrollBar* bar, QLineEdit* field)
-        : QAccessibleWidget(bar, QAccessible::SpinBox), m_field(field) {}
+    explicit ArrowControlAccessible(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
@@ -96,9 +98,13 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    QAccessible::Role role() const override {
+        return Field() != nullptr ? QAccessible::SpinBox : QAccessible::ScrollBar;
+    }
+
     QString text(QAccessible::Text type) const override {
         if (type == QAccessible::Value)
-            return m_field.isNull() ? QString() : m_field->text();
+            return Field() != nullptr ? Field()->text() : QString::number(Bar()->value());
         return QAccessibleWidget::text(type);
     }
 
@@ -107,29 +113,32 @@ public:
     void setCurrentValue(const QVariant& value) override {
         bool number = false;
         const int wanted = value.toInt(&number);
-        if (number)
-            Bar()->setValue(Bar()->value() - (wanted - Shown()));
+        if (!number)
+            return;
+        Bar()->setValue(Field() != nullptr ? Bar()->value() - (wanted - Shown()) : wanted);
     }
-    QVariant maximumValue() const override { return Offset() - Bar()->minimum(); }
-    QVariant minimumValue() const override { return Offset() - Bar()->maximum(); }
+    QVariant maximumValue() const override {
+        return Field() != nullptr ? Offset() - Bar()->minimum() : Bar()->maximum();
+    }
+    QVariant minimumValue() const override {
+        return Field() != nullptr ? Offset() - Bar()->maximum() : Bar()->minimum();
+    }
     QVariant minimumStepSize() const override { return 1; }
 
 private:
     QScrollBar* Bar() const { return static_cast<QScrollBar*>(widget()); }
-    int Shown() const { return m_field.isNull() ? 0 : m_field->text().toInt(); }
+    QLineEdit* Field() const {
+        return qobject_cast<QLineEdit*>(Bar()->property(kValueFieldProperty).value<QObject*>());
+    }
+    int Shown() const { return Field() != nullptr ? Field()->text().toInt() : Bar()->value(); }
     // The shown value is this minus the bar's position.
     int Offset() const { return Shown() + Bar()->value(); }
-
-    QPointer<QLineEdit> m_field;
 };
 
 QAccessibleInterface* ArrowControlFactory(const QString& className, QObject* object) {
     if (className != QLatin1String("QScrollBar"))
         return nullptr;
-    auto* field = qobject_cast<QLineEdit*>(object->property(kValueFieldProperty).value<QObject*>());
-    if (field == nullptr)
-        return nullptr;
-    return new ArrowControlAccessible(static_cast<QScrollBar*>(object), field);
+    return new ArrowControlAccessible(static_cast<QScrollBar*>(object));
 }
 
 // Names a control as its form says: the label beside it, or its own name where no label tells what
@@ -143,6 +152,11 @@ void NameControl(QWidget* widget, const forms::ControlFacts& control, const std:
     // An editable box's edit line is what has the focus and what the screen reader reads.
     if (auto* box = qobject_cast<QComboBox*>(widget); box != nullptr && box->lineEdit() != nullptr)
         parts.push_back(box->lineEdit());
+    // A box's own scroll bars scroll that box: they are heard by its name.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        parts.push_back(area->verticalScrollBar());
+        parts.push_back(area->horizontalScrollBar());
+    }
     for (QWidget* part : parts) {
         if (!name.isEmpty())
             part->setAccessibleName(name);
@@ -152,11 +166,6 @@ void NameControl(QWidget* widget, const forms::ControlFacts& control, const std:
     if (facts.Label >= 0)
         As<QLabel>(controls.at(static_cast<std::size_t>(facts.Label)))->setBuddy(widget);
     if (facts.ValueField >= 0) {
-        static const bool installed = [] {
-            QAccessible::installFactory(&ArrowControlFactory);
-            return true;
-        }();
-        (void)installed;
         QWidget* field = controls.at(static_cast<std::size_t>(facts.ValueField));
         widget->setProperty(kValueFieldProperty, QVariant::fromValue<QObject*>(field));
         // A screen reader that was listening while the window was made has the bar's plain interface
@@ -297,6 +306,13 @@ void ShowPicture(QLabel* label, const QPixmap& picture) {
 } // namespace
 
 void QtControls::Bind(QWidget& window, const forms::ControlFacts* facts, std::size_t count) {
+    // Before the first window with arrow controls is made: a listening screen reader asks for their
+    // interfaces as soon as they exist.
+    static const bool arrowsInstalled = [] {
+        QAccessible::installFactory(&ArrowControlFactory);
+        return true;
+    }();
+    (void)arrowsInstalled;
     m_facts = facts;
     m_controls.clear();
     for (std::size_t index = 0; index < count; ++index) {
