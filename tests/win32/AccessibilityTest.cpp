@@ -66,6 +66,25 @@ Heard Hear(HWND control) {
     return heard;
 }
 
+// What Windows' standard object says of a control by itself, without asking the control: its own
+// rules, as a screen reader without our answers would read the control.
+std::string StandardName(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(CreateStdAccessibleObject(control, OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&accessible))) ||
+        accessible == nullptr)
+        return "<no standard object>";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    std::string name;
+    if (accessible->get_accName(self, &text) == S_OK)
+        name = FromBstr(text);
+    accessible->Release();
+    return name;
+}
+
 std::string ClassOf(HWND window) {
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
@@ -101,6 +120,10 @@ protected:
                 EXPECT_EQ(before, find(Form::kControls[control.Accessible.Label].Name));
                 EXPECT_EQ(TextOf(before), Form::kControls[control.Accessible.Label].Text);
                 EXPECT_EQ(ClassOf(before), "Static");
+                // Windows' own rule for a field (Wine 8 has it for edit controls) finds the same name.
+                if (control.Family == ControlFamily::Edit || control.Family == ControlFamily::Memo) {
+                    EXPECT_EQ(StandardName(handle), Form::kControls[control.Accessible.Label].Text);
+                }
             }
             if (control.Family == ControlFamily::ScrollBar) {
                 EXPECT_EQ(TextOf(handle), control.Accessible.Name);
