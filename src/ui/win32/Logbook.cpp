@@ -250,6 +250,11 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today)
     SendMessageA(m_chart, WM_SETFONT, font, FALSE);
 
     SetWindowSubclass(m_table, &TableKeys, kTableSubclassId, 0);
+    // The table and the chart stand in their form's frames and are announced by the frames' names.
+    win32::AnnounceAs(
+        m_table, {forms::LogbookForm::kControls[static_cast<int>(C::FlightTable)].Accessible.Name, "", {}});
+    win32::AnnounceAs(
+        m_chart, {forms::LogbookForm::kControls[static_cast<int>(C::HoursChart)].Accessible.Name, "", {}});
     SetWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
     MakeResizable();
