@@ -19,7 +19,6 @@
 #include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -168,8 +167,8 @@ void NameControl(QWidget* widget, const forms::ControlFacts& control, const std:
     if (facts.ValueField >= 0) {
         QWidget* field = controls.at(static_cast<std::size_t>(facts.ValueField));
         widget->setProperty(kValueFieldProperty, QVariant::fromValue<QObject*>(field));
-        // A screen reader that was listening while the window was made has the bar's plain interface
-        // already; the next question gets the arrow control's.
+        // A screen reader listening while the window was made may have been told of the bar as a
+        // plain scroll bar; its interface is made anew, now as the arrow control's.
         if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
             made != nullptr && dynamic_cast<ArrowControlAccessible*>(made) == nullptr)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
