@@ -251,14 +251,23 @@ void ReportWindowPresenter::FillFromPlanFile(const std::string& file) {
         // Remembered even when the file turns out not to be a plan: the pilot's plans are in that folder.
         m_planFolder = FolderOf(AbsoluteName(file));
         // Everything that can fail comes first, so a failure leaves every field as it was.
-        const FlightPlanFacts plan = ReadFlightPlan(file);
+        FillFromFetchedPlan(ReadFlightPlan(file), file);
+    });
+}
+
+void ReportWindowPresenter::FillFromFetchedPlan(const FlightPlanFacts& plan, const std::string& source) {
+    RunGuarded(m_desktop, [&] {
         // The airline's own lines are those whose reports get its ".QVA" suffix; the form's hints call
         // them QVA lines, and that is the code their plans give as the airline.
         const OwnLines ownLines{AirlineWithSuffix(".QVA"), "QVA"};
         const PlanFill fill =
             FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines.Strings(), ownLines);
-        ShowPlanFill(fill, file);
+        ShowPlanFill(fill, source);
     });
+}
+
+void ReportWindowPresenter::OfferPlanSources(std::function<void()> askSource) {
+    m_askPlanSource = std::move(askSource);
 }
 
 void ReportWindowPresenter::ShowPlanFill(const PlanFill& fill, const std::string& file) {
@@ -347,7 +356,10 @@ void ReportWindowPresenter::Click(TForm2Button button) {
             KeepIfSavedBy([&] { SendReport(Entries(), m_profile, context); });
             break;
         case TForm2Button::FlightPlanButton: // "Flight plan..."
-            ChooseFlightPlan();
+            if (m_askPlanSource)
+                m_askPlanSource();
+            else
+                ChooseFlightPlan();
             break;
         }
     });

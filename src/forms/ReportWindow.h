@@ -17,6 +17,7 @@ namespace pimalorvesta {
 
 class Desktop;
 struct PilotProfile;
+struct FlightPlanFacts;
 struct PlanFill;
 
 namespace forms {
@@ -76,6 +77,11 @@ public:
     // the plan lacks keeps what it shows; the airline box takes only an entry of airline.dat. Nothing is
     // saved. A file that is not a usable plan is shown in one error box and leaves the window as it was.
     void FillFromPlanFile(const std::string& file);
+    // A plan that came from elsewhere than a file, read by the plan file's parser: the same fill and
+    // note as a file's, the note naming source instead of a file.
+    void FillFromFetchedPlan(const FlightPlanFacts& plan, const std::string& source);
+    // "Flight plan..." then calls askSource, which offers other sources beside the file chooser.
+    void OfferPlanSources(std::function<void()> askSource);
     // A flight the simulator recorded, entered as the pilot would: departure and arrival in UTC with
     // no time-zone change, fuel, altitude and speed, and the airports where the simulator named them.
     // A figure the recording lacks leaves its field as it is. Nothing is saved or sent.
@@ -111,7 +117,8 @@ private:
     std::optional<CalendarDate> m_loadedDate;
     // Empty until a plan was chosen or dropped.
     std::string m_planFolder;
-    ReportEntries m_savedEntries; // as the report was last saved or loaded
+    std::function<void()> m_askPlanSource; // empty: "Flight plan..." opens the file chooser
+    ReportEntries m_savedEntries;          // as the report was last saved or loaded
 };
 
 } // namespace forms

@@ -26,6 +26,15 @@ public:
         Require(false, "loading a profile asks nothing");
         return false;
     }
+    std::optional<std::size_t> AskChoice(const std::string&, const std::string&,
+                                         const std::vector<std::string>&) override {
+        Require(false, "loading a profile asks nothing");
+        return std::nullopt;
+    }
+    bool WaitWithCancel(const std::string&, const std::string&, const std::function<bool()>&) override {
+        Require(false, "loading a profile waits for nothing");
+        return false;
+    }
     std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
                                              const std::vector<std::string>&, const std::string&) override {
         Require(false, "loading a profile asks for no file");

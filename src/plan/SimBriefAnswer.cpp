@@ -1,0 +1,72 @@
+#include "plan/SimBriefAnswer.h"
+
+#include "common/Errors.h"
+#include "plan/SimBriefPlan.h"
+
+#include <pugixml.hpp>
+
+namespace pimalorvesta {
+
+namespace {
+
+// The name the plan's reader gives messages; SimBrief's answers have no file name.
+constexpr const char* kAnswerName = "SimBrief's answer";
+
+[[noreturn]] void Refuse(const std::string& reason) {
+    throw CoreError("SimBrief's answer holds no flight plan: " + reason + ". The report was left as it was.");
+}
+
+std::string StatusPart(long httpStatus) {
+    return httpStatus == 200 ? std::string() : " (HTTP status " + std::to_string(httpStatus) + ")";
+}
+
+// The first bytes of an answer as a pilot may show them to support: printable ASCII only.
+std::string Beginning(const std::string& body) {
+    std::string shown;
+    for (const char c : body) {
+        if (shown.size() == 40)
+            return shown + "...";
+        shown += c >= ' ' && c <= '~' ? c : ' ';
+    }
+    return shown;
+}
+
+} // namespace
+
+FlightPlanFacts ReadSimBriefAnswer(long httpStatus, const std::string& body) {
+    if (body.size() > kMaxPlanFileBytes)
+        Refuse("it is larger than " + std::to_string(kMaxPlanFileBytes / (1024 * 1024)) + " MB");
+    pugi::xml_document document;
+    const unsigned options = pugi::parse_default | pugi::parse_doctype;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(body.data(), body.size(), options, pugi::encoding_auto);
+    if (!parsed || document.document_element().empty()) {
+        if (body.empty())
+            Refuse("it is empty" + StatusPart(httpStatus));
+        Refuse("it is not XML" + StatusPart(httpStatus) + "; it begins \"" + Beginning(body) + "\"");
+    }
+    for (const pugi::xml_node& node : document.children()) {
+        if (node.type() == pugi::node_doctype)
+            Refuse("it declares a document type, which SimBrief never does");
+    }
+    const pugi::xml_node root = document.document_element();
+    if (std::string(root.name()) != "OFP")
+        Refuse(std::string("it is XML, but its root element is <") + root.name() + ">, not <OFP>" +
+               StatusPart(httpStatus));
+    // SimBrief's reason, as SimBrief words it; blanks and line breaks in it made single blanks.
+    if (const std::optional<std::string> status = PlanText(root.child("fetch").child("status").text().get());
+        status && status->compare(0, 5, "Error") == 0)
+        throw CoreError("SimBrief gave no flight plan. SimBrief says: " + *status +
+                        "\nThe report was left as it was.");
+    if (httpStatus != 200)
+        Refuse("SimBrief answered with HTTP status " + std::to_string(httpStatus));
+
+    try {
+        return ParseFlightPlan(body, kAnswerName);
+    } catch (const FileError&) {
+        // Past the checks above, the reader refuses only a plan that holds nothing a report takes.
+        Refuse("it holds nothing that a report could take from a flight plan");
+    }
+}
+
+} // namespace pimalorvesta
