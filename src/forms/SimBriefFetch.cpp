@@ -129,21 +129,19 @@ void SimBriefFetch::ChangeName() {
 }
 
 std::optional<std::string> SimBriefFetch::AskName(const std::string& current) {
-    for (;;) {
-        const std::optional<std::string> typed =
-            m_desktop.AskText(kTitle,
-                              "Your SimBrief user name, or your pilot ID (the number on your SimBrief "
-                              "account page):",
-                              current);
-        if (!typed)
-            return std::nullopt;
-        if (const std::optional<std::string> pilot = SimBriefPilotFromText(*typed)) {
-            // Kept before the fetch, so that a fetch that fails for the network does not lose it.
-            SaveSimBriefPilot(*pilot);
-            return pilot;
-        }
-        m_desktop.ShowMessage("Type your SimBrief user name or pilot ID, or press Cancel.");
+    const std::optional<std::string> typed = m_desktop.AskText(
+        kTitle,
+        "Your SimBrief user name, or your pilot ID (the number on your SimBrief account page):", current);
+    if (!typed)
+        return std::nullopt;
+    const std::optional<std::string> pilot = SimBriefPilotFromText(*typed);
+    if (!pilot) {
+        m_desktop.ShowMessage("No SimBrief user name or pilot ID was typed, so nothing was fetched.");
+        return std::nullopt;
     }
+    // Kept before the fetch, so that a fetch that fails for the network does not lose it.
+    SaveSimBriefPilot(*pilot);
+    return pilot;
 }
 
 void SimBriefFetch::Fetch(const std::string& pilot) {
