@@ -45,14 +45,15 @@ FlightPlanFacts ReadSimBriefAnswer(long httpStatus, const std::string& body) {
             Refuse("it is empty" + StatusPart(httpStatus));
         Refuse("it is not XML" + StatusPart(httpStatus) + "; it begins \"" + Beginning(body) + "\"");
     }
+    // A web page (an outage notice, a proxy's login) comes as <html>, with or without its doctype.
+    const pugi::xml_node root = document.document_element();
+    if (std::string(root.name()) != "OFP")
+        Refuse(std::string("its root element is <") + root.name() + ">, not SimBrief's <OFP>" +
+               StatusPart(httpStatus));
     for (const pugi::xml_node& node : document.children()) {
         if (node.type() == pugi::node_doctype)
             Refuse("it declares a document type, which SimBrief never does");
     }
-    const pugi::xml_node root = document.document_element();
-    if (std::string(root.name()) != "OFP")
-        Refuse(std::string("it is XML, but its root element is <") + root.name() + ">, not <OFP>" +
-               StatusPart(httpStatus));
     // SimBrief's reason, as SimBrief words it; blanks and line breaks in it made single blanks.
     if (const std::optional<std::string> status = PlanText(root.child("fetch").child("status").text().get());
         status && status->compare(0, 5, "Error") == 0)

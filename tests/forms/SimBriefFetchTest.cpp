@@ -295,10 +295,10 @@ TEST_F(SimBriefFetchTest, EveryAnswerWithoutAPlanIsOneErrorBoxAndTheReportStaysA
          "SimBrief's answer holds no flight plan: it is not XML; it begins \"Service temporarily "
          "unavailable\". The report was left as it was."},
         {"html", ScriptedFetcher::Answer(200, "<html><body>Down for maintenance</body></html>"),
-         "SimBrief's answer holds no flight plan: it is XML, but its root element is <html>, not <OFP>. The "
+         "SimBrief's answer holds no flight plan: its root element is <html>, not SimBrief's <OFP>. The "
          "report was left as it was."},
         {"server error", ScriptedFetcher::Answer(500, "<html><body>500</body></html>"),
-         "SimBrief's answer holds no flight plan: it is XML, but its root element is <html>, not <OFP> (HTTP "
+         "SimBrief's answer holds no flight plan: its root element is <html>, not SimBrief's <OFP> (HTTP "
          "status 500). The report was left as it was."},
         {"empty", ScriptedFetcher::Answer(200, ""),
          "SimBrief's answer holds no flight plan: it is empty. The report was left as it was."},
