@@ -28,8 +28,8 @@ public:
     virtual const HttpsOptions& Options() const = 0;
 };
 
-// HttpsGet on a thread per request. Destroying a PendingFetch cancels it and waits for its thread,
-// which ends within about a second of the cancel.
+// HttpsGet on a thread per request. A request is finished as soon as it is cancelled or its time is
+// up, whatever its thread is doing; destroying it cancels it and never waits for the thread.
 class SystemHttpsFetcher : public HttpsFetcher {
 public:
     explicit SystemHttpsFetcher(HttpsOptions options = {});

@@ -159,16 +159,10 @@ HttpsAnswer HttpsGet(const std::string& url, const HttpsOptions& options, const 
         return fail(GetLastError());
     const int timeout = static_cast<int>(options.Timeout.count());
     WinHttpSetTimeouts(request.m_session, timeout, timeout, timeout, timeout);
-    // Only TLS 1.2 and later: older ones are broken, and SimBrief speaks 1.2 and 1.3.
+    // Only TLS 1.2: older ones are broken, and SimBrief speaks it. (TLS 1.3 is left to the system's
+    // defaults, as WinHTTP of older systems refuses the flag and Wine 8's fails the handshake with it.)
     DWORD protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-#ifdef WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3
-    protocols |= WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
-#endif
-    if (!WinHttpSetOption(request.m_session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols,
-                          sizeof(protocols))) {
-        protocols = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
-        WinHttpSetOption(request.m_session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols));
-    }
+    WinHttpSetOption(request.m_session, WINHTTP_OPTION_SECURE_PROTOCOLS, &protocols, sizeof(protocols));
     request.m_connection = WinHttpConnect(request.m_session, host.c_str(), parts.nPort, 0);
     if (request.m_connection == nullptr)
         return fail(GetLastError());

@@ -19,6 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The server's certificate names both 127.0.0.1 and localhost; Wine 8's WinHTTP matches only a name
+// (an address gives ERROR_WINHTTP_SECURE_CERT_CN_INVALID), so the tests ask by name.
+constexpr const char* kServerHost = "localhost";
+
 std::string Setting(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : value;
@@ -42,7 +46,8 @@ protected:
 
     static std::string Address(const char* portSetting, const std::string& query,
                                const char* scheme = "https") {
-        return std::string(scheme) + "://127.0.0.1:" + Setting(portSetting) + "/api/xml.fetcher.php?" + query;
+        return std::string(scheme) + "://" + kServerHost + ":" + Setting(portSetting) +
+               "/api/xml.fetcher.php?" + query;
     }
     static std::string Trusted(const std::string& query) {
         return Address("PIMALORVESTA_TEST_HTTPS_PORT", query);
@@ -127,19 +132,45 @@ TEST_F(HttpsGetTest, TheSystemsStoreDoesNotTrustTheTestsAuthority) {
 }
 #endif
 
-TEST_F(HttpsGetTest, ACancelledRequestEndsSoonWithoutItsAnswer) {
+// The request itself stops at a cancel from another thread, well before its two minutes: libcurl within
+// a second, Wine's WinHTTP when the server answers 20 s later. Had the cancel not reached it, that answer
+// would come back whole.
+TEST_F(HttpsGetTest, ACancelFromAnotherThreadEndsTheRequestWithoutItsAnswer) {
+    HttpsOptions patient = TestOptions();
+    patient.Timeout = 120s;
+    std::atomic<bool> cancel{false};
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(300ms);
+        cancel = true;
+    });
+    const HttpsAnswer answer = HttpsGet(Trusted("username=slow"), patient, cancel);
+    canceller.join();
+    EXPECT_EQ(answer.Failure, HttpsFailure::Cancelled) << answer.Detail;
+    EXPECT_TRUE(answer.Body.empty());
+}
+
+// The window is never held up: a cancelled request is finished at once, and so is one past its time,
+// while their threads end on their own.
+TEST_F(HttpsGetTest, TheFetchersRequestIsFinishedAtACancelOrItsTime) {
     HttpsOptions patient = TestOptions();
     patient.Timeout = 60s;
     SystemHttpsFetcher fetcher(patient);
-    const std::unique_ptr<PendingFetch> pending = fetcher.Start(Trusted("username=slow"));
+    std::unique_ptr<PendingFetch> pending = fetcher.Start(Trusted("username=slow"));
     EXPECT_FALSE(pending->Finished());
     pending->Cancel();
-    // Bounded far below the request's own minute, so only the cancel can have ended it.
-    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    EXPECT_TRUE(pending->Finished());
+    EXPECT_EQ(pending->TakeAnswer().Failure, HttpsFailure::Cancelled);
+    pending.reset();
+
+    HttpsOptions quick = TestOptions();
+    quick.Timeout = 1s;
+    SystemHttpsFetcher hasty(quick);
+    pending = hasty.Start(Trusted("username=slow"));
+    const auto giveUp = std::chrono::steady_clock::now() + 15s;
     while (!pending->Finished() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(pending->Finished());
-    EXPECT_EQ(pending->TakeAnswer().Failure, HttpsFailure::Cancelled);
+    EXPECT_EQ(pending->TakeAnswer().Failure, HttpsFailure::TimedOut);
 }
 
 TEST_F(HttpsGetTest, TheFetcherBringsTheAnswerFromItsThread) {

@@ -21,6 +21,10 @@ using forms::TForm2Button;
 using forms::TForm2Control;
 using namespace std::chrono_literals;
 
+// The server's certificate names both 127.0.0.1 and localhost; Wine 8's WinHTTP matches only a name
+// (an address gives ERROR_WINHTTP_SECURE_CERT_CN_INVALID), so the tests ask by name.
+constexpr const char* kServerHost = "localhost";
+
 std::string Setting(const char* name) {
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : value;
@@ -38,9 +42,10 @@ protected:
         m_fetcher = std::make_unique<SystemHttpsFetcher>(options);
         ASSERT_NO_FATAL_FAILURE(StartReport());
         AppendTextLine("airline.dat", "KorMira Island Airways (KMA)");
-        m_simBrief = std::make_unique<SimBriefFetch>(
-            *m_report, m_desktop, *m_fetcher,
-            "https://127.0.0.1:" + Setting("PIMALORVESTA_TEST_HTTPS_PORT") + "/api/xml.fetcher.php");
+        m_simBrief = std::make_unique<SimBriefFetch>(*m_report, m_desktop, *m_fetcher,
+                                                     "https://" + std::string(kServerHost) + ":" +
+                                                         Setting("PIMALORVESTA_TEST_HTTPS_PORT") +
+                                                         "/api/xml.fetcher.php");
         m_simBrief->OfferOnFlightPlanButton();
     }
 
