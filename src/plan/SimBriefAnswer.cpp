@@ -20,14 +20,15 @@ std::string StatusPart(long httpStatus) {
     return httpStatus == 200 ? std::string() : " (HTTP status " + std::to_string(httpStatus) + ")";
 }
 
-// The first bytes of an answer as a pilot may show them to support: printable ASCII only.
+// The beginning of an answer as a pilot may pass it on to support: printable ASCII, each run of
+// anything else one blank; empty when the answer has nothing printable.
 std::string Beginning(const std::string& body) {
-    std::string shown;
-    for (const char c : body) {
-        if (shown.size() == 40)
-            return shown + "...";
-        shown += c >= ' ' && c <= '~' ? c : ' ';
-    }
+    std::string printable;
+    for (std::size_t i = 0; i < body.size() && i < 200; ++i)
+        printable += body[i] >= ' ' && body[i] <= '~' ? body[i] : ' ';
+    std::string shown = PlanText(printable).value_or("");
+    if (shown.size() > 40)
+        shown = shown.substr(0, 40) + "...";
     return shown;
 }
 
@@ -41,9 +42,10 @@ FlightPlanFacts ReadSimBriefAnswer(long httpStatus, const std::string& body) {
     const pugi::xml_parse_result parsed =
         document.load_buffer(body.data(), body.size(), options, pugi::encoding_auto);
     if (!parsed || document.document_element().empty()) {
-        if (body.empty())
+        const std::string beginning = Beginning(body);
+        if (beginning.empty())
             Refuse("it is empty" + StatusPart(httpStatus));
-        Refuse("it is not XML" + StatusPart(httpStatus) + "; it begins \"" + Beginning(body) + "\"");
+        Refuse("it is not XML" + StatusPart(httpStatus) + "; it begins \"" + beginning + "\"");
     }
     // A web page (an outage notice, a proxy's login) comes as <html>, with or without its doctype.
     const pugi::xml_node root = document.document_element();
