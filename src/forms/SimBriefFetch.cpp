@@ -1,6 +1,7 @@
 #include "forms/SimBriefFetch.h"
 
 #include "common/Desktop.h"
+#include "common/Digits.h"
 #include "common/Errors.h"
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
@@ -17,11 +18,6 @@ namespace {
 constexpr const char* kTitle = "SimBrief";
 // What the note says the plan came from.
 constexpr const char* kPlanSource = "your latest SimBrief flight plan";
-
-bool IsDigits(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 } // namespace
 
@@ -60,7 +56,7 @@ std::string SimBriefPlanAddress(const std::string& fetchAddress, const std::stri
             encoded += escape;
         }
     }
-    return fetchAddress + (IsDigits(pilot) ? "?userid=" : "?username=") + encoded;
+    return fetchAddress + (IsAsciiDigits(pilot) ? "?userid=" : "?username=") + encoded;
 }
 
 namespace forms {

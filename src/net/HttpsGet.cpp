@@ -1,18 +1,15 @@
 #include "net/HttpsGet.h"
 
-#include <cctype>
+#include "common/AsciiCase.h"
+
+#include <string_view>
 
 namespace pimalorvesta {
 
 bool IsHttpsUrl(const std::string& url) {
-    static const std::string scheme = "https://";
-    if (url.size() <= scheme.size())
-        return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i])
-            return false;
-    }
-    return true;
+    constexpr std::string_view scheme = "https://";
+    return url.size() > scheme.size() &&
+           EqualIgnoringAsciiCase(std::string_view(url).substr(0, scheme.size()), scheme);
 }
 
 std::string DescribeHttpsFailure(const HttpsAnswer& answer, std::chrono::milliseconds timeout,

@@ -30,8 +30,7 @@ std::string PlanFixture(const std::string& name) {
     return std::string(PIMALORVESTA_PLAN_FIXTURES) + "/" + name;
 }
 std::string Fixture(const std::string& name) {
-    std::ifstream file(PlanFixture(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadWholeFile(PlanFixture(name));
 }
 
 constexpr const char* kUnknownUser =

@@ -3,6 +3,7 @@
 // and the network can give, each with what the request reports.
 #include "net/HttpsGet.h"
 
+#include "common/TextFile.h"
 #include "net/HttpsFetcher.h"
 
 #include <atomic>
@@ -29,8 +30,7 @@ std::string Setting(const char* name) {
 }
 
 std::string FileBytes(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadWholeFile(name);
 }
 
 std::string Fixture(const std::string& name) {

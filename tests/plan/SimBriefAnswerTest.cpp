@@ -3,6 +3,7 @@
 #include "plan/SimBriefAnswer.h"
 
 #include "common/Errors.h"
+#include "common/TextFile.h"
 #include "plan/FlightPlan.h"
 
 #include <fstream>
@@ -14,8 +15,7 @@ namespace pimalorvesta {
 namespace {
 
 std::string Fixture(const std::string& name) {
-    std::ifstream file(std::string(PIMALORVESTA_PLAN_FIXTURES) + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadWholeFile(std::string(PIMALORVESTA_PLAN_FIXTURES) + "/" + name);
 }
 
 std::string MessageOf(long status, const std::string& body) {
