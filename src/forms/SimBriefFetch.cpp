@@ -171,7 +171,7 @@ void SimBriefFetch::Fetch(const std::string& pilot) {
                         "\nThe report was left as it was.");
     // Everything that can fail comes before the fill, so a failure leaves every field as it was.
     const FlightPlanFacts plan = ReadSimBriefAnswer(answer.Status, answer.Body);
-    m_report.FillFromFetchedPlan(plan, kPlanSource);
+    m_report.FillFromFlightPlan(plan, kPlanSource);
 }
 
 } // namespace forms
