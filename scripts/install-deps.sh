@@ -16,6 +16,7 @@ packages=(
     libasio-dev
     libcurl4-openssl-dev openssl ca-certificates
     flightgear dbus-daemon
+    at-spi2-core python3-pyatspi
 )
 
 missing=()
