@@ -3,7 +3,9 @@
 #include "common/Errors.h"
 #include "common/FileSystem.h"
 
+#include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,17 @@ public:
 
     // A question with Yes and No buttons; true only for an explicit Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& question) = 0;
+
+    // A question answered with one of several named buttons, in their order, and a Cancel button: the
+    // chosen one's index, or nothing when the pilot cancels or closes the question.
+    virtual std::optional<std::size_t> AskChoice(const std::string& title, const std::string& question,
+                                                 const std::vector<std::string>& choices) = 0;
+
+    // A message with a Cancel button that stays while work goes on elsewhere: the desktop asks finished()
+    // a few times a second, on this thread, and closes the message as soon as it says true. True when
+    // the work finished, false when the pilot cancelled first.
+    virtual bool WaitWithCancel(const std::string& title, const std::string& text,
+                                const std::function<bool()>& finished) = 0;
 
     // A file chooser for one existing file to open, offering the files that match one of patterns (such
     // as "*.xml") under filterName, and all files on request; it opens in startFolder, or where the
