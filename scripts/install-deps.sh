@@ -17,6 +17,7 @@ packages=(
     libcurl4-openssl-dev openssl ca-certificates
     flightgear dbus-daemon
     at-spi2-core python3-pyatspi
+    gpsbabel
 )
 
 missing=()
@@ -28,6 +29,7 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
     "$(dirname "${BASH_SOURCE[0]}")/fetch-pugixml-source.sh"
+    "$(dirname "${BASH_SOURCE[0]}")/fetch-map-data.sh"
     exit 0
 fi
 
@@ -40,3 +42,5 @@ fi
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 # The Windows build compiles pugixml from Debian's source package (see the script).
 "$(dirname "${BASH_SOURCE[0]}")/fetch-pugixml-source.sh"
+# The airport table and the world map are compiled in from pinned open data (see the script).
+"$(dirname "${BASH_SOURCE[0]}")/fetch-map-data.sh"
