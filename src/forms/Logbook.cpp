@@ -5,6 +5,7 @@
 #include "common/Integer.h"
 #include "common/TextEncoding.h"
 #include "common/TextFile.h"
+#include "forms/PlaceText.h"
 #include "forms/ReportWindow.h"
 #include "logbook/LogbookExport.h"
 #include "logbook/ReportFolder.h"
@@ -261,6 +262,7 @@ void LogbookPresenter::ShowTotals() {
         missing += (missing.empty() ? "" : ", ") + Flights(totals.FlightsWithoutDate) + " without a date";
     if (!missing.empty())
         text += "\n  (" + missing + ")";
+    text += PlaceTotalsText(ComputePlaceTotals(m_shown));
     text += "\nBy aircraft";
     for (const auto& [aircraft, hours] : totals.ByAircraft)
         text += "\n  " + GroupName(aircraft, "(no aircraft)") + ": " + Hours(hours);

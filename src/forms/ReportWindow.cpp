@@ -6,7 +6,9 @@
 #include "common/FieldText.h"
 #include "common/FileSystem.h"
 #include "common/Integer.h"
+#include "forms/PlaceText.h"
 #include "forms/ReportWindowActions.h"
+#include "places/Recognition.h"
 #include "plan/FlightPlan.h"
 #include "plan/PlanFill.h"
 #include "profile/LookupList.h"
@@ -410,9 +412,11 @@ void ReportWindowPresenter::TextChanged(TForm2Edit field) {
                     AboardPositionForText(m_view.Text(RowOf(ReportField::Aboard).Control)))
                 m_view.SetPosition(C::NO_Scrollbar, *position);
             break;
-        case TForm2Edit::Edit1:
         case TForm2Edit::Edit3:
         case TForm2Edit::Edit4:
+            ShowDistance();
+            break;
+        case TForm2Edit::Edit1:
         case TForm2Edit::Edit5:
         case TForm2Edit::Edit6:
         case TForm2Edit::Edit7:
@@ -422,6 +426,16 @@ void ReportWindowPresenter::TextChanged(TForm2Edit field) {
             break; // the simulator panel reads them on its timer
         }
     });
+}
+
+void ReportWindowPresenter::ShowDistance() {
+    const places::RecognisedPlace from =
+        places::RecognisePlace(m_view.Text(RowOf(ReportField::Departure).Control));
+    const places::RecognisedPlace to =
+        places::RecognisePlace(m_view.Text(RowOf(ReportField::Destination).Control));
+    SetTextIfDifferent(C::DistanceLabel, from.airport != nullptr && to.airport != nullptr
+                                             ? DistanceText(*from.airport, *to.airport)
+                                             : std::string());
 }
 
 void ReportWindowPresenter::ArrowChanged(TForm2ScrollBar control, int position) {

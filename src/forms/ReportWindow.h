@@ -102,6 +102,8 @@ public:
 private:
     void KeepIfSavedBy(const std::function<void()>& action);
     void ClockFieldChanged(TForm2Control field, bool recalculates);
+    // The great-circle distance beside the airports, when both texts name one for certain.
+    void ShowDistance();
     void MoveArrow(TForm2ScrollBar control, int value);
     // The one way a time goes into a clock: its arrow controls move, as the pilot's steps would.
     void PutClock(ReportClock clock, int minuteOfDay);

@@ -218,6 +218,9 @@ TEST_F(LogbookPresenterTest, TheLogbookButtonOpensTheWindowWithEveryFlightNewest
     EXPECT_FALSE(m_logbookView.Ascending);
     EXPECT_EQ(m_logbookView.Of(LogbookControl::TotalsMemo).Text,
               "All 3 flights, 4:20 h en route\n"
+              "Distance: 0 nm great circle in 0 flights\n"
+              "Airports visited: 0 in 0 countries\n"
+              "  (6 departures and destinations not recognised as an airport)\n"
               "By aircraft\n"
               "  Cessna: 2 flights, 2:15 h\n"
               "  Dash 8-300: 1 flight, 2:05 h\n"
@@ -266,8 +269,8 @@ TEST_F(LogbookPresenterTest, SortingFilteringAndTheSelectionThatFollowsItsFlight
 
     m_logbookView.Type(LogbookControl::FilterEdit, "CESSNA 2024");
     EXPECT_EQ(m_logbookView.RowNames(), (Names{"REP00001.QVA"}));
-    EXPECT_EQ(m_logbookView.Of(LogbookControl::TotalsMemo).Text.substr(0, 34),
-              "Shown: 1 flight, 1:30 h en route\nB");
+    EXPECT_EQ(m_logbookView.Of(LogbookControl::TotalsMemo).Text.substr(0, 43),
+              "Shown: 1 flight, 1:30 h en route\nDistance: ");
     m_logbookView.Type(LogbookControl::FilterEdit, "nothing like this");
     EXPECT_TRUE(m_logbookView.RowNames().empty());
     EXPECT_FALSE(Enabled(LogbookControl::CsvButton));

@@ -113,6 +113,31 @@ TEST_F(ReportWindowPresenterTest, NewReportShowsThisWindowInsteadOfTheMainWindow
     EXPECT_TRUE(Events().empty());
 }
 
+TEST_F(ReportWindowPresenterTest, TheGreatCircleDistanceShowsWhenBothAirportsAreKnown) {
+    WriteBytes("pilot.dat", testing::kPilotFile);
+    StartProgram();
+    EXPECT_EQ(Shown(TForm2Control::DistanceLabel), "");
+    const struct {
+        const char* departure;
+        const char* destination;
+        const char* shown;
+    } cases[] = {
+        {"KJFK", "", ""},
+        {"KJFK", "London Heathrow", "Great circle KJFK-EGLL: 2,991 nm"},
+        {"EDDF Frankfurt/Main", "Z\xFCrich", "Great circle EDDF-LSZH: 155 nm"},
+        {"EDDF", "Paris", ""}, // two large airports: not guessed
+        {"Home strip", "LSZH", ""},
+        {"NZAA", "PHNL", "Great circle NZAA-PHNL: 3,828 nm"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.departure) + " to " + c.destination);
+        m_reportView.Type(TForm2Control::Edit3, c.departure);
+        m_reportView.Type(TForm2Control::Edit4, c.destination);
+        EXPECT_EQ(Shown(TForm2Control::DistanceLabel), c.shown);
+    }
+}
+
 TEST_F(ReportWindowPresenterTest, ArrowControlsStepAndWrapOrStopAtBothEnds) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     for (const testing::ArrowControlCase& c : testing::ArrowControlCases()) {
