@@ -8,6 +8,7 @@
 #include "forms/PlaceText.h"
 #include "forms/ReportWindow.h"
 #include "logbook/LogbookExport.h"
+#include "logbook/LogbookPlaces.h"
 #include "logbook/ReportFolder.h"
 #include "logbook/StoredReport.h"
 
@@ -80,6 +81,8 @@ ControlStretch LogbookStretch(LogbookControl control) {
     case C::LoadButton:
     case C::CsvButton:
     case C::NavmapButton:
+    case C::GpxButton:
+    case C::KmlButton:
     case C::TotalsLabel:
     case C::TotalsMemo:
     case C::ChartLabel:
@@ -283,7 +286,7 @@ void LogbookPresenter::EnableActions() {
     const bool selected = Selected() != nullptr;
     for (const C action : {C::ShowButton, C::CopyButton, C::SendButton, C::LoadButton})
         m_view.Enable(action, selected);
-    for (const C action : {C::CsvButton, C::NavmapButton})
+    for (const C action : {C::CsvButton, C::NavmapButton, C::GpxButton, C::KmlButton})
         m_view.Enable(action, !m_shown.empty());
 }
 
@@ -345,6 +348,12 @@ void LogbookPresenter::Click(LogbookButton button) {
         case LogbookButton::NavmapButton:
             Export(true);
             break;
+        case LogbookButton::GpxButton:
+            ExportForMaps(false);
+            break;
+        case LogbookButton::KmlButton:
+            ExportForMaps(true);
+            break;
         case LogbookButton::CloseButton:
             CloseRequested();
             break;
@@ -394,6 +403,25 @@ void LogbookPresenter::Export(bool littleNavmap) {
     if (leftOut > 0)
         message += "\n" + Flights(leftOut) +
                    " without a departure or a destination were left out: Little Navmap takes no such flight.";
+    m_desktop.ShowMessage(message);
+}
+
+void LogbookPresenter::ExportForMaps(bool kml) {
+    if (m_shown.empty())
+        return;
+    const std::optional<std::string> name =
+        m_desktop.AskSaveFileName("Export " + Flights(m_shown.size()) + (kml ? " as KML" : " as GPX"),
+                                  kml ? "logbook.kml" : "logbook.gpx",
+                                  kml ? "KML files (*.kml)" : "GPX files (*.gpx)", AbsoluteName(m_folder));
+    if (!name || name->empty())
+        return;
+    const MapExport map = kml ? LogbookKmlRecords(m_shown) : LogbookGpxRecords(m_shown);
+    if (!WriteExportFile(*name, map.Records, m_desktop))
+        return;
+    std::string message = Flights(m_shown.size() - map.LeftOut) + " exported to " + *name + ".";
+    if (map.LeftOut > 0)
+        message += "\n" + Flights(map.LeftOut) +
+                   " whose departure or destination is not a known airport were left out.";
     m_desktop.ShowMessage(message);
 }
 

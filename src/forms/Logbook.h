@@ -135,6 +135,8 @@ private:
     void ShowReport();
     void LoadIntoReportWindow();
     void Export(bool littleNavmap);
+    // The routes of the flights shown whose airports are known, as KML or GPX.
+    void ExportForMaps(bool kml);
     void EnableActions();
 
     LogbookView& m_view;

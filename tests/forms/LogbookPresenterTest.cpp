@@ -435,6 +435,37 @@ TEST_F(LogbookPresenterTest, ExportsWriteTheFlightsShownWhereThePilotSays) {
     EXPECT_EQ(ReadBytes("cessna.csv"), written) << "No keeps the file";
 }
 
+TEST_F(LogbookPresenterTest, MapExportsAndTotalsTakeTheFlightsWhoseAirportsAreKnown) {
+    StartWithLogbook();
+    ReportEntries hop = FlightEntries(kFlights[0]);
+    hop.Departure = "EDDF Frankfurt/Main";
+    hop.Destination = "Z\xFCrich";
+    WriteBytes("REP00003.QVA", FileBytes(hop, "REP00003", {2024, 4, 1}));
+    OpenAndRead();
+    const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+    EXPECT_NE(totals.find("\nDistance: 155 nm great circle in 1 flight\nAirports visited: 2 in 2 countries\n"
+                          "Longest flight: REP00003, EDDF-LSZH, 155 nm\n"
+                          "  (6 departures and destinations not recognised as an airport)\n"),
+              std::string::npos)
+        << totals;
+
+    for (const bool kml : {false, true}) {
+        const std::string name = kml ? "flights.kml" : "flights.gpx";
+        m_desktop.QueueAnswer(name);
+        m_logbookView.Click(kml ? LogbookButton::KmlButton : LogbookButton::GpxButton);
+        EXPECT_EQ(m_desktop.Events().back(), "message: 1 flight exported to " + name +
+                                                 ".\n3 flights whose departure or destination is not a "
+                                                 "known airport were left out.");
+        const std::string written = ReadBytes(name);
+        EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u) << written;
+        EXPECT_NE(written.find("EDDF"), std::string::npos);
+        EXPECT_NE(written.find("LSZH"), std::string::npos);
+    }
+    m_logbookView.Type(LogbookControl::FilterEdit, "nothing like this");
+    EXPECT_FALSE(Enabled(LogbookControl::GpxButton));
+    EXPECT_FALSE(Enabled(LogbookControl::KmlButton));
+}
+
 // Wherever the last flight plan came from, an export starts among the reports.
 TEST_F(LogbookPresenterTest, ExportsStartInTheReportsFolderNotWhereThePlansAre) {
     StartWithLogbook();
