@@ -1,0 +1,243 @@
+#include "forms/FlightMap.h"
+
+#include "places/Airports.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace pimalorvesta::forms::flightmap {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The least a map shows, in degrees, so that a single short hop is not blown up to a street plan.
+constexpr double kLeastSpan = 4;
+constexpr double kDotRadius = 2.5;
+constexpr double kLabelGap = 3;
+
+double Normalised(double longitude) {
+    double l = std::fmod(longitude + 180, 360);
+    if (l < 0) {
+        l += 360;
+    }
+    return l - 180;
+}
+
+// One arc's points: about one per 60 nm, so that long arcs curve smoothly and short ones stay cheap.
+std::vector<places::GeoPoint> ArcOf(const MapFlight& flight) {
+    const double nm = places::GreatCircleNm(flight.From.Position, flight.To.Position);
+    const int pieces = std::clamp(static_cast<int>(nm / 60), 1, 64);
+    return places::GreatCircleArc(flight.From.Position, flight.To.Position, pieces);
+}
+
+// The smallest run of longitudes, west edge and width, that holds every one of them: the circle
+// less its largest gap.
+std::pair<double, double> CoveringLongitudes(std::vector<double> longitudes) {
+    for (double& l : longitudes) {
+        l = Normalised(l);
+    }
+    std::sort(longitudes.begin(), longitudes.end());
+    double gap = longitudes.front() + 360 - longitudes.back();
+    double west = longitudes.front();
+    for (std::size_t i = 1; i < longitudes.size(); ++i) {
+        if (longitudes[i] - longitudes[i - 1] > gap) {
+            gap = longitudes[i] - longitudes[i - 1];
+            west = longitudes[i];
+        }
+    }
+    return {west, 360 - gap};
+}
+
+struct Scale {
+    double PerDegreeX;
+    double PerDegreeY;
+};
+
+Scale ScaleOf(const MapPicture& picture) {
+    return {picture.Width / picture.LongitudeSpan, picture.Height / (picture.North - picture.South)};
+}
+
+bool Overlap(const MapText& a, const MapText& b) {
+    return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+           b.Top < a.Top + a.Height;
+}
+
+bool Covers(const MapText& text, MapPoint point) {
+    return point.X >= text.Left && point.X <= text.Left + text.Width && point.Y >= text.Top &&
+           point.Y <= text.Top + text.Height;
+}
+
+} // namespace
+
+MapPoint Project(const MapPicture& picture, places::GeoPoint point) {
+    double longitude = point.longitude;
+    while (longitude < picture.West) {
+        longitude += 360;
+    }
+    while (longitude >= picture.West + 360) {
+        longitude -= 360;
+    }
+    const Scale scale = ScaleOf(picture);
+    return {(longitude - picture.West) * scale.PerDegreeX,
+            (picture.North - point.latitude) * scale.PerDegreeY};
+}
+
+MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int height,
+                           const MapTextMeasure& font) {
+    MapPicture picture;
+    picture.Width = std::max(width, 1);
+    picture.Height = std::max(height, 1);
+
+    std::vector<std::vector<places::GeoPoint>> arcs;
+    arcs.reserve(flights.size());
+    std::vector<double> longitudes;
+    double south = 90, north = -90;
+    for (const MapFlight& flight : flights) {
+        arcs.push_back(ArcOf(flight));
+        for (const places::GeoPoint& p : arcs.back()) {
+            longitudes.push_back(p.longitude);
+            south = std::min(south, p.latitude);
+            north = std::max(north, p.latitude);
+        }
+    }
+
+    // The area to show, padded, at least kLeastSpan wide and high, then widened in one direction so
+    // that a degree of latitude and the mid-latitude's degree of longitude keep their true proportion.
+    double west = -180, span = 360;
+    if (longitudes.empty()) {
+        south = -90;
+        north = 90;
+    } else {
+        std::tie(west, span) = CoveringLongitudes(longitudes);
+        const double padX = std::max(span * 0.08, (kLeastSpan - span) / 2 + 0.5);
+        const double padY = std::max((north - south) * 0.08, (kLeastSpan - (north - south)) / 2 + 0.5);
+        west -= padX;
+        span += 2 * padX;
+        south = std::max(south - padY, -90.0);
+        north = std::min(north + padY, 90.0);
+    }
+    const double middle = (south + north) / 2;
+    const double squeeze = std::max(std::cos(middle * kPi / 180), 0.2);
+    const double perDegree = std::min(picture.Width / (span * squeeze), picture.Height / (north - south));
+    const double shownSpan = picture.Width / (perDegree * squeeze);
+    const double shownHeight = picture.Height / perDegree;
+    west -= (shownSpan - span) / 2;
+    picture.West = west;
+    picture.LongitudeSpan = shownSpan;
+    picture.South = middle - shownHeight / 2;
+    picture.North = middle + shownHeight / 2;
+    const Scale scale = ScaleOf(picture);
+    const auto pixel = [&](double longitude, double latitude) {
+        return MapPoint{(longitude - picture.West) * scale.PerDegreeX,
+                        (picture.North - latitude) * scale.PerDegreeY};
+    };
+
+    // Land: each ring wherever a copy of it, a whole turn east or west, falls in the picture.
+    for (const places::LandRing& ring : places::LandRings()) {
+        double ringWest = 180, ringEast = -180, ringSouth = 90, ringNorth = -90;
+        for (const places::LandPoint* p = ring.begin; p != ring.end; ++p) {
+            ringWest = std::min<double>(ringWest, p->longitude);
+            ringEast = std::max<double>(ringEast, p->longitude);
+            ringSouth = std::min<double>(ringSouth, p->latitude);
+            ringNorth = std::max<double>(ringNorth, p->latitude);
+        }
+        if (ringNorth < picture.South || ringSouth > picture.North) {
+            continue;
+        }
+        for (int turn = -2; turn <= 2; ++turn) {
+            const double shift = turn * 360.0;
+            if (ringEast + shift < picture.West || ringWest + shift > picture.West + picture.LongitudeSpan) {
+                continue;
+            }
+            MapPolygon polygon;
+            polygon.Points.reserve(static_cast<std::size_t>(ring.end - ring.begin));
+            for (const places::LandPoint* p = ring.begin; p != ring.end; ++p) {
+                polygon.Points.push_back(pixel(p->longitude + shift, p->latitude));
+            }
+            picture.Land.push_back(std::move(polygon));
+        }
+    }
+
+    // Routes, each shifted by whole turns so that it starts inside the picture; the selected last.
+    std::vector<std::size_t> order(flights.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return !flights[i].Selected; });
+    for (std::size_t i : order) {
+        const std::vector<places::GeoPoint>& arc = arcs[i];
+        const double start = Project(picture, arc.front()).X / scale.PerDegreeX + picture.West;
+        const double shift = start - arc.front().longitude;
+        MapPolyline line;
+        line.Points.reserve(arc.size());
+        for (const places::GeoPoint& p : arc) {
+            line.Points.push_back(pixel(p.longitude + shift, p.latitude));
+        }
+        if (flights[i].Selected) {
+            line.Colour = MapInk::Selected;
+            line.Width = 2.5;
+        }
+        picture.Routes.push_back(std::move(line));
+    }
+
+    // Airports: a dot each; idents where they fit, the selected flight's first, then the busiest.
+    struct Place {
+        MapAirport Airport;
+        std::size_t Visits = 0;
+        bool Selected = false;
+        MapPoint At;
+    };
+    std::map<std::string, Place> places;
+    for (const MapFlight& flight : flights) {
+        for (const MapAirport* airport : {&flight.From, &flight.To}) {
+            Place& place = places[airport->Ident];
+            place.Airport = *airport;
+            ++place.Visits;
+            place.Selected = place.Selected || flight.Selected;
+        }
+    }
+    std::vector<Place*> ranked;
+    for (auto& [ident, place] : places) {
+        place.At = Project(picture, place.Airport.Position);
+        ranked.push_back(&place);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Place* a, const Place* b) {
+        if (a->Selected != b->Selected) {
+            return a->Selected;
+        }
+        return a->Visits > b->Visits;
+    });
+    for (const Place* place : ranked) {
+        picture.Dots.push_back({place->At, kDotRadius, place->Selected ? MapInk::Selected : MapInk::Airport});
+    }
+    const double lineHeight = font.LineHeight();
+    for (const Place* place : ranked) {
+        const double textWidth = font.Width(place->Airport.Ident);
+        for (const double left :
+             {place->At.X + kDotRadius + kLabelGap, place->At.X - kDotRadius - kLabelGap - textWidth}) {
+            MapText text{left,
+                         place->At.Y - lineHeight / 2,
+                         textWidth,
+                         lineHeight,
+                         place->Airport.Ident,
+                         place->Selected ? MapInk::Selected : MapInk::Airport};
+            if (text.Left < 0 || text.Top < 0 || text.Left + text.Width > picture.Width ||
+                text.Top + text.Height > picture.Height) {
+                continue;
+            }
+            const bool crowded = std::any_of(picture.Texts.begin(), picture.Texts.end(),
+                                             [&](const MapText& other) { return Overlap(text, other); }) ||
+                                 std::any_of(picture.Dots.begin(), picture.Dots.end(),
+                                             [&](const MapDot& dot) { return Covers(text, dot.Centre); });
+            if (!crowded) {
+                picture.Texts.push_back(std::move(text));
+                break;
+            }
+        }
+    }
+    return picture;
+}
+
+} // namespace pimalorvesta::forms::flightmap
