@@ -167,11 +167,15 @@ std::string LineOrEmpty(const std::vector<std::string>& lines, std::size_t index
 }
 
 void ReplaceTextFile(const std::string& name, const std::vector<std::string>& lines) {
+    ReplaceFileBytes(name, JoinTextLines(lines));
+}
+
+void ReplaceFileBytes(const std::string& name, const std::string& bytes) {
     // A symbolic link stays a link: its target is what gets replaced.
     const std::string target = FollowLinks(name);
     ThrowUnlessWritableName(name, target);
     TemporaryFile temporary(TemporarySibling(target));
-    WriteTemporary(name, temporary, JoinTextLines(lines), target);
+    WriteTemporary(name, temporary, bytes, target);
     if (const OsError error = MoveReplacing(temporary.Path(), target))
         ThrowFileError(name, "replace", error);
     temporary.Keep();
@@ -181,13 +185,17 @@ void ReplaceTextFile(const std::string& name, const std::vector<std::string>& li
 }
 
 bool CreateTextFileIfAbsent(const std::string& name, const std::vector<std::string>& lines) {
+    return CreateFileBytesIfAbsent(name, JoinTextLines(lines));
+}
+
+bool CreateFileBytesIfAbsent(const std::string& name, const std::string& bytes) {
     if (NameIsTaken(name))
         return false;
     ThrowUnlessWritableName(name, name);
     // Written in full beside the name and then moved in only where the name is still free, so the file
     // appears whole or not at all, and never over one that appeared in the meantime.
     TemporaryFile temporary(TemporarySibling(name));
-    WriteTemporary(name, temporary, JoinTextLines(lines), std::string());
+    WriteTemporary(name, temporary, bytes, std::string());
     if (const OsError error = MoveIfAbsent(temporary.Path(), name)) {
         if (error.IsAlreadyExists())
             return false;

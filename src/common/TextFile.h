@@ -39,6 +39,10 @@ void ReplaceTextFile(const std::string& name, const std::vector<std::string>& li
 // Creates name holding the lines, unless anything exists under that name; returns whether it did.
 bool CreateTextFileIfAbsent(const std::string& name, const std::vector<std::string>& lines);
 
+// The same two for a file of bytes that are no lines of text (a picture), written as they are.
+void ReplaceFileBytes(const std::string& name, const std::string& bytes);
+bool CreateFileBytesIfAbsent(const std::string& name, const std::string& bytes);
+
 // Appends one line so that it always reads back as a line of its own: a missing final line break
 // is written first, and an end-of-text mark is replaced by the new line.
 void AppendTextLine(const std::string& name, const std::string& line);

@@ -74,6 +74,7 @@ ControlStretch LogbookStretch(LogbookControl control) {
     case C::HoursChart:
         return {false, true, true, false};
     case C::CloseButton:
+    case C::MapButton:
         return {true, true, false, false};
     case C::ShowButton:
     case C::CopyButton:
@@ -237,6 +238,7 @@ void LogbookPresenter::Refresh() {
     if (!m_reading || now - m_totalsShownAt >= kTotalsWhileReading) {
         ShowTotals();
         m_view.ShowChart(HoursPerMonth(m_shown, m_today()));
+        UpdateMap();
         m_totalsShownAt = now;
     }
     EnableActions();
@@ -318,6 +320,44 @@ void LogbookPresenter::SelectionChanged() {
     const LogbookEntry* selected = Selected();
     m_selectedFile = selected == nullptr ? std::string() : selected->FileName();
     EnableActions();
+    UpdateMap();
+}
+
+void LogbookPresenter::UpdateMap() {
+    if (m_view.MapShown())
+        m_view.ShowMap(MapFlights());
+}
+
+std::vector<flightmap::MapFlight> LogbookPresenter::MapFlights() const {
+    const LogbookEntry* selected = Selected();
+    std::vector<flightmap::MapFlight> flights;
+    for (const LogbookEntry* row : m_shown) {
+        const FlightRoute route = RouteOf(*row);
+        if (!route.DistanceNm)
+            continue;
+        const places::Airport& from = *route.From.airport;
+        const places::Airport& to = *route.To.airport;
+        flights.push_back({{{from.latitude, from.longitude}, from.ident},
+                           {{to.latitude, to.longitude}, to.ident},
+                           row == selected});
+    }
+    return flights;
+}
+
+void LogbookPresenter::SaveMapPicture() {
+    RunGuarded(m_desktop, [this] {
+        const std::optional<std::string> name = m_desktop.AskSaveFileName(
+            "Save map as picture", "logbook-map.png", "PNG pictures (*.png)", AbsoluteName(m_folder));
+        if (!name || name->empty())
+            return;
+        const std::string png = m_view.MapPicturePng();
+        if (CreateFileBytesIfAbsent(*name, png))
+            return;
+        if (m_desktop.AskYesNo("Save map as picture",
+                               "\"" + AbsoluteName(*name) +
+                                   "\" already exists.\nReplace it with this picture?"))
+            ReplaceFileBytes(*name, png);
+    });
 }
 
 void LogbookPresenter::RowActivated() {
@@ -353,6 +393,9 @@ void LogbookPresenter::Click(LogbookButton button) {
             break;
         case LogbookButton::KmlButton:
             ExportForMaps(true);
+            break;
+        case LogbookButton::MapButton:
+            m_view.ShowMap(MapFlights());
             break;
         case LogbookButton::CloseButton:
             CloseRequested();

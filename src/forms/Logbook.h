@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/ControlFacts.h"
+#include "forms/FlightMap.h"
 #include "forms/FormView.h"
 #include "forms/LogbookControls.h"
 #include "logbook/LogbookEntry.h"
@@ -67,6 +68,13 @@ public:
     virtual void SelectRow(std::size_t row) = 0;
     // The chart of hours per month draws these bars, oldest first.
     virtual void ShowChart(const std::vector<MonthBar>& bars) = 0;
+    // The map of these flights in a window of its own, opened or brought up to date; the window lays
+    // the map out (LayOutFlightMap) at its own size and has "Save map as picture...", which calls
+    // SaveMapPicture.
+    virtual void ShowMap(const std::vector<flightmap::MapFlight>& flights) = 0;
+    virtual bool MapShown() const = 0;
+    // The map as its window shows it now, as the bytes of a PNG picture.
+    virtual std::string MapPicturePng() const = 0;
     // A report file's text as written, in a window of its own.
     virtual void ShowReportText(const std::string& title, const std::string& text) = 0;
     // Calls the presenter's Tick about every interval milliseconds until StopTicking.
@@ -112,6 +120,10 @@ public:
     // A click on a column's header: sorts by it, the other way round when it sorts by it already.
     void SortBy(LogbookColumn column);
     void SelectionChanged();
+    // The map window's "Save map as picture...": asks where, and writes the map as a PNG picture.
+    void SaveMapPicture();
+    // The flights shown whose airports are known, the selected one marked, as the map draws them.
+    std::vector<flightmap::MapFlight> MapFlights() const;
     // A double click or Enter on a row: shows the report as written.
     void RowActivated();
 
@@ -137,6 +149,7 @@ private:
     void Export(bool littleNavmap);
     // The routes of the flights shown whose airports are known, as KML or GPX.
     void ExportForMaps(bool kml);
+    void UpdateMap();
     void EnableActions();
 
     LogbookView& m_view;

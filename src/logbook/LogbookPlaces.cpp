@@ -59,7 +59,7 @@ std::vector<std::string> Records(const pugi::xml_document& document) {
     std::istringstream lines(out.str());
     std::string line;
     while (std::getline(lines, line)) {
-        records.push_back(line + "\r\n");
+        records.push_back(line);
     }
     return records;
 }

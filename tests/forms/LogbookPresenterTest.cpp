@@ -37,6 +37,16 @@ public:
     std::optional<std::size_t> SelectedRow() const override { return Selection; }
     void SelectRow(std::size_t row) override { Selection = row; }
     void ShowChart(const std::vector<MonthBar>& bars) override { Bars = bars; }
+    void ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) override {
+        MapOpen = true;
+        Maps.push_back(flights);
+    }
+    bool MapShown() const override { return MapOpen; }
+    std::string MapPicturePng() const override {
+        return "\x89PNG\r\n\x1a\n picture " + std::to_string(Maps.size());
+    }
+    bool MapOpen = false;
+    std::vector<std::vector<forms::flightmap::MapFlight>> Maps;
     void ShowReportText(const std::string& title, const std::string& text) override {
         Shown.push_back(title + "\n" + text);
     }
@@ -460,10 +470,68 @@ TEST_F(LogbookPresenterTest, MapExportsAndTotalsTakeTheFlightsWhoseAirportsAreKn
         EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u) << written;
         EXPECT_NE(written.find("EDDF"), std::string::npos);
         EXPECT_NE(written.find("LSZH"), std::string::npos);
+        EXPECT_EQ(written.find("\r\n\r\n"), std::string::npos) << "one line break per line";
+        EXPECT_EQ(written.find("\n\r"), std::string::npos);
     }
     m_logbookView.Type(LogbookControl::FilterEdit, "nothing like this");
     EXPECT_FALSE(Enabled(LogbookControl::GpxButton));
     EXPECT_FALSE(Enabled(LogbookControl::KmlButton));
+}
+
+TEST_F(LogbookPresenterTest, TheMapFollowsTheFilterAndTheSelectionAndSavesAsAPicture) {
+    StartWithLogbook();
+    ReportEntries hop = FlightEntries(kFlights[0]);
+    hop.Departure = "EDDF";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00003.QVA", FileBytes(hop, "REP00003", {2024, 4, 1}));
+    hop.Departure = "NZAA";
+    hop.Destination = "PHNL";
+    hop.Aircraft = "Boeing 787";
+    WriteBytes("REP00004.QVA", FileBytes(hop, "REP00004", {2024, 4, 2}));
+    OpenAndRead();
+    EXPECT_TRUE(m_logbookView.Maps.empty()) << "no map until the pilot asks";
+
+    m_logbookView.Click(LogbookButton::MapButton);
+    ASSERT_EQ(m_logbookView.Maps.size(), 1u);
+    ASSERT_EQ(m_logbookView.Maps.back().size(), 2u) << "only the flights whose airports are known";
+    // Newest first, as the table shows them.
+    EXPECT_EQ(m_logbookView.Maps.back()[0].From.Ident, "NZAA");
+    EXPECT_EQ(m_logbookView.Maps.back()[0].To.Ident, "PHNL");
+    EXPECT_NEAR(m_logbookView.Maps.back()[0].To.Position.longitude, -157.92, 0.01);
+    EXPECT_FALSE(m_logbookView.Maps.back()[0].Selected);
+
+    Select("REP00003.QVA");
+    ASSERT_EQ(m_logbookView.Maps.back().size(), 2u);
+    EXPECT_FALSE(m_logbookView.Maps.back()[0].Selected);
+    EXPECT_TRUE(m_logbookView.Maps.back()[1].Selected);
+
+    m_logbookView.Type(LogbookControl::FilterEdit, "boeing");
+    ASSERT_EQ(m_logbookView.Maps.back().size(), 1u) << "the filter applies";
+    EXPECT_EQ(m_logbookView.Maps.back()[0].From.Ident, "NZAA");
+
+    m_desktop.QueueAnswer(std::nullopt);
+    m_logbook->SaveMapPicture();
+    EXPECT_EQ(m_desktop.Events().back(),
+              "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
+                  AbsoluteName("."));
+    EXPECT_FALSE(std::filesystem::exists("logbook-map.png")) << "cancelled";
+
+    m_desktop.QueueAnswer("map.png");
+    m_logbook->SaveMapPicture();
+    const std::string first = m_logbookView.MapPicturePng();
+    EXPECT_EQ(ReadBytes("map.png"), first) << "the picture's bytes as they are, no line breaks added";
+
+    m_logbookView.Click(LogbookButton::MapButton);
+    m_desktop.QueueAnswer("map.png");
+    m_logbook->SaveMapPicture();
+    EXPECT_EQ(m_desktop.Events().back(), "question: Save map as picture | \"" + AbsoluteName("map.png") +
+                                             "\" already exists.\nReplace it with this picture?");
+    EXPECT_EQ(ReadBytes("map.png"), first) << "No keeps the file";
+    m_desktop.QueueAnswer("map.png");
+    m_desktop.QueueYesNo(true);
+    m_logbook->SaveMapPicture();
+    EXPECT_EQ(ReadBytes("map.png"), m_logbookView.MapPicturePng());
+    EXPECT_NE(ReadBytes("map.png"), first);
 }
 
 // Wherever the last flight plan came from, an export starts among the reports.

@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "report/ReportLayout.h"
+#include "ui/qt/FlightMapWindow.h"
 #include "ui/qt/Logbook.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -210,6 +212,73 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
     Click(InLogbook<QPushButton>("CloseButton"));
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_TRUE(Form1->isVisible());
+}
+
+// The map window draws the layout the forms lay out, point for point, follows the selection and
+// saves what it shows as a PNG picture.
+TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutFollowsTheSelectionAndSavesAPicture) {
+    ReportEntries hop = LogbookFlight("Cessna", "01");
+    hop.Departure = "EDDF Frankfurt/Main";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00001.TXT", LogbookFileBytes(hop, "REP00001.TXT", {2024, 1, 15}));
+    hop.Departure = "NZAA";
+    hop.Destination = "PHNL";
+    WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(Form3->MapWindow(), nullptr);
+    Click(InLogbook<QPushButton>("MapButton"));
+    ASSERT_NE(Form3->MapWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3->MapWindow()));
+    FlightMapView* map = Form3->MapWindow()->Map();
+
+    ClickRow(0); // the newest: NZAA to PHNL
+    const forms::flightmap::MapPicture layout = map->Layout();
+    ASSERT_EQ(layout.Routes.size(), 2u);
+    ASSERT_EQ(layout.Dots.size(), 4u);
+    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
+    EXPECT_LT(layout.LongitudeSpan, 360.0) << "zoomed to the flights";
+
+    const QImage drawn = map->grab().toImage();
+    ASSERT_EQ(drawn.width(), layout.Width);
+    ASSERT_EQ(drawn.height(), layout.Height);
+    const QPalette palette = map->palette();
+    // Each dot's centre in its ink, the middle of the selected arc in the selected ink.
+    for (const forms::flightmap::MapDot& dot : layout.Dots) {
+        const QPoint at(static_cast<int>(dot.Centre.X), static_cast<int>(dot.Centre.Y));
+        EXPECT_EQ(drawn.pixelColor(at), MapColour(palette, dot.Colour)) << at.x() << "," << at.y();
+    }
+    const forms::flightmap::MapPoint middle =
+        layout.Routes.back().Points[layout.Routes.back().Points.size() / 2];
+    const QColor route = drawn.pixelColor(static_cast<int>(middle.X), static_cast<int>(middle.Y));
+    const QColor selected = MapColour(palette, forms::flightmap::MapInk::Selected);
+    EXPECT_LE(std::abs(route.red() - selected.red()) + std::abs(route.green() - selected.green()) +
+                  std::abs(route.blue() - selected.blue()),
+              60);
+    // Each ident shows ink of its own inside its box.
+    for (const forms::flightmap::MapText& text : layout.Texts) {
+        int inked = 0;
+        for (int y = static_cast<int>(text.Top); y < static_cast<int>(text.Top + text.Height); ++y)
+            for (int x = static_cast<int>(text.Left); x < static_cast<int>(text.Left + text.Width); ++x)
+                inked += drawn.pixelColor(x, y) == MapColour(palette, text.Colour) ? 1 : 0;
+        EXPECT_GT(inked, 5) << text.Text;
+    }
+
+    ClickRow(1);
+    EXPECT_EQ(map->Layout().Texts.front().Text, "EDDF") << "the selected flight's idents first";
+
+    m_desktop.QueueAnswer("map.png");
+    Click(Form3->MapWindow()->findChild<QPushButton*>(QStringLiteral("SaveMapButton")));
+    EXPECT_EQ(Events().back(),
+              "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
+                  AbsoluteName("."));
+    const std::string png = ReadBytes("map.png");
+    QImage saved;
+    ASSERT_TRUE(
+        saved.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    EXPECT_EQ(saved.size(), map->size());
+    const forms::flightmap::MapDot dot = map->Layout().Dots.front();
+    EXPECT_EQ(saved.pixelColor(static_cast<int>(dot.Centre.X), static_cast<int>(dot.Centre.Y)),
+              MapColour(palette, dot.Colour));
 }
 
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads

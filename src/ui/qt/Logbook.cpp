@@ -1,12 +1,14 @@
 #include "ui/qt/Logbook.h"
 
 #include "forms/ChartText.h"
+#include "ui/qt/FlightMapWindow.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/TForm2.h"
 #include "ui/qt/WindowSetup.h"
 #include "ui_Logbook.h"
 
 #include <QAbstractTableModel>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 namespace pimalorvesta {
 
@@ -236,6 +239,27 @@ void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
     m_chart->SetBars(bars);
     // A screen reader cannot see the bars; it reads the hours of each month instead.
     m_chart->setAccessibleDescription(QString::fromUtf8(forms::HoursPerMonthText(bars)));
+}
+
+void LogbookWindow::ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) {
+    if (m_map == nullptr)
+        m_map = new FlightMapWindow(this, [this] { m_presenter.SaveMapPicture(); });
+    m_map->Map()->SetFlights(flights);
+    if (!m_map->isVisible())
+        m_map->show();
+}
+
+bool LogbookWindow::MapShown() const {
+    return m_map != nullptr && m_map->isVisible();
+}
+
+std::string LogbookWindow::MapPicturePng() const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (m_map == nullptr || !m_map->Map()->Picture().save(&buffer, "PNG"))
+        throw std::runtime_error("the map could not be made into a PNG picture");
+    return bytes.toStdString();
 }
 
 void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {

@@ -21,6 +21,7 @@ class Logbook;
 namespace pimalorvesta {
 
 class Desktop;
+class FlightMapWindow;
 
 // The logbook window's Qt view; its behaviour is forms::LogbookPresenter's. The table and the chart are
 // its own widgets, placed in the frames the form keeps for them. Closing it only hides it.
@@ -43,6 +44,11 @@ public:
     std::optional<std::size_t> SelectedRow() const override;
     void SelectRow(std::size_t row) override;
     void ShowChart(const std::vector<MonthBar>& bars) override;
+    void ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) override;
+    bool MapShown() const override;
+    std::string MapPicturePng() const override;
+    // The map window, once the pilot has opened it.
+    FlightMapWindow* MapWindow() const { return m_map; }
     void ShowReportText(const std::string& title, const std::string& text) override;
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
@@ -64,6 +70,7 @@ private:
     TableModel* m_model = nullptr;
     QTableView* m_table = nullptr;
     HoursChart* m_chart = nullptr;
+    FlightMapWindow* m_map = nullptr;
     QTimer* m_timer = nullptr;
     // Set while the view itself changes the rows or the selection, which the presenter already knows.
     bool m_changingRows = false;
