@@ -8,6 +8,7 @@
 #include "ui/win32/TForm2.h"
 
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -237,6 +238,82 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
 
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads
 // the folder, and is the one shown again after it was closed.
+// The map window paints the layout the forms lay out, point for point, follows the selection and
+// saves what it shows as a PNG picture.
+TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPicture) {
+    ReportEntries hop = LogbookFlight("Cessna", "01");
+    hop.Departure = "EDDF Frankfurt/Main";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00001.TXT", LogbookFileBytes(hop, "REP00001.TXT", {2024, 1, 15}));
+    hop.Departure = "NZAA";
+    hop.Destination = "PHNL";
+    WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(Form3->MapWindow(), nullptr);
+    Click(InLogbook("MapButton"));
+    ASSERT_NE(Form3->MapWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Form3->MapWindow()->Handle()));
+    const HWND map = Form3->MapWindow()->Map();
+
+    SelectRow(0); // the newest: NZAA to PHNL
+    const forms::flightmap::MapPicture layout = Form3->MapWindow()->Layout();
+    ASSERT_EQ(layout.Routes.size(), 2u);
+    ASSERT_EQ(layout.Dots.size(), 4u);
+    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
+    EXPECT_LT(layout.LongitudeSpan, 360.0) << "zoomed to the flights";
+
+    // The map's painting, taken the way the chart's is: into a bitmap of its size.
+    const HDC screen = GetDC(nullptr);
+    const HDC canvas = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, layout.Width, layout.Height);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(canvas, bitmap);
+    SendMessageW(map, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT);
+    for (const forms::flightmap::MapDot& dot : layout.Dots) {
+        const int x = static_cast<int>(std::lround(dot.Centre.X));
+        const int y = static_cast<int>(std::lround(dot.Centre.Y));
+        EXPECT_EQ(GetPixel(canvas, x, y), MapColour(dot.Colour)) << x << "," << y;
+    }
+    const forms::flightmap::MapPoint middle =
+        layout.Routes.back().Points[layout.Routes.back().Points.size() / 2];
+    EXPECT_EQ(
+        GetPixel(canvas, static_cast<int>(std::lround(middle.X)), static_cast<int>(std::lround(middle.Y))),
+        MapColour(forms::flightmap::MapInk::Selected));
+    for (const forms::flightmap::MapText& text : layout.Texts) {
+        int inked = 0;
+        for (int y = static_cast<int>(text.Top); y < static_cast<int>(text.Top + text.Height); ++y)
+            for (int x = static_cast<int>(text.Left); x < static_cast<int>(text.Left + text.Width); ++x)
+                inked += GetPixel(canvas, x, y) == MapColour(text.Colour) ? 1 : 0;
+        EXPECT_GT(inked, 5) << text.Text;
+    }
+    SelectObject(canvas, previous);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+
+    SelectRow(1);
+    EXPECT_EQ(Form3->MapWindow()->Layout().Texts.front().Text, "EDDF")
+        << "the selected flight's idents first";
+
+    m_desktop.QueueAnswer("map.png");
+    Click(Form3->MapWindow()->SaveButton());
+    EXPECT_EQ(m_desktop.Events().back(),
+              "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
+                  AbsoluteName("."));
+    const std::string png = ReadBytes("map.png");
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    const auto bigEndian = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), layout.Width);
+    EXPECT_EQ(bigEndian(20), layout.Height);
+
+    SendMessageW(Form3->MapWindow()->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(Form3->MapWindow()->Handle())) << "closing only hides it";
+}
+
 TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
     delete Form3;
     Form3 = nullptr;

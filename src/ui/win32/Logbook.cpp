@@ -393,6 +393,24 @@ void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
     NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, m_chart, OBJID_CLIENT, CHILDID_SELF);
 }
 
+void LogbookWindow::ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) {
+    if (m_map == nullptr)
+        m_map = std::make_unique<FlightMapWindow>(Handle(), Dpi(), [this] { m_presenter.SaveMapPicture(); });
+    m_map->SetFlights(flights);
+    if (!IsWindowVisible(m_map->Handle()))
+        ::ShowWindow(m_map->Handle(), SW_SHOW);
+}
+
+bool LogbookWindow::MapShown() const {
+    return m_map != nullptr && IsWindowVisible(m_map->Handle());
+}
+
+std::string LogbookWindow::MapPicturePng() const {
+    if (m_map == nullptr)
+        throw std::runtime_error("The map window is not open");
+    return m_map->Png();
+}
+
 void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
     RegisterClassOnce(kReportTextClass, &ReportTextMessages, COLOR_BTNFACE);
     const HINSTANCE instance = GetModuleHandleA(nullptr);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "forms/Logbook.h"
+#include "ui/win32/FlightMapWindow.h"
 #include "ui/win32/LogbookLayout.h"
 #include "ui/win32/Win32Form.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -35,6 +37,11 @@ public:
     std::optional<std::size_t> SelectedRow() const override;
     void SelectRow(std::size_t row) override;
     void ShowChart(const std::vector<MonthBar>& bars) override;
+    void ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) override;
+    bool MapShown() const override;
+    std::string MapPicturePng() const override;
+    // The map window, once the pilot has opened it.
+    FlightMapWindow* MapWindow() const { return m_map.get(); }
     void ShowReportText(const std::string& title, const std::string& text) override;
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
@@ -59,6 +66,7 @@ private:
     HWND m_chart = nullptr;
     std::vector<const LogbookEntry*> m_rows;
     std::vector<MonthBar> m_bars;
+    std::unique_ptr<FlightMapWindow> m_map;
     // Set while the view itself changes the rows or the selection, which the presenter already knows.
     bool m_changingRows = false;
 };

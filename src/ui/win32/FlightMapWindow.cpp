@@ -1,0 +1,365 @@
+#include "ui/win32/FlightMapWindow.h"
+
+#include "ui/win32/DpiScale.h"
+
+#include <cmath>
+#include <objidl.h>
+#include <stdexcept>
+#include <wincodec.h>
+
+namespace pimalorvesta {
+
+using namespace forms::flightmap;
+
+namespace {
+
+constexpr const char* kFrameClass = "PimalorvestaFlightMap";
+constexpr const char* kMapClass = "PimalorvestaFlightMapView";
+constexpr int kSaveId = 101;
+constexpr int kWidth = 900;
+constexpr int kHeight = 560;
+constexpr int kButtonHeight = 25;
+constexpr int kMargin = 8;
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty())
+        return std::wstring();
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+void RegisterOnce(const char* name, WNDPROC procedure, int background) {
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExA(GetModuleHandleA(nullptr), name, &existing))
+        return;
+    WNDCLASSEXA kind{};
+    kind.cbSize = sizeof kind;
+    kind.lpfnWndProc = procedure;
+    kind.hInstance = GetModuleHandleA(nullptr);
+    kind.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    kind.hbrBackground = GetSysColorBrush(background);
+    kind.lpszClassName = name;
+    RegisterClassExA(&kind);
+}
+
+POINT Pixel(const MapPoint& p) {
+    return {static_cast<LONG>(std::lround(p.X)), static_cast<LONG>(std::lround(p.Y))};
+}
+
+// The font's measures as the map's layout asks them.
+class GdiMapTextMeasure : public MapTextMeasure {
+public:
+    explicit GdiMapTextMeasure(HDC canvas) : m_canvas(canvas) {}
+    int LineHeight() const override {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(m_canvas, &metrics);
+        return metrics.tmHeight;
+    }
+    int Width(const std::string& utf8) const override {
+        const std::wstring wide = Wide(utf8);
+        SIZE size{};
+        GetTextExtentPoint32W(m_canvas, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return size.cx;
+    }
+
+private:
+    HDC m_canvas;
+};
+
+template <typename T> void Release(T*& pointer) {
+    if (pointer != nullptr)
+        pointer->Release();
+    pointer = nullptr;
+}
+
+void Check(HRESULT result, const char* what) {
+    if (FAILED(result))
+        throw std::runtime_error(std::string("The map could not be made into a PNG picture: ") + what);
+}
+
+} // namespace
+
+COLORREF MapColour(MapInk ink) {
+    switch (ink) {
+    case MapInk::Sea:
+        return GetSysColor(COLOR_WINDOW);
+    case MapInk::Land:
+        return GetSysColor(COLOR_BTNFACE);
+    case MapInk::Coast:
+        return GetSysColor(COLOR_BTNSHADOW);
+    case MapInk::Route:
+        return GetSysColor(COLOR_3DDKSHADOW);
+    case MapInk::Selected:
+        return GetSysColor(COLOR_HIGHLIGHT);
+    case MapInk::Airport:
+        return GetSysColor(COLOR_WINDOWTEXT);
+    }
+    return GetSysColor(COLOR_WINDOWTEXT);
+}
+
+void DrawFlightMap(HDC canvas, const MapPicture& picture) {
+    const RECT area{0, 0, picture.Width, picture.Height};
+    const HBRUSH sea = CreateSolidBrush(MapColour(MapInk::Sea));
+    FillRect(canvas, &area, sea);
+    DeleteObject(sea);
+    const int saved = SaveDC(canvas);
+    std::vector<POINT> points;
+    for (const MapPolygon& polygon : picture.Land) {
+        points.clear();
+        for (const MapPoint& p : polygon.Points)
+            points.push_back(Pixel(p));
+        const HPEN pen = CreatePen(PS_SOLID, 1, MapColour(polygon.Outline));
+        const HBRUSH brush = CreateSolidBrush(MapColour(polygon.Fill));
+        SelectObject(canvas, pen);
+        SelectObject(canvas, brush);
+        Polygon(canvas, points.data(), static_cast<int>(points.size()));
+        SelectObject(canvas, GetStockObject(NULL_PEN));
+        SelectObject(canvas, GetStockObject(NULL_BRUSH));
+        DeleteObject(pen);
+        DeleteObject(brush);
+    }
+    for (const MapPolyline& line : picture.Routes) {
+        points.clear();
+        for (const MapPoint& p : line.Points)
+            points.push_back(Pixel(p));
+        LOGBRUSH ink{BS_SOLID, MapColour(line.Colour), 0};
+        const HPEN pen =
+            ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                         static_cast<DWORD>(std::max(1L, std::lround(line.Width))), &ink, 0, nullptr);
+        SelectObject(canvas, pen);
+        Polyline(canvas, points.data(), static_cast<int>(points.size()));
+        SelectObject(canvas, GetStockObject(NULL_PEN));
+        DeleteObject(pen);
+    }
+    for (const MapDot& dot : picture.Dots) {
+        const HBRUSH brush = CreateSolidBrush(MapColour(dot.Colour));
+        SelectObject(canvas, GetStockObject(NULL_PEN));
+        SelectObject(canvas, brush);
+        // A pen-less ellipse leaves out its right and bottom edges: one more pixel each way.
+        Ellipse(canvas, static_cast<int>(std::lround(dot.Centre.X - dot.Radius)),
+                static_cast<int>(std::lround(dot.Centre.Y - dot.Radius)),
+                static_cast<int>(std::lround(dot.Centre.X + dot.Radius)) + 1,
+                static_cast<int>(std::lround(dot.Centre.Y + dot.Radius)) + 1);
+        SelectObject(canvas, GetStockObject(NULL_BRUSH));
+        DeleteObject(brush);
+    }
+    SetBkMode(canvas, TRANSPARENT);
+    for (const MapText& text : picture.Texts) {
+        SetTextColor(canvas, MapColour(text.Colour));
+        RECT box{static_cast<LONG>(std::lround(text.Left)), static_cast<LONG>(std::lround(text.Top)),
+                 static_cast<LONG>(std::lround(text.Left + text.Width)) + 1,
+                 static_cast<LONG>(std::lround(text.Top + text.Height))};
+        const std::wstring wide = Wide(text.Text);
+        DrawTextW(canvas, wide.c_str(), static_cast<int>(wide.size()), &box,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    RestoreDC(canvas, saved);
+}
+
+FlightMapWindow::FlightMapWindow(HWND owner, int dpi, std::function<void()> save)
+    : m_dpi(dpi), m_onSave(std::move(save)) {
+    RegisterOnce(kFrameClass, &FrameMessages, COLOR_BTNFACE);
+    RegisterOnce(kMapClass, &MapMessages, COLOR_WINDOW);
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    m_window = CreateWindowExW(0, Wide(kFrameClass).c_str(), L"Map of the flights shown", WS_OVERLAPPEDWINDOW,
+                               CW_USEDEFAULT, CW_USEDEFAULT, win32::Scaled(kWidth, dpi),
+                               win32::Scaled(kHeight, dpi), owner, nullptr, instance, nullptr);
+    if (m_window == nullptr)
+        throw std::runtime_error("Cannot open a window for the map");
+    SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_map = CreateWindowExW(0, Wide(kMapClass).c_str(), L"Map of the flights shown", WS_CHILD | WS_VISIBLE, 0,
+                            0, 0, 0, m_window, nullptr, instance, nullptr);
+    SetWindowLongPtrA(m_map, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_save = CreateWindowExW(0, L"BUTTON", L"Save map as picture...",
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, m_window,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSaveId)), instance, nullptr);
+    m_close = CreateWindowExW(0, L"BUTTON", L"Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
+                              0, 0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)),
+                              instance, nullptr);
+    m_font = CreateFontA(-win32::Scaled(13, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+    for (HWND control : {m_save, m_close})
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    Place();
+}
+
+FlightMapWindow::~FlightMapWindow() {
+    SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
+    SetWindowLongPtrA(m_map, GWLP_USERDATA, 0);
+    DestroyWindow(m_window);
+    DeleteObject(m_font);
+}
+
+void FlightMapWindow::SetFlights(std::vector<MapFlight> flights) {
+    m_flights = std::move(flights);
+    InvalidateRect(m_map, nullptr, FALSE);
+}
+
+MapPicture FlightMapWindow::Layout() const {
+    RECT area{};
+    GetClientRect(m_map, &area);
+    const HDC canvas = GetDC(m_map);
+    const HGDIOBJ previous = SelectObject(canvas, m_font);
+    MapPicture picture = LayOutFlightMap(m_flights, area.right, area.bottom, GdiMapTextMeasure(canvas));
+    SelectObject(canvas, previous);
+    ReleaseDC(m_map, canvas);
+    return picture;
+}
+
+void FlightMapWindow::Paint(HDC canvas) const {
+    const HGDIOBJ previous = SelectObject(canvas, m_font);
+    DrawFlightMap(canvas, Layout());
+    SelectObject(canvas, previous);
+}
+
+std::string FlightMapWindow::Png() const {
+    RECT area{};
+    GetClientRect(m_map, &area);
+    const int width = std::max<LONG>(area.right, 1);
+    const int height = std::max<LONG>(area.bottom, 1);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height; // top row first, as the encoder takes it
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC canvas = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    const HBITMAP bitmap = CreateDIBSection(canvas, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr || bits == nullptr) {
+        DeleteDC(canvas);
+        throw std::runtime_error("The map could not be drawn into a picture");
+    }
+    const HGDIOBJ previous = SelectObject(canvas, bitmap);
+    Paint(canvas);
+    GdiFlush();
+
+    const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IWICImagingFactory* factory = nullptr;
+    IStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    std::string png;
+    try {
+        Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                               reinterpret_cast<void**>(&factory)),
+              "no imaging component");
+        Check(CreateStreamOnHGlobal(nullptr, TRUE, &stream), "no memory");
+        Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder), "no PNG encoder");
+        Check(encoder->Initialize(stream, WICBitmapEncoderNoCache), "the encoder");
+        Check(encoder->CreateNewFrame(&frame, nullptr), "the frame");
+        Check(frame->Initialize(nullptr), "the frame");
+        Check(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height)), "the size");
+        WICPixelFormatGUID pixels = GUID_WICPixelFormat32bppBGR;
+        Check(frame->SetPixelFormat(&pixels), "the pixel format");
+        if (!IsEqualGUID(pixels, GUID_WICPixelFormat32bppBGR))
+            throw std::runtime_error("The map could not be made into a PNG picture: the pixel format");
+        Check(frame->WritePixels(static_cast<UINT>(height), static_cast<UINT>(width) * 4,
+                                 static_cast<UINT>(width) * 4 * static_cast<UINT>(height),
+                                 static_cast<BYTE*>(bits)),
+              "the pixels");
+        Check(frame->Commit(), "the frame");
+        Check(encoder->Commit(), "the picture");
+        HGLOBAL memory = nullptr;
+        Check(GetHGlobalFromStream(stream, &memory), "the memory");
+        STATSTG facts{};
+        Check(stream->Stat(&facts, STATFLAG_NONAME), "the size");
+        const void* data = GlobalLock(memory);
+        png.assign(static_cast<const char*>(data), static_cast<std::size_t>(facts.cbSize.QuadPart));
+        GlobalUnlock(memory);
+    } catch (...) {
+        Release(frame);
+        Release(encoder);
+        Release(stream);
+        Release(factory);
+        if (SUCCEEDED(started))
+            CoUninitialize();
+        SelectObject(canvas, previous);
+        DeleteObject(bitmap);
+        DeleteDC(canvas);
+        throw;
+    }
+    Release(frame);
+    Release(encoder);
+    Release(stream);
+    Release(factory);
+    if (SUCCEEDED(started))
+        CoUninitialize();
+    SelectObject(canvas, previous);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+    return png;
+}
+
+void FlightMapWindow::Place() {
+    RECT area{};
+    GetClientRect(m_window, &area);
+    const int margin = win32::Scaled(kMargin, m_dpi);
+    const int buttonHeight = win32::Scaled(kButtonHeight, m_dpi);
+    const int saveWidth = win32::Scaled(160, m_dpi);
+    const int closeWidth = win32::Scaled(86, m_dpi);
+    const int buttonsTop = area.bottom - margin - buttonHeight;
+    MoveWindow(m_map, 0, 0, area.right, std::max(0, buttonsTop - margin), TRUE);
+    MoveWindow(m_save, area.right - margin - closeWidth - margin - saveWidth, buttonsTop, saveWidth,
+               buttonHeight, TRUE);
+    MoveWindow(m_close, area.right - margin - closeWidth, buttonsTop, closeWidth, buttonHeight, TRUE);
+}
+
+LRESULT CALLBACK FlightMapWindow::FrameMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<FlightMapWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_SIZE:
+        if (self != nullptr)
+            self->Place();
+        return 0;
+    case WM_COMMAND:
+        if (self != nullptr && LOWORD(wParam) == kSaveId) {
+            self->m_onSave();
+            return 0;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            ShowWindow(window, SW_HIDE);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK FlightMapWindow::MapMessages(HWND map, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* self = reinterpret_cast<const FlightMapWindow*>(GetWindowLongPtrA(map, GWLP_USERDATA));
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        const HDC canvas = BeginPaint(map, &paint);
+        if (self != nullptr)
+            self->Paint(canvas);
+        EndPaint(map, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        // How a test, or a screen reader's magnifier, takes a picture of it.
+        if (self != nullptr)
+            self->Paint(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the painting covers the whole area
+    default:
+        break;
+    }
+    return DefWindowProcW(map, message, wParam, lParam);
+}
+
+} // namespace pimalorvesta
