@@ -24,8 +24,8 @@ struct Box {
     int Width = 0;
     int Height = 0;
 
-    int Right() const { return Left + Width; }   // the first column past the box
-    int Bottom() const { return Top + Height; }  // the first row past the box
+    int Right() const { return Left + Width; }  // the first column past the box
+    int Bottom() const { return Top + Height; } // the first row past the box
     friend bool operator==(const Box& a, const Box& b) {
         return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
     }

@@ -25,7 +25,8 @@ Drawing LayOutHoursChart(const std::vector<MonthBar>& bars, int width, int heigh
         return drawing;
 
     drawing.Shapes.push_back(Label{{0, 0, axisX - 4, textHeight}, topLabel, TextAlignment::Right});
-    drawing.Shapes.push_back(Label{{0, axisY - textHeight / 2, axisX - 4, textHeight}, "0", TextAlignment::Right});
+    drawing.Shapes.push_back(
+        Label{{0, axisY - textHeight / 2, axisX - 4, textHeight}, "0", TextAlignment::Right});
     drawing.Shapes.push_back(Stroke{{axisX, plotTop}, {axisX, axisY}});
     drawing.Shapes.push_back(Stroke{{axisX, axisY}, {plotRight, axisY}});
 
@@ -39,10 +40,12 @@ Drawing LayOutHoursChart(const std::vector<MonthBar>& bars, int width, int heigh
         if (barHeight > 0)
             drawing.Shapes.push_back(Fill{{x + 1, axisY - barHeight, barWidth, barHeight}, Ink::Marked});
         drawing.Shapes.push_back(Label{{x, axisY + 2, static_cast<int>(slot), textHeight},
-                                       ShortMonthName(bar.Month.Month).substr(0, 1), TextAlignment::Centre});
+                                       ShortMonthName(bar.Month.Month).substr(0, 1),
+                                       TextAlignment::Centre});
         if (bar.Month.Month == 1 || i == 0)
             drawing.Shapes.push_back(Label{{x, axisY + 2 + textHeight, 60, textHeight},
-                                           std::to_string(bar.Month.Year), TextAlignment::Left});
+                                           std::to_string(bar.Month.Year),
+                                           TextAlignment::Left});
     }
     return drawing;
 }

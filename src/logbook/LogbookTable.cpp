@@ -143,7 +143,8 @@ constexpr bool EveryColumnInItsPlace() {
     return true;
 }
 static_assert(std::size(kColumns) == kLogbookColumnCount, "a row for every LogbookColumn");
-static_assert(EveryColumnInItsPlace(), "the rows in LogbookColumn's order, each with its cell and filter text");
+static_assert(EveryColumnInItsPlace(),
+              "the rows in LogbookColumn's order, each with its cell and filter text");
 
 struct SortKey {
     bool hasNumber = false;

@@ -93,8 +93,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        Draw(painter, rect(), forms::LayOutHoursChart(m_bars, width(), height(), QtTextMeasure(fontMetrics())),
-             palette());
+        Draw(painter, rect(),
+             forms::LayOutHoursChart(m_bars, width(), height(), QtTextMeasure(fontMetrics())), palette());
     }
 
 private:
@@ -128,7 +128,8 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* par
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
-        m_table->setColumnWidth(static_cast<int>(column), ColumnSpec(static_cast<LogbookColumn>(column)).Width);
+        m_table->setColumnWidth(static_cast<int>(column),
+                                ColumnSpec(static_cast<LogbookColumn>(column)).Width);
     FillFrame(m_ui->FlightTable, m_table);
     setTabOrder(m_ui->FilterEdit, m_table);
     setTabOrder(m_table, m_ui->ShowButton);

@@ -60,8 +60,9 @@ void Draw(QPainter& painter, const QRect& area, const forms::Drawing& drawing, c
                     painter.drawLine(QPoint(piece.From.X, piece.From.Y), QPoint(piece.To.X, piece.To.Y));
                 } else {
                     painter.setPen(InkColour(palette, piece.Colour));
-                    painter.drawText(Rect(piece.Place), static_cast<int>(Alignment(piece.Alignment) | Qt::AlignTop),
-                                     QString::fromUtf8(piece.Text.data(), static_cast<qsizetype>(piece.Text.size())));
+                    painter.drawText(
+                        Rect(piece.Place), static_cast<int>(Alignment(piece.Alignment) | Qt::AlignTop),
+                        QString::fromUtf8(piece.Text.data(), static_cast<qsizetype>(piece.Text.size())));
                 }
             },
             shape);

@@ -551,10 +551,10 @@ void LogbookWindow::PaintChart(HWND chart, HDC canvas) {
     const auto* logbook = reinterpret_cast<const LogbookWindow*>(GetWindowLongPtrA(chart, GWLP_USERDATA));
     const HGDIOBJ previousFont =
         SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(chart, WM_GETFONT, 0, 0)));
-    const forms::Drawing drawing =
-        logbook == nullptr ? forms::Drawing{}
-                           : forms::LayOutHoursChart(logbook->m_bars, area.right, area.bottom,
-                                                     win32::GdiTextMeasure(canvas));
+    const forms::Drawing drawing = logbook == nullptr
+                                       ? forms::Drawing{}
+                                       : forms::LayOutHoursChart(logbook->m_bars, area.right, area.bottom,
+                                                                 win32::GdiTextMeasure(canvas));
     win32::Draw(canvas, area, drawing);
     SelectObject(canvas, previousFont);
 }
