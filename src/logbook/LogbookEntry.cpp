@@ -1,7 +1,5 @@
 #include "logbook/LogbookEntry.h"
 
-#include "common/TextEncoding.h"
-
 #include <algorithm>
 #include <iterator>
 #include <limits>

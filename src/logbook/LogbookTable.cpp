@@ -78,23 +78,16 @@ std::string ReportNumberCell(const LogbookEntry& row) {
     return Decoded(row.ReportNumber());
 }
 
-std::string DepartureTimeCell(const LogbookEntry& row) {
-    return Clock(row.Text(LogbookField::DepartureHours), row.Text(LogbookField::DepartureMinutes));
+// A time as the report spells it, hours and minutes.
+template <LogbookField hours, LogbookField minutes> std::string ClockCell(const LogbookEntry& row) {
+    return Clock(row.Text(hours), row.Text(minutes));
 }
 
-std::optional<double> DepartureTimeValue(const LogbookEntry& row) {
-    if (const std::optional<int> minute = row.DepartureMinute())
-        return *minute;
-    return std::nullopt;
-}
-
-std::string TimeEnrouteCell(const LogbookEntry& row) {
-    return Clock(row.Text(LogbookField::EnrouteHours), row.Text(LogbookField::EnrouteMinutes));
-}
-
-std::optional<double> TimeEnrouteValue(const LogbookEntry& row) {
-    if (const std::optional<int> minutes = row.EnrouteMinutes())
-        return *minutes;
+// A time as its minutes, where it is one.
+template <std::optional<int> (LogbookEntry::*minutes)() const>
+std::optional<double> MinutesValue(const LogbookEntry& row) {
+    if (const std::optional<int> value = (row.*minutes)())
+        return *value;
     return std::nullopt;
 }
 
@@ -116,6 +109,8 @@ constexpr auto kAircraft = &FieldCell<LogbookField::Aircraft>;
 constexpr auto kFrom = &FieldCell<LogbookField::Departure>;
 constexpr auto kTo = &FieldCell<LogbookField::Destination>;
 constexpr auto kFuel = &FieldCell<LogbookField::Fuel>;
+constexpr auto kDepartureTime = &ClockCell<LogbookField::DepartureHours, LogbookField::DepartureMinutes>;
+constexpr auto kTimeEnroute = &ClockCell<LogbookField::EnrouteHours, LogbookField::EnrouteMinutes>;
 
 // The columns, left to right: title, width, alignment, the first click's order, cell, sort value,
 // filter text. Every column's filter text is its cell today.
@@ -127,9 +122,10 @@ constexpr LogbookColumnSpec kColumns[] = {
     {C::Aircraft, "Aircraft", 112, A::Left, false, kAircraft, nullptr, kAircraft},
     {C::From, "From", 140, A::Left, false, kFrom, nullptr, kFrom},
     {C::To, "To", 140, A::Left, false, kTo, nullptr, kTo},
-    {C::DepartureTime, "Departure", 88, A::Right, false, &DepartureTimeCell, &DepartureTimeValue,
-     &DepartureTimeCell},
-    {C::TimeEnroute, "En route", 78, A::Right, true, &TimeEnrouteCell, &TimeEnrouteValue, &TimeEnrouteCell},
+    {C::DepartureTime, "Departure", 88, A::Right, false, kDepartureTime,
+     &MinutesValue<&LogbookEntry::DepartureMinute>, kDepartureTime},
+    {C::TimeEnroute, "En route", 78, A::Right, true, kTimeEnroute,
+     &MinutesValue<&LogbookEntry::EnrouteMinutes>, kTimeEnroute},
     {C::Fuel, "Fuel", 56, A::Right, false, kFuel, &FuelSortValue, kFuel},
     {C::Rules, "VFR/IFR", 66, A::Left, false, &RulesCell, nullptr, &RulesCell},
 };
