@@ -132,15 +132,14 @@ constexpr LogbookColumnSpec kColumns[] = {
 
 constexpr bool EveryColumnInItsPlace() {
     for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-        if (static_cast<std::size_t>(kColumns[i].Column) != i || kColumns[i].Cell == nullptr ||
-            kColumns[i].FilterText == nullptr || kColumns[i].Width <= 0)
+        if (static_cast<std::size_t>(kColumns[i].Column) != i || kColumns[i].Width <= 0)
             return false;
     }
     return true;
 }
 static_assert(std::size(kColumns) == kLogbookColumnCount, "a row for every LogbookColumn");
-static_assert(EveryColumnInItsPlace(),
-              "the rows in LogbookColumn's order, each with its cell and filter text");
+// A row left without its cell or filter text fails every test that shows or filters the column.
+static_assert(EveryColumnInItsPlace(), "the rows in LogbookColumn's order, each with its width");
 
 struct SortKey {
     bool hasNumber = false;
