@@ -50,8 +50,7 @@ LogbookExport ExportRecords(LogbookExportKind kind, const std::vector<const Logb
 // Writes an export as one whole file, atomically, as a report is saved, when nothing is under name
 // yet; the exclusive create decides, so a file that appears in between is never replaced unasked.
 // NameTaken when a file is there: it stays as it was, and the window asks the pilot whether to
-// replace it. Throws FileError, and for a folder under name, and then the file under name is as it
-// was.
+// replace it. Throws FileError, also for a folder under name; then what is under name is as it was.
 enum class ExportWrite { Written, NameTaken };
 ExportWrite CreateExportFile(const std::string& name, const std::vector<std::string>& records);
 
