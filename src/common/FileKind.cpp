@@ -34,4 +34,10 @@ void RequireRegularFile(const std::string& name) {
     throw FileError(name, "read", std::string("it is ") + KindName(state) + ", not a file");
 }
 
+void RequireFileToRead(const std::string& name) {
+    if (ExamineTarget(name) == NameState::Folder)
+        ThrowFileError(name, "read", OsError::IsAFolder());
+    RequireRegularFile(name);
+}
+
 } // namespace pimalorvesta

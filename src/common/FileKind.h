@@ -14,4 +14,8 @@ bool IsRegularFile(const std::string& name);
 // name. Nothing at all, or a name that cannot be examined, passes: opening it reports why.
 void RequireRegularFile(const std::string& name);
 
+// Throws FileError naming the file when name is a folder, or anything else that is not a regular file,
+// once every symbolic link is followed: what every whole-file read checks before it opens.
+void RequireFileToRead(const std::string& name);
+
 } // namespace pimalorvesta

@@ -149,9 +149,9 @@ std::string FollowLinks(const std::string& name) {
     return os::FollowLinks(name);
 }
 
-std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
+std::vector<std::string> ListFolderNames(const std::string& folder, OsError& error) {
     error = OsError{};
-    return os::ListFolder(folder, error);
+    return os::ListFolderNames(folder, error);
 }
 
 std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error) {

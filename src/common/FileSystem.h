@@ -72,7 +72,7 @@ std::string FollowLinks(const std::string& name);
 
 // The names in folder, without "." and "..", in no particular order. On failure error is set and the
 // names listed so far are returned.
-std::vector<std::string> ListFolder(const std::string& folder, OsError& error);
+std::vector<std::string> ListFolderNames(const std::string& folder, OsError& error);
 
 // path joined to name inside it.
 std::string PathInFolder(const std::string& folder, const std::string& name);

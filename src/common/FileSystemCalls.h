@@ -42,7 +42,7 @@ void RemoveIfAbandoned(const std::string& path);
 NameState ExamineName(const std::string& name, OsError& why);
 NameState ExamineTarget(const std::string& name);
 std::string FollowLinks(const std::string& name);
-std::vector<std::string> ListFolder(const std::string& folder, OsError& error);
+std::vector<std::string> ListFolderNames(const std::string& folder, OsError& error);
 std::vector<FolderItem> ListFolderItems(const std::string& folder, OsError& error);
 FolderFileRead ReadFolderFileOnce(const std::string& path, std::size_t limit,
                                   const WhileFileIsOpen& whileOpen);

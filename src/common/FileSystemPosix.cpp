@@ -162,7 +162,7 @@ std::string FollowLinks(const std::string& name) {
     return path;
 }
 
-std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
+std::vector<std::string> ListFolderNames(const std::string& folder, OsError& error) {
     std::vector<std::string> names;
     EachFolderEntry(folder, error, [&](int /*listing*/, const char* name) { names.emplace_back(name); });
     return names;

@@ -153,7 +153,7 @@ std::string FollowLinks(const std::string& name) {
     return name;
 }
 
-std::vector<std::string> ListFolder(const std::string& folder, OsError& error) {
+std::vector<std::string> ListFolderNames(const std::string& folder, OsError& error) {
     std::vector<std::string> names;
     EachFolderEntry(folder, error,
                     [&](const WIN32_FIND_DATAW&, std::string name) { names.push_back(std::move(name)); });

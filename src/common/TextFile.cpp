@@ -11,21 +11,6 @@ namespace pimalorvesta {
 
 namespace {
 
-std::string ReadWholeFile(const std::string& name) {
-    if (ExamineTarget(name) == NameState::Folder)
-        ThrowFileError(name, "read", OsError::IsAFolder());
-    RequireRegularFile(name);
-    OsError error;
-    NativeFile file = NativeFile::Open(name, NativeFile::Mode::Read, error);
-    if (error)
-        ThrowFileError(name, "open", error);
-    std::string content;
-    if (const OsError readError = file.ReadAll(content))
-        ThrowFileError(name, "read", readError);
-    // Nothing was written, so how the handle closes cannot matter: the destructor releases it.
-    return content;
-}
-
 // A name beside target that no one else uses, so that a failed write never touches target itself.
 std::string TemporarySibling(const std::string& target) {
     static std::mt19937 generator{std::random_device{}()};
@@ -90,6 +75,19 @@ void UndoAppend(const std::string& name, const std::string& content, std::size_t
 }
 
 } // namespace
+
+std::string ReadWholeFile(const std::string& name) {
+    RequireFileToRead(name);
+    OsError error;
+    NativeFile file = NativeFile::Open(name, NativeFile::Mode::Read, error);
+    if (error)
+        ThrowFileError(name, "open", error);
+    std::string content;
+    if (const OsError readError = file.ReadAll(content))
+        ThrowFileError(name, "read", readError);
+    // Nothing was written, so how the handle closes cannot matter: the destructor releases it.
+    return content;
+}
 
 bool FileIsPresent(const std::string& name) {
     // Opening a named pipe would wait for a writer, so only a regular file is tried.

@@ -23,6 +23,10 @@ bool NameIsTaken(const std::string& name);
 std::vector<std::string> SplitTextLines(const std::string& content);
 std::string JoinTextLines(const std::vector<std::string>& lines);
 
+// The bytes of the file name, read whole. A folder, a named pipe or a device is refused before anything
+// is opened.
+std::string ReadWholeFile(const std::string& name);
+
 std::vector<std::string> ReadTextLines(const std::string& name);
 
 // The line at index, or the empty text past the last line.

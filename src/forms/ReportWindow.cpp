@@ -1,6 +1,7 @@
 #include "forms/ReportWindow.h"
 
 #include "common/Desktop.h"
+#include "common/Digits.h"
 #include "common/Errors.h"
 #include "common/FileSystem.h"
 #include "common/Integer.h"
@@ -113,12 +114,10 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
 
 // A clock field's hours or minutes as a number below limit, or nothing for any other text.
 std::optional<int> ClockValue(const std::string& text, int limit) {
-    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    const std::optional<std::int64_t> value = ParseDigits(text, 4);
+    if (!value || *value >= limit)
         return std::nullopt;
-    const int value = std::stoi(text);
-    if (value >= limit)
-        return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 } // namespace

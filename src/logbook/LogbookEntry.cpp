@@ -1,5 +1,8 @@
 #include "logbook/LogbookEntry.h"
 
+#include "common/AsciiCase.h"
+#include "common/Digits.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -16,12 +19,9 @@ std::optional<int> SmallNumber(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    int value = 0;
-    for (const char c : text)
-        value = value * 10 + (c - '0');
-    return value;
+    if (const std::optional<std::int64_t> value = ParseDigits(text, 6))
+        return static_cast<int>(*value);
+    return std::nullopt;
 }
 
 // The route's lines as the logbook keeps them: the first two, an absent one empty.
@@ -206,8 +206,8 @@ std::string FoldCase(std::string_view utf8) {
     std::string folded(utf8);
     for (std::size_t i = 0; i < folded.size(); ++i) {
         const auto byte = static_cast<unsigned char>(folded[i]);
-        if (byte >= 'A' && byte <= 'Z') {
-            folded[i] = static_cast<char>(byte - 'A' + 'a');
+        if (byte < 0x80) {
+            folded[i] = AsciiLower(folded[i]);
         } else if (byte == 0xC3 && i + 1 < folded.size()) {
             // U+00C0 to U+00DE, the accented capitals of Latin-1 (but the multiplication sign), are
             // their small letters less 0x20.
@@ -254,7 +254,7 @@ std::string FoldForSearch(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         if (byte < 0x80) {
-            folded += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+            folded += AsciiLower(utf8[i]);
             ++i;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "logbook/LogbookExport.h"
 
+#include "common/AsciiCase.h"
+#include "common/Digits.h"
 #include "common/Errors.h"
 #include "common/FileSystem.h"
 #include "common/TextEncoding.h"
@@ -227,10 +229,6 @@ bool IsCodeCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool AllDigits(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // A whole number of feet as typed: "35000", "35,000" or "35 000" with thousands grouped by commas or
 // by blanks (a no-break or thin space included), with or without "ft" or "feet" after it.
 std::optional<long long> TypedFeet(std::string text) {
@@ -253,33 +251,30 @@ std::optional<long long> TypedFeet(std::string text) {
             groups.back() += text[at++];
         }
     }
-    if (!AllDigits(groups.front()) || (groups.size() > 1 && groups.front().size() > 3))
+    if (!IsAsciiDigits(groups.front()) || (groups.size() > 1 && groups.front().size() > 3))
         return std::nullopt;
     std::string digits;
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (!AllDigits(groups[i]) || (i > 0 && groups[i].size() != 3))
+        if (!IsAsciiDigits(groups[i]) || (i > 0 && groups[i].size() != 3))
             return std::nullopt;
         digits += groups[i];
     }
-    if (digits.size() > 9)
-        return std::nullopt;
-    return std::stoll(digits);
+    return ParseDigits(digits, 9);
 }
 
 // The cruise altitude in feet, as Little Navmap keeps it, where the text means feet: a number of feet
 // (TypedFeet), or a level in hundreds of feet as pilots write it and flight plans file it ("FL085",
 // "FL 350", "F350"; "A045" for an altitude). Nothing for anything else, such as metres.
 std::optional<long long> CruiseAltitudeFeet(const std::string& typed) {
-    std::string text = UnicodeTrimmed(typed);
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string text = AsciiLowered(UnicodeTrimmed(typed));
     for (const char* prefix : {"fl", "f", "a"}) {
         const std::size_t length = std::char_traits<char>::length(prefix);
         if (text.compare(0, length, prefix) != 0)
             continue;
         const std::string level = UnicodeTrimmed(text.substr(length));
-        if (AllDigits(level) && level.size() >= 2 && level.size() <= 3)
-            return std::stoll(level) * 100;
+        const std::optional<std::int64_t> hundreds = ParseDigits(level, 3);
+        if (hundreds && level.size() >= 2)
+            return *hundreds * 100;
         return std::nullopt;
     }
     return TypedFeet(text);
@@ -357,8 +352,7 @@ std::string AirportIdent(const std::string& airportText) {
         while (end < airportText.size() && inWord(airportText[end]) && SpaceAt(airportText, end) == 0)
             ++end;
         const std::string word = airportText.substr(start, end - start);
-        const bool code = std::all_of(word.begin(), word.end(), IsCodeCharacter) &&
-                          word.find_first_not_of("0123456789") != std::string::npos;
+        const bool code = std::all_of(word.begin(), word.end(), IsCodeCharacter) && !IsAsciiDigits(word);
         if (code && word.size() == 4)
             return word;
         if (code && word.size() == 3 && threeLetters.empty())

@@ -1,5 +1,7 @@
 #include "logbook/LogbookReader.h"
 
+#include "common/AsciiCase.h"
+#include "common/Digits.h"
 #include "common/Errors.h"
 #include "common/TextEncoding.h"
 #include "common/TextFile.h"
@@ -17,13 +19,6 @@ namespace {
 constexpr const char* kOwnFiles[] = {"pilot.dat", "planes.dat", "airline.dat", "background.bmp"};
 constexpr const char* kReportSuffixes[] = {".txt", ".qva", ".qve", ".qvp"};
 constexpr std::size_t kNamesInLine = 5;
-
-std::string Lowered(const std::string& text) {
-    std::string lowered = text;
-    for (char& c : lowered)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
-}
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
@@ -43,7 +38,7 @@ bool IsSaveTemporary(const std::string& name) {
 }
 
 bool IsOwnFile(const std::string& name) {
-    const std::string lowered = Lowered(name);
+    const std::string lowered = AsciiLowered(name);
     return std::any_of(std::begin(kOwnFiles), std::end(kOwnFiles),
                        [&lowered](const char* own) { return lowered == own; }) ||
            IsSaveTemporary(name);
@@ -52,12 +47,11 @@ bool IsOwnFile(const std::string& name) {
 } // namespace
 
 bool NamedLikeReport(const std::string& name) {
-    const std::string lowered = Lowered(name);
+    const std::string lowered = AsciiLowered(name);
     if (std::any_of(std::begin(kReportSuffixes), std::end(kReportSuffixes),
                     [&lowered](const char* suffix) { return EndsWith(lowered, suffix); }))
         return true;
-    return lowered.size() > 3 && lowered.compare(0, 3, "rep") == 0 &&
-           std::isdigit(static_cast<unsigned char>(lowered[3])) != 0;
+    return lowered.size() > 3 && lowered.compare(0, 3, "rep") == 0 && IsAsciiDigit(lowered[3]);
 }
 
 std::string NotReportsLine(const std::vector<NotAReport>& notReports) {
@@ -143,7 +137,7 @@ void LogbookReader::Read() {
     std::size_t otherFiles = 0;
     // Nothing may leave the thread: whatever goes wrong ends this reading with its reason.
     try {
-        std::vector<FolderItem> items = ListFolder(m_folder);
+        std::vector<FolderItem> items = ListReportFolder(m_folder);
         items.erase(std::remove_if(items.begin(), items.end(),
                                    [](const FolderItem& item) { return IsOwnFile(item.Name); }),
                     items.end());

@@ -1,5 +1,6 @@
 #include "logbook/LogbookTable.h"
 
+#include "common/Decimal.h"
 #include "common/TextEncoding.h"
 
 #include <algorithm>
@@ -27,34 +28,12 @@ std::string Clock(std::string_view hours, std::string_view minutes) {
 }
 
 // A fuel figure as a number: digits with at most one decimal point or comma, blanks around them.
-// Worked out by hand, since the C library's conversion follows the desktop's locale.
 std::optional<double> FuelValue(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    double value = 0;
-    double scale = 1;
-    bool point = false;
-    bool digits = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits = true;
-            if (point) {
-                scale /= 10;
-                value += (c - '0') * scale;
-            } else {
-                value = value * 10 + (c - '0');
-            }
-        } else if ((c == '.' || c == ',') && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits)
-        return std::nullopt;
-    return value;
+    return ParsePlainDecimal(text, DecimalSeparator::PointOrComma);
 }
 
 // A cell that shows one text of the report as it is.

@@ -10,7 +10,7 @@ constexpr int kReadAttempts = 3;
 
 } // namespace
 
-std::vector<FolderItem> ListFolder(const std::string& folder) {
+std::vector<FolderItem> ListReportFolder(const std::string& folder) {
     OsError error;
     std::vector<FolderItem> items = ListFolderItems(folder, error);
     if (error)

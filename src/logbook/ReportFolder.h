@@ -16,7 +16,7 @@ namespace pimalorvesta {
 
 // Every name in folder except "." and "..", in no particular order. Throws FileError when the folder
 // cannot be listed.
-std::vector<FolderItem> ListFolder(const std::string& folder);
+std::vector<FolderItem> ListReportFolder(const std::string& folder);
 
 // Reads the regular file at path whole when it holds at most limit bytes. A file whose size or time
 // changes while it is read is read again, a few times at most.

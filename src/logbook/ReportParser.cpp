@@ -1,11 +1,14 @@
 #include "logbook/ReportParser.h"
 
+#include "common/AsciiCase.h"
+#include "common/Digits.h"
 #include "common/TextFile.h"
+#include "report/ReportLabels.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
+#include <vector>
 
 namespace pimalorvesta {
 
@@ -21,48 +24,30 @@ constexpr std::string_view kClipboardIndent = "   ";
 constexpr std::string_view kNotAvailable = "N.A.";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-enum class Field {
-    Flight,
-    ReportName,
-    Date,
-    Name,
-    Callsign,
-    MemberNumber,
-    EMail,
-    Aboard,
-    Rules,
-    Aircraft,
-    Departure,
-    Destination,
-    DepartureTime,
-    Enroute,
-    Fuel,
-    Route1,
-    Route2,
-    Speed,
-    Altitude,
-    Count
-};
+using Field = ReportField;
 
 struct Label {
     Field field;
     std::string_view exact; // as RenderReport writes it, ten characters
-    std::string_view key;   // the text before the colon, blanks left out, in lower case
+    std::string key;        // the text before the colon, blanks left out, in lower case
 };
 
-// The member number has two exact labels, one per layout; the file layout's has no colon.
-constexpr std::array<Label, 20> kLabels{{
-    {Field::Flight, "Flight  : ", "flight"},       {Field::ReportName, "Report #: ", "report#"},
-    {Field::Date, "Date    : ", "date"},           {Field::Name, "Name    : ", "name"},
-    {Field::Callsign, "Callsign: ", "callsign"},   {Field::MemberNumber, "Qva#      ", "qva#"},
-    {Field::MemberNumber, "QVA#    : ", "qva#"},   {Field::EMail, "EMail   : ", "email"},
-    {Field::Aboard, "# Aboard: ", "#aboard"},      {Field::Rules, "VFR/IFR : ", "vfr/ifr"},
-    {Field::Aircraft, "Aircraft: ", "aircraft"},   {Field::Departure, "Depart. : ", "depart."},
-    {Field::Destination, "Destin. : ", "destin."}, {Field::DepartureTime, "Dep.time: ", "dep.time"},
-    {Field::Enroute, "Enroute : ", "enroute"},     {Field::Fuel, "Fuel    : ", "fuel"},
-    {Field::Route1, "Route1  : ", "route1"},       {Field::Route2, "Route2  : ", "route2"},
-    {Field::Speed, "Speed   : ", "speed"},         {Field::Altitude, "Altitude: ", "altitude"},
-}};
+// The labels RenderReport writes, each with the key a hand-edited line is matched by.
+const std::vector<Label>& Labels() {
+    static const std::vector<Label> labels = [] {
+        std::vector<Label> made;
+        for (const ReportLabel& label : kReportLabels) {
+            std::string key;
+            for (const char c : label.Text.substr(0, label.Text.find(':'))) {
+                if (c != ' ')
+                    key += AsciiLower(c);
+            }
+            made.push_back({label.Field, label.Text, std::move(key)});
+        }
+        return made;
+    }();
+    return labels;
+}
 
 bool IsBlankChar(char c) {
     return c == ' ' || c == '\t';
@@ -80,15 +65,6 @@ bool IsBlank(std::string_view line) {
     return Trimmed(line).empty();
 }
 
-char Lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -100,9 +76,9 @@ bool IsRule(std::string_view line) {
 
 std::optional<ReportLayout> HeadingLayout(std::string_view line) {
     const std::string_view text = Trimmed(line);
-    if (EqualIgnoringCase(text, kFileHeading))
+    if (EqualIgnoringAsciiCase(text, kFileHeading))
         return ReportLayout::FileLayout;
-    if (EqualIgnoringCase(text, kClipboardHeading))
+    if (EqualIgnoringAsciiCase(text, kClipboardHeading))
         return ReportLayout::ClipboardLayout;
     return std::nullopt;
 }
@@ -136,13 +112,13 @@ struct FieldLine {
 
 // A labelled line: exactly as rendered first, then as a person may have typed it.
 std::optional<FieldLine> MatchField(std::string_view line) {
-    for (const Label& label : kLabels) {
+    for (const Label& label : Labels()) {
         if (StartsWith(line, label.exact))
             return FieldLine{label.field, std::string(line.substr(label.exact.size()))};
     }
     const std::string_view text = Trimmed(line);
     // The file layout's member-number label has no colon of its own.
-    if (text.size() >= 4 && EqualIgnoringCase(text.substr(0, 4), "qva#")) {
+    if (text.size() >= 4 && EqualIgnoringAsciiCase(text.substr(0, 4), "qva#")) {
         std::string_view value = Trimmed(text.substr(4));
         if (!value.empty() && value.front() == ':')
             value = Trimmed(value.substr(1));
@@ -154,9 +130,9 @@ std::optional<FieldLine> MatchField(std::string_view line) {
     std::string key;
     for (const char c : text.substr(0, colon)) {
         if (!IsBlankChar(c))
-            key += Lower(c);
+            key += AsciiLower(c);
     }
-    for (const Label& label : kLabels) {
+    for (const Label& label : Labels()) {
         if (key == label.key)
             return FieldLine{label.field, std::string(Trimmed(text.substr(colon + 1)))};
     }
@@ -170,17 +146,17 @@ std::optional<std::string> MatchRemark(std::string_view line) {
         std::string_view rest = line.substr(kWord.size());
         if (!rest.empty() && rest.front() == ' ')
             rest.remove_prefix(1);
-        const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+        const std::size_t digits = LeadingDigitCount(rest);
         const bool aligned =
             digits > 0 && (digits >= 2 || (line.size() > kWord.size() && line[kWord.size()] == ' '));
         if (aligned && StartsWith(rest.substr(digits), ": "))
             return std::string(rest.substr(digits + 2));
     }
     std::string_view text = Trimmed(line);
-    if (text.size() < kWord.size() || !EqualIgnoringCase(text.substr(0, kWord.size()), kWord))
+    if (text.size() < kWord.size() || !EqualIgnoringAsciiCase(text.substr(0, kWord.size()), kWord))
         return std::nullopt;
     text = Trimmed(text.substr(kWord.size()));
-    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    const std::size_t digits = LeadingDigitCount(text);
     if (digits == 0)
         return std::nullopt;
     text = Trimmed(text.substr(digits));
@@ -191,9 +167,9 @@ std::optional<std::string> MatchRemark(std::string_view line) {
 
 std::optional<FlightRules> ReadRules(std::string_view value) {
     const std::string_view text = Trimmed(value);
-    if (EqualIgnoringCase(text, "VFR"))
+    if (EqualIgnoringAsciiCase(text, "VFR"))
         return FlightRules::Vfr;
-    if (EqualIgnoringCase(text, "IFR"))
+    if (EqualIgnoringAsciiCase(text, "IFR"))
         return FlightRules::Ifr;
     return std::nullopt;
 }
@@ -284,18 +260,6 @@ void Store(ParsedReport& report, Field field, const std::string& value, std::str
     }
 }
 
-bool IsDigits(std::string_view text) {
-    return !text.empty() && text.size() <= 9 &&
-           text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-int DigitsValue(std::string_view text) {
-    int value = 0;
-    for (const char c : text)
-        value = value * 10 + (c - '0');
-    return value;
-}
-
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -319,9 +283,11 @@ std::optional<CalendarDate> ParseReportDate(const std::string& text) {
     const std::string_view year = value.substr(0, first);
     const std::string_view month = value.substr(first + 1, second - first - 1);
     const std::string_view day = value.substr(second + 1);
-    if (year.size() != 4 || !IsDigits(year) || !IsDigits(month) || !IsDigits(day))
+    const std::optional<std::int64_t> y = ParseDigits(year, 4), m = ParseDigits(month, 9),
+                                      d = ParseDigits(day, 9);
+    if (year.size() != 4 || !y || !m || !d)
         return std::nullopt;
-    const CalendarDate date{DigitsValue(year), DigitsValue(month), DigitsValue(day)};
+    const CalendarDate date{static_cast<int>(*y), static_cast<int>(*m), static_cast<int>(*d)};
     if (date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > DaysInMonth(date.Year, date.Month))
         return std::nullopt;
     return date;

@@ -18,17 +18,6 @@ std::string ReadBytes(const std::string& path) {
     return std::move(read.Bytes);
 }
 
-std::string BareName(const std::string& path) {
-    const std::size_t separator = path.find_last_of(
-#ifdef _WIN32
-        "/\\:"
-#else
-        "/"
-#endif
-    );
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 // The report, its name and its date, ready to be rendered again as the report window rendered it.
 struct StoredForCopy {
     ParsedReport report;
@@ -73,7 +62,7 @@ std::string StoredReportText(const std::string& path) {
 }
 
 std::string StoredReportName(const ParsedReport& report, const std::string& path) {
-    return report.ReportName.empty() ? BareName(path) : report.ReportName;
+    return report.ReportName.empty() ? FilePart(path) : report.ReportName;
 }
 
 void CopyStoredReport(const std::string& path, Desktop& desktop) {

@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/FileKind.h"
 #include "common/FileSystem.h"
+#include "common/TextFile.h"
 #include "plan/SimBriefPlan.h"
 #include "plan/XPlanePlan.h"
 
@@ -84,24 +85,14 @@ FlightPlanFacts ParseFlightPlan(const std::string& content, const std::string& f
 }
 
 FlightPlanFacts ReadFlightPlan(const std::string& fileName) {
-    if (ExamineName(FollowLinks(fileName)) == NameState::Folder)
-        ThrowFileError(fileName, "read", OsError::IsAFolder());
     // A named pipe or a device is refused before it is opened: reading one could wait or never end.
-    RequireRegularFile(fileName);
+    RequireFileToRead(fileName);
     OsError sizeError;
     const std::uint64_t size = FileSize(fileName, sizeError);
     if (!sizeError && size > kMaxPlanFileBytes)
         ThrowUnusablePlan(fileName, TooLargeReason(size));
-
-    OsError openError;
-    NativeFile file = NativeFile::Open(fileName, NativeFile::Mode::Read, openError);
-    if (openError)
-        ThrowFileError(fileName, "open", openError);
-    std::string content;
-    if (const OsError readError = file.ReadAll(content))
-        ThrowFileError(fileName, "read", readError);
     // ParseFlightPlan checks the length again, for a file that grew after it was measured.
-    return ParseFlightPlan(content, fileName);
+    return ParseFlightPlan(ReadWholeFile(fileName), fileName);
 }
 
 } // namespace pimalorvesta

@@ -1,5 +1,9 @@
 #include "plan/PlanFill.h"
 
+#include "common/AsciiCase.h"
+#include "common/Decimal.h"
+#include "common/Digits.h"
+#include "common/FileSystem.h"
 #include "common/FuelDensity.h"
 #include "common/TextEncoding.h"
 
@@ -10,10 +14,6 @@
 namespace pimalorvesta {
 
 namespace {
-
-bool IsAsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsAsciiAlphanumeric(char c) {
     return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -53,42 +53,27 @@ bool Fits(const std::string& value, std::size_t limit) {
     return CharacterCount(value) <= limit;
 }
 
-bool IsDigits(const std::string& text) {
-    if (text.empty())
-        return false;
-    for (const char c : text) {
-        if (!IsAsciiDigit(c))
-            return false;
-    }
-    return true;
-}
-
 // A plain decimal such as "4515" or "4515.5"; read by hand, as the C library's parsing follows the
 // locale. Nothing for anything else, or for more digits than a fuel figure can have.
 std::optional<double> Decimal(const std::string& text) {
     const std::size_t point = text.find('.');
     const std::string whole = text.substr(0, point);
     const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-    if (!IsDigits(whole) || whole.size() > 12 || (point != std::string::npos && !IsDigits(fraction)))
+    if (!IsAsciiDigits(whole) || whole.size() > 12 ||
+        (point != std::string::npos && !IsAsciiDigits(fraction)))
         return std::nullopt;
-    double value = 0;
-    for (const char c : whole)
-        value = value * 10 + (c - '0');
-    double scale = 0.1;
-    for (std::size_t i = 0; i < fraction.size() && i < 6; ++i, scale /= 10)
-        value += (fraction[i] - '0') * scale;
-    return value;
+    // Six places are more than any fuel figure needs; the rest are passed over.
+    return ParsePlainDecimal(whole + "." + fraction.substr(0, 6), DecimalSeparator::Point);
 }
 
 // Seconds since 1970 as a time of day in UTC.
 std::optional<ClockTime> UtcClockTime(const std::string& seconds) {
     const bool negative = !seconds.empty() && seconds[0] == '-';
     const std::string digits = negative ? seconds.substr(1) : seconds;
-    if (!IsDigits(digits) || digits.size() > 15)
+    const std::optional<std::int64_t> parsed = ParseDigits(digits, 15);
+    if (!parsed)
         return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : digits)
-        value = value * 10 + (c - '0');
+    const std::int64_t value = *parsed;
     constexpr std::int64_t kDay = 24 * 60 * 60;
     std::int64_t ofDay = value % kDay;
     if (negative && ofDay != 0)
@@ -97,15 +82,6 @@ std::optional<ClockTime> UtcClockTime(const std::string& seconds) {
         return std::string(1, static_cast<char>('0' + number / 10)) + static_cast<char>('0' + number % 10);
     };
     return ClockTime{twoDigits(ofDay / 3600), twoDigits(ofDay / 60 % 60)};
-}
-
-std::string FoldedCase(const std::string& text) {
-    std::string folded = text;
-    for (char& c : folded) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return folded;
 }
 
 bool HasWord(const std::string& entry, const std::string& word) {
@@ -131,7 +107,7 @@ enum class AirlineMatch { One, None, Several };
 AirlineMatch MatchAirline(const std::string& airline, const std::vector<std::string>& entries,
                           std::string& match) {
     const bool isCode = std::all_of(airline.begin(), airline.end(), IsAsciiAlphanumeric);
-    const std::string folded = FoldedCase(airline);
+    const std::string folded = AsciiUppered(airline);
     const auto matching = [&](auto&& accepts) {
         std::vector<const std::string*> found;
         for (const std::string& entry : entries) {
@@ -151,7 +127,7 @@ AirlineMatch MatchAirline(const std::string& airline, const std::vector<std::str
         if (step == 0)
             found = matching([&](const std::string& entry) { return ShowSameText(entry, airline); });
         else if (step == 1)
-            found = matching([&](const std::string& entry) { return FoldedCase(entry) == folded; });
+            found = matching([&](const std::string& entry) { return AsciiUppered(entry) == folded; });
         else if (isCode)
             found = matching([&](const std::string& entry) { return HasWord(entry, airline); });
         if (found.size() > 1)
@@ -167,7 +143,7 @@ AirlineMatch MatchAirline(const std::string& airline, const std::vector<std::str
 std::string UnitName(const std::optional<std::string>& unit) {
     if (!unit)
         return std::string();
-    const std::string folded = FoldedCase(*unit);
+    const std::string folded = AsciiUppered(*unit);
     if (folded == "KGS" || folded == "KG")
         return "kg";
     if (folded == "LBS" || folded == "LB")
@@ -225,7 +201,7 @@ constexpr const char* kAvgasTypes[] = {
 FuelKind FuelOf(const std::optional<std::string>& aircraftType) {
     if (aircraftType) {
         for (const char* type : kAvgasTypes) {
-            if (FoldedCase(*aircraftType) == type)
+            if (AsciiUppered(*aircraftType) == type)
                 return FuelKind::Avgas;
         }
     }
@@ -252,7 +228,7 @@ public:
                 std::size_t limit) {
         if (!value)
             return;
-        if (!IsDigits(*value))
+        if (!IsAsciiDigits(*value))
             Note(std::string(name) + " " + Quoted(*value) + " is not a whole number");
         else
             Text(field, name, value, limit);
@@ -318,8 +294,8 @@ void FillAboard(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
     const std::string& count = *facts.PassengerCount;
     std::size_t firstNonZero = count.find_first_not_of('0');
     const std::string number = firstNonZero == std::string::npos ? "0" : count.substr(firstNonZero);
-    if (IsDigits(count) && number.size() <= kAboardCharacters && std::stoi(number) >= 1 &&
-        std::stoi(number) <= kMostAboard)
+    const std::optional<std::int64_t> aboard = ParseDigits(number, kAboardCharacters);
+    if (IsAsciiDigits(count) && aboard && *aboard >= 1 && *aboard <= kMostAboard)
         fill.Aboard = number;
     else
         filler.Note("no. aboard " + Quoted(count) + " is not a count from 1 to " +
@@ -346,8 +322,8 @@ bool FillAirline(const FlightPlanFacts& facts, const std::vector<std::string>& e
                  PlanFill& fill, Filler& filler) {
     if (!facts.AirlineCode)
         return false;
-    const bool ownCode =
-        !own.Airline.empty() && !own.Code.empty() && FoldedCase(*facts.AirlineCode) == FoldedCase(own.Code);
+    const bool ownCode = !own.Airline.empty() && !own.Code.empty() &&
+                         AsciiUppered(*facts.AirlineCode) == AsciiUppered(own.Code);
     if (ownCode) {
         // The lines' code names no airline of the list: the own airline's entry is the one it means.
         for (const std::string& entry : entries) {
@@ -386,7 +362,7 @@ void FillFlight(const FlightPlanFacts& facts, bool ownLine, const OwnLines& own,
         return;
     }
     const std::string& number = *facts.FlightNumber;
-    if (IsDigits(number) && number.size() <= 4)
+    if (IsAsciiDigits(number) && number.size() <= 4)
         fill.FlightCode = std::string(4 - number.size(), '0') + number;
     else
         filler.Note("the flight stayed, as " + Bare(own.Code) + " lines take the line's four digits and " +
@@ -486,14 +462,7 @@ std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName) 
         add(fill.DepartureTime.has_value() || fill.ArrivalTime.has_value(),
             fill.DepartureTime ? "departure time in UTC" : "arrival time in UTC");
 
-    const std::string shownName = fileName.substr(fileName.find_last_of(
-#ifdef _WIN32
-                                                      "/\\:"
-#else
-                                                      "/"
-#endif
-                                                      ) +
-                                                  1);
+    const std::string shownName = FilePart(fileName);
     std::string fields;
     for (std::size_t i = 0; i < filled.size(); ++i)
         fields += (i == 0 ? "" : ", ") + filled[i];
@@ -502,8 +471,8 @@ std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName) 
                               : "Filled from " + shownName + ": " + fields + ".";
     // What stayed comes first, each on a line of its own, then how the fuel was reckoned.
     const auto sentence = [](std::string text) {
-        if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
-            text[0] = static_cast<char>(text[0] - 'a' + 'A');
+        if (!text.empty())
+            text[0] = AsciiUpper(text[0]);
         return text + ".";
     };
     std::string text = "From " + shownName + ":";

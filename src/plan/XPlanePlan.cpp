@@ -1,6 +1,11 @@
 #include "plan/XPlanePlan.h"
 
+#include "common/AsciiCase.h"
+#include "common/Digits.h"
+
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,53 +43,23 @@ template <typename OnLine> void ForEachLine(const std::string& content, OnLine&&
     }
 }
 
-bool EqualsIgnoringCase(std::string_view text, const char* word) {
-    std::size_t i = 0;
-    for (; i < text.size() && word[i] != '\0'; ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        char w = word[i];
-        if (w >= 'a' && w <= 'z')
-            w = static_cast<char>(w - 'a' + 'A');
-        if (c != w)
-            return false;
-    }
-    return i == text.size() && word[i] == '\0';
-}
-
 bool IsWholeNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9)
-        return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
+    return text.size() <= 9 && IsAsciiDigits(text);
 }
 
 // The whole feet of an altitude column such as "35000.000000"; nothing for a negative or malformed
 // one. Read by hand: the C library's number parsing follows the locale, which may want a comma.
 std::optional<long> WholeFeet(std::string_view text) {
-    std::size_t digits = 0;
-    std::size_t start = text.size() > 0 && text[0] == '+' ? 1 : 0;
-    long value = 0;
-    for (std::size_t i = start; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.') {
-            for (std::size_t j = i + 1; j < text.size(); ++j) {
-                if (text[j] < '0' || text[j] > '9')
-                    return std::nullopt;
-            }
-            break;
-        }
-        if (c < '0' || c > '9' || ++digits > 9)
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (digits == 0)
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    const std::size_t point = std::min(text.find('.'), text.size());
+    const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+    if (!fraction.empty() && !IsAsciiDigits(fraction))
         return std::nullopt;
-    return value;
+    const std::optional<std::int64_t> feet = ParseDigits(text.substr(0, point), 9);
+    if (!feet)
+        return std::nullopt;
+    return static_cast<long>(*feet);
 }
 
 struct Waypoint {
@@ -122,7 +97,8 @@ FlightPlanFacts ParseXPlanePlan(const std::string& content, const std::string& f
         if (number == 0)
             return line.size() == 1 && (line[0] == "I" || line[0] == "A");
         if (number == 1) {
-            headerSeen = line.size() == 2 && IsWholeNumber(line[0]) && EqualsIgnoringCase(line[1], "version");
+            headerSeen =
+                line.size() == 2 && IsWholeNumber(line[0]) && EqualIgnoringAsciiCase(line[1], "version");
             legacy = headerSeen && line[0] == "3";
             return headerSeen;
         }

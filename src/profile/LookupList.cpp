@@ -1,5 +1,6 @@
 #include "profile/LookupList.h"
 
+#include "common/AsciiCase.h"
 #include "common/Errors.h"
 #include "common/FileKind.h"
 #include "common/FileSystem.h"
@@ -15,9 +16,9 @@ namespace pimalorvesta {
 
 namespace {
 
-unsigned char FoldCase(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+// Letter case folded byte by byte, as a number: the lists order by bytes.
+unsigned char FoldedByte(char c) {
+    return static_cast<unsigned char>(AsciiLower(c));
 }
 
 // Folding to lower case puts punctuation such as "_" before the letters, as a list box shows them.
@@ -26,8 +27,8 @@ unsigned char FoldCase(char c) {
 int CompareIgnoringCase(std::string_view left, std::string_view right, std::size_t from) {
     const std::size_t common = std::min(left.size(), right.size());
     for (std::size_t i = from; i < common; ++i) {
-        const unsigned char a = FoldCase(left[i]);
-        const unsigned char b = FoldCase(right[i]);
+        const unsigned char a = FoldedByte(left[i]);
+        const unsigned char b = FoldedByte(right[i]);
         if (a != b)
             return a < b ? -1 : 1;
     }
@@ -45,7 +46,7 @@ struct FoldedPrefix {
     static std::uint64_t Pack(std::string_view text, std::size_t from) {
         std::uint64_t packed = 0;
         for (std::size_t i = from; i < from + 8; ++i)
-            packed = (packed << 8) | (i < text.size() ? FoldCase(text[i]) : 0u);
+            packed = (packed << 8) | (i < text.size() ? FoldedByte(text[i]) : 0u);
         return packed;
     }
 
@@ -57,22 +58,6 @@ struct SortSlot {
     FoldedPrefix prefix;
     std::uint32_t position;
 };
-
-// The bytes of a list file, read whole. The same checks as every other read of a data file: a folder
-// and anything but a regular file are refused before anything is opened.
-std::string ReadListBytes(const std::string& file) {
-    if (ExamineName(FollowLinks(file)) == NameState::Folder)
-        ThrowFileError(file, "read", OsError::IsAFolder());
-    RequireRegularFile(file);
-    OsError error;
-    NativeFile opened = NativeFile::Open(file, NativeFile::Mode::Read, error);
-    if (error)
-        ThrowFileError(file, "open", error);
-    std::string bytes;
-    if (const OsError readError = opened.ReadAll(bytes))
-        ThrowFileError(file, "read", readError);
-    return bytes;
-}
 
 constexpr std::size_t kLongestListBytes = std::numeric_limits<std::uint32_t>::max();
 
@@ -106,7 +91,7 @@ std::size_t CountLineFeeds(const char* text, std::size_t length) {
 
 LookupLines ReadLookupLines(const std::string& file) {
     try {
-        return LookupLines::FromFileBytes(ReadListBytes(file));
+        return LookupLines::FromFileBytes(ReadWholeFile(file));
     } catch (const std::length_error&) {
         throw FileError(file, "read", "the file holds more than 4 GiB of text, more than a list can hold");
     }
@@ -224,7 +209,7 @@ UnsortedLookupList ReadLookupList(const std::string& file) {
     std::string_view first = list.Lines[0];
     for (std::size_t i = 1; i < list.Lines.size() && !first.empty(); ++i) {
         const std::string_view line = list.Lines[i];
-        if (!line.empty() && FoldCase(line[0]) > FoldCase(first[0]))
+        if (!line.empty() && FoldedByte(line[0]) > FoldedByte(first[0]))
             continue;
         if (CompareIgnoringCase(line, first, 0) < 0)
             first = line;

@@ -64,31 +64,33 @@ std::vector<std::string> RenderReport(const ReportEntries& report, const PilotPr
     std::vector<std::string> lines;
     lines.reserve(24 + std::min(report.RemarkLines.size(), kMaxRemarkLines));
 
+    const auto label = [layout](ReportField field) { return std::string(ReportLabelText(field, layout)); };
     lines.push_back(kRule);
     lines.push_back(forFile ? report.Airline : "   " + report.Airline);
     // The file heading lacks the "t" of "Flight" on purpose: report files have always carried it so.
     lines.push_back(forFile ? "Virtual Airline Fligh Report" : "   Virtual Airline Flight Report");
     lines.push_back(kRule);
-    lines.push_back("Flight  : " + report.FlightCode);
-    lines.push_back("Report #: " + reportName);
-    lines.push_back("Date    : " + DateText(today()));
-    lines.push_back("Name    : " + report.PilotName);
-    lines.push_back("Callsign: " + profile.Callsign);
-    lines.push_back((forFile ? "Qva#      " : "QVA#    : ") + profile.MemberNumber);
-    lines.push_back("EMail   : " + profile.EMail);
-    lines.push_back("# Aboard: " + report.Aboard);
-    lines.push_back(report.Rules == FlightRules::Vfr ? "VFR/IFR : VFR" : "VFR/IFR : IFR");
-    lines.push_back("Aircraft: " + report.Aircraft);
-    lines.push_back("Depart. : " + report.Departure);
-    lines.push_back("Destin. : " + report.Destination);
-    lines.push_back("Dep.time: " + report.DepartureHours + ":" + report.DepartureMinutes);
-    lines.push_back("Enroute : " + report.EnrouteHours + ":" + report.EnrouteMinutes);
-    lines.push_back("Fuel    : " + report.Fuel);
+    lines.push_back(label(ReportField::Flight) + report.FlightCode);
+    lines.push_back(label(ReportField::ReportName) + reportName);
+    lines.push_back(label(ReportField::Date) + DateText(today()));
+    lines.push_back(label(ReportField::Name) + report.PilotName);
+    lines.push_back(label(ReportField::Callsign) + profile.Callsign);
+    lines.push_back(label(ReportField::MemberNumber) + profile.MemberNumber);
+    lines.push_back(label(ReportField::EMail) + profile.EMail);
+    lines.push_back(label(ReportField::Aboard) + report.Aboard);
+    lines.push_back(label(ReportField::Rules) + (report.Rules == FlightRules::Vfr ? "VFR" : "IFR"));
+    lines.push_back(label(ReportField::Aircraft) + report.Aircraft);
+    lines.push_back(label(ReportField::Departure) + report.Departure);
+    lines.push_back(label(ReportField::Destination) + report.Destination);
+    lines.push_back(label(ReportField::DepartureTime) + report.DepartureHours + ":" +
+                    report.DepartureMinutes);
+    lines.push_back(label(ReportField::Enroute) + report.EnrouteHours + ":" + report.EnrouteMinutes);
+    lines.push_back(label(ReportField::Fuel) + report.Fuel);
     const std::vector<std::string> route = ReportRouteLines(report.RouteLines);
-    lines.push_back("Route1  : " + RouteLine(route, 0));
-    lines.push_back("Route2  : " + RouteLine(route, 1));
-    lines.push_back("Speed   : " + report.Speed);
-    lines.push_back("Altitude: " + report.Altitude);
+    lines.push_back(label(ReportField::Route1) + RouteLine(route, 0));
+    lines.push_back(label(ReportField::Route2) + RouteLine(route, 1));
+    lines.push_back(label(ReportField::Speed) + report.Speed);
+    lines.push_back(label(ReportField::Altitude) + report.Altitude);
 
     const std::size_t remarkCount = std::min(report.RemarkLines.size(), kMaxRemarkLines);
     for (std::size_t i = 0; i < remarkCount; ++i)

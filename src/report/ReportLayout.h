@@ -2,14 +2,13 @@
 
 #include "profile/PilotProfile.h"
 #include "report/ReportEntries.h"
+#include "report/ReportLabels.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace pimalorvesta {
-
-enum class ReportLayout { FileLayout, ClipboardLayout };
 
 struct CalendarDate {
     int Year = 0;

@@ -36,7 +36,7 @@ std::string SuffixInUse(const std::string& airline) {
 // lacks is still asked about, so a listing that fails part way only makes the walk slower.
 std::unordered_set<std::string> NamesInWorkingDirectory() {
     OsError ignored;
-    std::vector<std::string> listed = ListFolder(".", ignored);
+    std::vector<std::string> listed = ListFolderNames(".", ignored);
     return std::unordered_set<std::string>(std::make_move_iterator(listed.begin()),
                                            std::make_move_iterator(listed.end()));
 }

@@ -1,10 +1,11 @@
 #include "sim/FlightGearProtocol.h"
 
+#include "common/Digits.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <locale>
-#include <sstream>
+#include <string_view>
 
 namespace pimalorvesta {
 
@@ -135,38 +136,17 @@ void LineSplitter::Clear() {
     m_taken = 0;
 }
 
-std::optional<double> ParseDecimal(const std::string& text) {
-    if (text.empty() || text.size() > 40)
-        return std::nullopt;
-    for (const char c : text) {
-        const bool allowed =
-            (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-        if (!allowed)
-            return std::nullopt;
-    }
-    // The classic locale: a decimal point, whatever the user's settings say.
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    double value = 0;
-    stream >> value;
-    if (stream.fail() || stream.peek() != std::char_traits<char>::eof() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<std::int64_t> ParseIsoUtc(const std::string& text) {
     // YYYY-MM-DDTHH:MM:SS exactly.
     if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
         text[16] != ':')
         return std::nullopt;
     auto number = [&text](std::size_t at, std::size_t length) -> std::optional<int> {
-        int value = 0;
-        for (std::size_t i = at; i < at + length; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return std::nullopt;
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
+        const std::optional<std::int64_t> value =
+            ParseDigits(std::string_view(text).substr(at, length), length);
+        if (!value)
+            return std::nullopt;
+        return static_cast<int>(*value);
     };
     const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
     const auto hour = number(11, 2), minute = number(14, 2), second = number(17, 2);

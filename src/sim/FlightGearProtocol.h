@@ -1,5 +1,7 @@
 #pragma once
 
+// Its decimal values are read with ParseDecimal.
+#include "common/Decimal.h"
 #include "sim/SimSample.h"
 
 #include <cstddef>
@@ -55,8 +57,5 @@ double SpeedOfSoundKt(double celsius);
 
 // "2026-12-15T13:15:31" as seconds since 1970; nothing for anything else.
 std::optional<std::int64_t> ParseIsoUtc(const std::string& text);
-
-// A decimal number as the property server writes it, without surrounding blanks; no inf, no nan.
-std::optional<double> ParseDecimal(const std::string& text);
 
 } // namespace pimalorvesta

@@ -1,7 +1,8 @@
 #include "sim/FlightRecorder.h"
 
+#include "common/Decimal.h"
+#include "common/Digits.h"
 #include "common/Integer.h"
-#include "sim/FlightGearProtocol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,16 +94,11 @@ std::vector<std::string> Words(const std::string& line) {
 std::optional<std::int64_t> WholeNumber(const std::string& text) {
     if (text.empty() || text.size() > 18)
         return std::nullopt;
-    std::size_t at = text[0] == '-' ? 1 : 0;
-    if (at == text.size())
+    const bool negative = text[0] == '-';
+    const std::optional<std::int64_t> value = ParseDigits(std::string_view(text).substr(negative ? 1 : 0));
+    if (!value)
         return std::nullopt;
-    std::int64_t value = 0;
-    for (; at < text.size(); ++at) {
-        if (text[at] < '0' || text[at] > '9')
-            return std::nullopt;
-        value = value * 10 + (text[at] - '0');
-    }
-    return text[0] == '-' ? -value : value;
+    return negative ? -*value : *value;
 }
 
 std::string Clamped(long long value, long long maximum) {

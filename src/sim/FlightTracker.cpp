@@ -2,18 +2,11 @@
 
 #include "common/Errors.h"
 #include "common/TextFile.h"
-
-#include <chrono>
+#include "common/UtcClock.h"
 
 namespace pimalorvesta {
 
 namespace {
-
-std::int64_t ComputerUtcNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 std::string FlightText(const FlightRecorder::Flight& flight) {
     switch (flight.Phase) {
@@ -79,10 +72,6 @@ FlightTracker::~FlightTracker() = default;
 void FlightTracker::LoadJournal() {
     if (FileIsPresent(kFlightJournalFileName))
         m_recorder = FlightRecorder::FromJournal(ReadTextLines(kFlightJournalFileName));
-}
-
-void FlightTracker::Configure(const SimSettings& settings) {
-    Configure(settings, SimLinkSettings());
 }
 
 void FlightTracker::Configure(const SimSettings& settings, const SimLinkSettings& timing) {

@@ -36,7 +36,6 @@ public:
     void LoadJournal();
 
     // Listens to the simulator the settings name, or to none; a flight under way is kept.
-    void Configure(const SimSettings& settings);
     void Configure(const SimSettings& settings, const SimLinkSettings& timing);
 
     struct Update {

@@ -1,5 +1,6 @@
 #include "sim/SimLink.h"
 
+#include "common/UtcClock.h"
 #include "sim/FlightGearProtocol.h"
 #include "sim/XPlaneProtocol.h"
 
@@ -16,12 +17,6 @@ namespace pimalorvesta {
 namespace {
 
 constexpr std::size_t kQueueLimit = 10000;
-
-std::int64_t ComputerUtcNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "sim/SimSettings.h"
 
+#include "common/Digits.h"
 #include "common/TextFile.h"
 #include "sim/FlightGearProtocol.h"
 #include "sim/XPlaneProtocol.h"
@@ -28,17 +29,10 @@ bool ParsePortText(const std::string& text, std::uint16_t& port) {
         port = 0;
         return true;
     }
-    if (text.size() > 5)
+    const std::optional<std::int64_t> value = ParseDigits(text, 5);
+    if (!value || *value < 1 || *value > 65535)
         return false;
-    unsigned value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (value < 1 || value > 65535)
-        return false;
-    port = static_cast<std::uint16_t>(value);
+    port = static_cast<std::uint16_t>(*value);
     return true;
 }
 

@@ -616,5 +616,42 @@ TEST_F(TextFileTest, AppendToAMissingFileIsAnError) {
     EXPECT_TRUE(DirectoryNames().empty());
 }
 
+// Every whole-file read (data files, lists, flight plans) goes through ReadWholeFile: the bytes come
+// back as they are, line ends, end-of-text marks and zero bytes included.
+TEST_F(TextFileTest, ReadWholeFileGivesEveryByte) {
+    for (const std::string& bytes : {std::string(), std::string("a\r\nb\n\rc"),
+                                     std::string("x\x1a"
+                                                 "after"),
+                                     std::string("\0\xff\xef\xbb\xbf", 5), std::string(70000, 'q')}) {
+        WriteBytes("whole.dat", bytes);
+        EXPECT_EQ(ReadWholeFile("whole.dat"), bytes);
+    }
+}
+
+// A folder is refused with the system's own "is a folder" reason, whether it is named or reached through
+// a link; so is a named pipe, before it is opened (opening one would wait for a writer).
+TEST_F(TextFileTest, ReadWholeFileRefusesWhatIsNoFile) {
+    const auto whyNot = [](const std::string& name) {
+        try {
+            ReadWholeFile(name);
+        } catch (const FileError& error) {
+            return std::string(error.what());
+        }
+        return std::string("read");
+    };
+    std::filesystem::create_directory("folder.dat");
+    const std::string folderReason = DescribeOsError(OsError::IsAFolder());
+    EXPECT_EQ(whyNot("folder.dat"), "Cannot read \"" + InWorkingFolder("folder.dat") + "\": " + folderReason);
+    EXPECT_EQ(whyNot("absent.dat"),
+              "Cannot open \"" + InWorkingFolder("absent.dat") + "\": " + FileNotFoundText());
+#ifndef _WIN32
+    fs::create_directory_symlink("folder.dat", "linked.dat");
+    EXPECT_EQ(whyNot("linked.dat"), "Cannot read \"" + InWorkingFolder("linked.dat") + "\": " + folderReason);
+    ASSERT_EQ(::mkfifo("pipe.dat", 0600), 0);
+    EXPECT_NE(whyNot("pipe.dat").find("it is a named pipe, not a file"), std::string::npos)
+        << whyNot("pipe.dat");
+#endif
+}
+
 } // namespace
 } // namespace pimalorvesta

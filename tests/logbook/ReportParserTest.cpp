@@ -1,6 +1,8 @@
 #include "logbook/ReportParser.h"
 
 #include "LogbookFixtures.h"
+#include "common/AsciiCase.h"
+#include "report/ReportLabels.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -371,6 +373,32 @@ TEST(ReportParserTest, DateLinesReadAsDaysOfTheCalendarOrNotAtAll) {
             EXPECT_EQ(date->Day, c.date.Day) << c.text;
         }
     }
+}
+
+// The parser reads the labels from the table the report is written with: each label of the table, typed
+// by hand in capitals with its blanks moved, is still read by its key, and its value with it.
+TEST(ReportParserTest, EveryLabelOfTheTableIsReadByItsKeyToo) {
+    const std::string file = SampleFile();
+    int edited = 0;
+    for (const ReportLabel& label : kReportLabels) {
+        const std::string exact(label.Text);
+        if (file.find("\r\n" + exact) == std::string::npos) {
+            // Only the clipboard's member number label is missing from a file.
+            EXPECT_EQ(label.Text, ReportLabelText(ReportField::MemberNumber, ReportLayout::ClipboardLayout));
+            continue;
+        }
+        std::string key;
+        for (const char c : exact.substr(0, exact.find(':')))
+            if (c != ' ')
+                key += c;
+        SCOPED_TRACE(exact);
+        const std::optional<ParsedReport> parsed =
+            ParseReport(Replaced(file, "\r\n" + exact, "\r\n  " + AsciiUppered(key) + " :  "));
+        ASSERT_TRUE(parsed.has_value());
+        ExpectSameReport(*parsed, SampleParsed());
+        ++edited;
+    }
+    EXPECT_EQ(edited, static_cast<int>(ReportField::Count));
 }
 
 } // namespace
