@@ -59,6 +59,8 @@ struct Label {
     Ink Colour = Ink::Text;
 };
 
+// A new kind of shape (the map's arcs and dots, a profile's line) joins this list; the build then stops
+// until each toolkit's Draw draws it.
 using Shape = std::variant<Fill, Stroke, Label>;
 
 struct Drawing {

@@ -59,6 +59,8 @@ void Draw(QPainter& painter, const QRect& area, const forms::Drawing& drawing, c
                     painter.setPen(InkColour(palette, piece.Colour));
                     painter.drawLine(QPoint(piece.From.X, piece.From.Y), QPoint(piece.To.X, piece.To.Y));
                 } else {
+                    static_assert(std::is_same_v<Piece, forms::Label>,
+                                  "a shape this toolkit does not draw yet");
                     painter.setPen(InkColour(palette, piece.Colour));
                     painter.drawText(
                         Rect(piece.Place), static_cast<int>(Alignment(piece.Alignment) | Qt::AlignTop),

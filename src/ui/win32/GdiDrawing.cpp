@@ -75,6 +75,8 @@ void Draw(HDC canvas, const RECT& area, const forms::Drawing& drawing) {
                     SelectObject(canvas, previousPen);
                     DeleteObject(pen);
                 } else {
+                    static_assert(std::is_same_v<Piece, forms::Label>,
+                                  "a shape this toolkit does not draw yet");
                     const std::wstring text = ToWide(piece.Text);
                     RECT place = Rect(piece.Place);
                     SetTextColor(canvas, InkColour(piece.Colour));
