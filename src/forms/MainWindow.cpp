@@ -33,7 +33,9 @@ void MainWindowPresenter::Start() {
     // An unreadable pilot.dat is reported and then treated as a missing one, so the pilot is never
     // locked out.
     ProfileLoadResult loaded = ProfileLoadResult::Missing;
-    RunGuarded(m_desktop, [&] { loaded = LoadPilotProfile(m_profile, m_desktop); });
+    RunGuarded(m_desktop, [&] { loaded = LoadPilotProfile(m_profile); });
+    if (loaded == ProfileLoadResult::OlderVersion)
+        m_desktop.ShowMessage("pilot.dat from older version found, rebuilding");
     ShowNewPilotPanel(loaded != ProfileLoadResult::Ready);
 }
 

@@ -3,13 +3,14 @@
 #include "common/Desktop.h"
 #include "common/Digits.h"
 #include "common/Errors.h"
+#include "common/FieldText.h"
 #include "common/FileSystem.h"
 #include "common/Integer.h"
+#include "forms/ReportWindowActions.h"
 #include "plan/FlightPlan.h"
 #include "plan/PlanFill.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
-#include "report/ReportActions.h"
 #include "times/FlightTimes.h"
 
 #include <cstddef>
@@ -24,7 +25,8 @@ namespace {
 
 using C = TForm2Control;
 
-// What an arrow control steps through, and the field beside it that shows its value.
+// What an arrow control steps through, and the field beside it that shows its value: a report field's
+// where the report takes the value, else one that only feeds the time en route.
 struct ArrowControl {
     const ArrowControlSpec& Kind;
     C Field;
@@ -33,9 +35,9 @@ struct ArrowControl {
 ArrowControl ArrowControlOf(TForm2ScrollBar control) {
     switch (control) {
     case TForm2ScrollBar::DThour_Scrollbar:
-        return {kHourControl, C::Edit8};
+        return {kHourControl, RowOf(ReportField::DepartureTime).Control};
     case TForm2ScrollBar::DTmin_Scrollbar:
-        return {kMinuteControl, C::Edit9};
+        return {kMinuteControl, RowOf(ReportField::DepartureTime).Partner};
     case TForm2ScrollBar::AThour_ScrollBar:
         return {kHourControl, C::Edit12};
     case TForm2ScrollBar::ATmin_ScrollBar:
@@ -43,7 +45,7 @@ ArrowControl ArrowControlOf(TForm2ScrollBar control) {
     case TForm2ScrollBar::TZ_scrollbar:
         return {kTimeZoneControl, C::Edit14};
     case TForm2ScrollBar::NO_Scrollbar:
-        return {kAboardControl, C::Edit2};
+        return {kAboardControl, RowOf(ReportField::Aboard).Control};
     }
     throw std::logic_error("not an arrow control of the report window");
 }
@@ -120,44 +122,38 @@ std::optional<int> ClockValue(const std::string& text, int limit) {
     return static_cast<int>(*value);
 }
 
+// A clock's hours and minutes as the minute of the day, or nothing when either is no clock value.
+std::optional<int> MinuteOfDay(const std::string& hours, const std::string& minutes) {
+    const std::optional<int> hour = ClockValue(hours, 24);
+    const std::optional<int> minute = ClockValue(minutes, 60);
+    if (!hour || !minute)
+        return std::nullopt;
+    return *hour * 60 + *minute;
+}
+
 } // namespace
 
 void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::string& fileName) {
     RunGuarded(m_desktop, [&] {
         const ReportEntries& entries = report.Entries;
-        m_view.SetText(C::Airlinebox, entries.Airline);
-        m_view.SetText(C::Edit1, entries.FlightCode);
-        m_view.SetText(C::Edit2, entries.Aboard);
-        m_view.SetChecked(C::RadioButton1, entries.Rules == FlightRules::Vfr);
-        m_view.SetChecked(C::RadioButton2, entries.Rules == FlightRules::Ifr);
-        m_view.SetText(C::AircraftBox, entries.Aircraft);
-        m_view.SetText(C::Edit3, entries.Departure);
-        m_view.SetText(C::Edit4, entries.Destination);
-        m_view.SetText(C::Memo1, JoinedLines(entries.RouteLines));
-        m_view.SetText(C::Edit5, entries.Speed);
-        m_view.SetText(C::Edit6, entries.Altitude);
-        m_view.SetText(C::Edit7, entries.Fuel);
-        m_view.SetText(C::Memo2, JoinedLines(entries.RemarkLines));
+        for (const ReportFieldRow& row : kReportFields) {
+            if (row.Holding != FieldHolding::TimePair)
+                WriteField(row, entries);
+        }
 
         // The clocks first, which work the time en route out again; then the time en route as the
         // report has it, which a zone change or a typed minute may have made different.
-        const std::optional<int> hour = ClockValue(entries.DepartureHours, 24);
-        const std::optional<int> minute = ClockValue(entries.DepartureMinutes, 60);
-        if (hour && minute) {
-            const int departure = *hour * 60 + *minute;
+        if (const std::optional<int> departure =
+                MinuteOfDay(entries.DepartureHours, entries.DepartureMinutes)) {
             const std::optional<int> enrouteHours = ClockValue(entries.EnrouteHours, 1000);
             const std::optional<int> enrouteMinutes = ClockValue(entries.EnrouteMinutes, 1000);
             const int enroute = enrouteHours && enrouteMinutes ? *enrouteHours * 60 + *enrouteMinutes : 0;
-            m_view.SetPosition(C::TZ_scrollbar, kTimeZoneControl.Start);
-            m_view.SetText(C::Edit14, ShownValue(kTimeZoneControl, kTimeZoneControl.Start));
-            SetClock(TForm2ScrollBar::DThour_Scrollbar, TForm2ScrollBar::DTmin_Scrollbar, departure);
-            SetClock(TForm2ScrollBar::AThour_ScrollBar, TForm2ScrollBar::ATmin_ScrollBar,
-                     (departure + enroute) % (24 * 60));
+            MoveArrow(TForm2ScrollBar::TZ_scrollbar, 0);
+            PutClock(ReportClock::Departure, *departure);
+            PutClock(ReportClock::Arrival, (*departure + enroute) % (24 * 60));
         }
-        m_view.SetText(C::Edit10, entries.EnrouteHours);
-        m_view.SetText(C::Edit11, entries.EnrouteMinutes);
+        WriteField(RowOf(ReportField::EnrouteTime), entries);
 
-        m_view.SetText(C::Label3, entries.PilotName);
         ClearPlanNote();
         m_loadedDate = report.Date;
         m_view.SetText(C::Label5, m_view.ShortDate(ReportDay()()));
@@ -169,6 +165,37 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
     });
 }
 
+void ReportWindowPresenter::WriteField(const ReportFieldRow& row, const ReportEntries& entries) {
+    switch (row.Holding) {
+    case FieldHolding::Text:
+        m_view.SetText(row.Control, entries.*row.Text);
+        break;
+    case FieldHolding::Lines:
+        m_view.SetText(row.Control, JoinedLines(entries.*row.Lines));
+        break;
+    case FieldHolding::RulesChoice:
+        m_view.SetChecked(row.Control, entries.Rules == FlightRules::Vfr);
+        m_view.SetChecked(row.Partner, entries.Rules == FlightRules::Ifr);
+        break;
+    case FieldHolding::TimePair:
+        m_view.SetText(row.Control, entries.*row.Text);
+        m_view.SetText(row.Partner, entries.*row.Minutes);
+        break;
+    }
+}
+
+void ReportWindowPresenter::OfferTexts(std::initializer_list<FieldOffer> offers,
+                                       std::vector<std::string>& notes) {
+    for (const FieldOffer& offer : offers) {
+        if (!offer.Value)
+            continue;
+        const ReportFieldRow& row = RowOf(offer.Field);
+        if (const std::optional<std::string> fitting =
+                ValueForField(row.Named, *offer.Value, LimitOf(offer.Field), notes))
+            m_view.SetText(row.Control, *fitting);
+    }
+}
+
 void ReportWindowPresenter::MoveArrow(TForm2ScrollBar control, int value) {
     // The arrow control moves to the value and its field shows it, as a step of the pilot's would; the
     // field's change pads the clock fields and works out the time en route again.
@@ -178,14 +205,10 @@ void ReportWindowPresenter::MoveArrow(TForm2ScrollBar control, int value) {
     m_view.SetText(arrow.Field, ShownValue(arrow.Kind, position));
 }
 
-void ReportWindowPresenter::SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay) {
-    const struct {
-        TForm2ScrollBar control;
-        int value;
-    } parts[] = {{hours, minuteOfDay / 60}, {minutes, minuteOfDay % 60}};
-    for (const auto& part : parts) {
-        MoveArrow(part.control, part.value);
-    }
+void ReportWindowPresenter::PutClock(ReportClock clock, int minuteOfDay) {
+    const ReportClockRow row = RowOf(clock);
+    MoveArrow(row.Hours, minuteOfDay / 60);
+    MoveArrow(row.Minutes, minuteOfDay % 60);
 }
 
 TodayFunction ReportWindowPresenter::ReportDay() const {
@@ -198,32 +221,36 @@ TodayFunction ReportWindowPresenter::ReportDay() const {
 
 ReportEntries ReportWindowPresenter::Entries() const {
     ReportEntries entries;
-    entries.Airline = m_view.Text(C::Airlinebox);
-    entries.FlightCode = m_view.Text(C::Edit1);
-    entries.Aboard = m_view.Text(C::Edit2);
-    entries.Rules = m_view.IsChecked(C::RadioButton1) ? FlightRules::Vfr : FlightRules::Ifr;
-    entries.Aircraft = m_view.Text(C::AircraftBox);
-    entries.Departure = m_view.Text(C::Edit3);
-    entries.Destination = m_view.Text(C::Edit4);
-    entries.DepartureHours = m_view.Text(C::Edit8);
-    entries.DepartureMinutes = m_view.Text(C::Edit9);
-    entries.EnrouteHours = m_view.Text(C::Edit10);
-    entries.EnrouteMinutes = m_view.Text(C::Edit11);
-    entries.Fuel = m_view.Text(C::Edit7);
-    entries.RouteLines = m_view.Lines(C::Memo1);
-    entries.Speed = m_view.Text(C::Edit5);
-    entries.Altitude = m_view.Text(C::Edit6);
-    entries.RemarkLines = m_view.Lines(C::Memo2);
-    entries.PilotName = m_view.Text(C::Label3);
+    for (const ReportFieldRow& row : kReportFields) {
+        switch (row.Holding) {
+        case FieldHolding::Text:
+            entries.*row.Text = m_view.Text(row.Control);
+            break;
+        case FieldHolding::Lines:
+            entries.*row.Lines = m_view.Lines(row.Control);
+            break;
+        case FieldHolding::RulesChoice:
+            entries.Rules = m_view.IsChecked(row.Control) ? FlightRules::Vfr : FlightRules::Ifr;
+            break;
+        case FieldHolding::TimePair:
+            entries.*row.Text = m_view.Text(row.Control);
+            entries.*row.Minutes = m_view.Text(row.Partner);
+            break;
+        }
+    }
     return entries;
 }
 
 void ReportWindowPresenter::CalculateEnroute() {
+    const auto shown = [this](TForm2ScrollBar control) { return m_view.Text(ArrowControlOf(control).Field); };
+    const ReportClockRow departure = RowOf(ReportClock::Departure);
+    const ReportClockRow arrival = RowOf(ReportClock::Arrival);
     const EnrouteTime enroute =
-        ComputeEnroute(m_view.Text(C::Edit8), m_view.Text(C::Edit9), m_view.Text(C::Edit12),
-                       m_view.Text(C::Edit13), m_view.Text(C::Edit14));
-    SetTextIfDifferent(C::Edit10, enroute.Hours);
-    SetTextIfDifferent(C::Edit11, enroute.Minutes);
+        ComputeEnroute(shown(departure.Hours), shown(departure.Minutes), shown(arrival.Hours),
+                       shown(arrival.Minutes), shown(TForm2ScrollBar::TZ_scrollbar));
+    const ReportFieldRow& row = RowOf(ReportField::EnrouteTime);
+    SetTextIfDifferent(row.Control, enroute.Hours);
+    SetTextIfDifferent(row.Partner, enroute.Minutes);
 }
 
 void ReportWindowPresenter::ChooseFlightPlan() {
@@ -249,49 +276,55 @@ void ReportWindowPresenter::FillFromPlanFile(const std::string& file) {
     RunGuarded(m_desktop, [&] {
         // Remembered even when the file turns out not to be a plan: the pilot's plans are in that folder.
         m_planFolder = FolderOf(AbsoluteName(file));
-        // Everything that can fail comes first, so a failure leaves every field as it was.
-        const FlightPlanFacts plan = ReadFlightPlan(file);
-        // The airline's own lines are those whose reports get its ".QVA" suffix; the form's hints call
-        // them QVA lines, and that is the code their plans give as the airline.
-        const OwnLines ownLines{AirlineWithSuffix(".QVA"), "QVA"};
-        const PlanFill fill =
-            FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines.Strings(), ownLines);
-        ShowPlanFill(fill, file);
+        FillFromFlightPlan(ReadFlightPlan(file), file);
     });
 }
 
-void ReportWindowPresenter::ShowPlanFill(const PlanFill& fill, const std::string& file) {
-    const auto put = [this](C control, const std::optional<std::string>& value) {
-        if (value)
-            m_view.SetText(control, *value);
-    };
-    put(C::Airlinebox, fill.Airline);
-    put(C::Edit1, fill.FlightCode);
-    // The count moves its arrow control as a typed one does.
-    put(C::Edit2, fill.Aboard);
-    put(C::AircraftBox, fill.Aircraft);
-    put(C::Edit3, fill.Departure);
-    put(C::Edit4, fill.Destination);
-    put(C::Memo1, fill.Route);
-    put(C::Edit5, fill.Speed);
-    put(C::Edit6, fill.Altitude);
-    put(C::Edit7, fill.Fuel);
+void ReportWindowPresenter::FillFromFlightPlan(const FlightPlanFacts& plan, const std::string& source) {
+    RunGuarded(m_desktop, [&] {
+        // Everything that can fail comes first, so a failure leaves every field as it was.
+        // The airline's own lines are those whose reports get its ".QVA" suffix; the form's hints call
+        // them QVA lines, and that is the code their plans give as the airline.
+        const OwnLines ownLines{AirlineWithSuffix(".QVA"), "QVA"};
+        const PlanFill fill = FillFromPlan(plan, ReadLookupList(kAirlineListFileName).Lines.Strings(),
+                                           PlanFieldLimits(), ownLines);
+        ShowPlanFill(fill, source);
+    });
+}
+
+void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::string& file) {
+    PlanFill fill = planFill;
+    OfferTexts(
+        {
+            {ReportField::Airline, fill.Airline},
+            {ReportField::FlightCode, fill.FlightCode},
+            // The count moves its arrow control as a typed one does.
+            {ReportField::Aboard, fill.Aboard},
+            {ReportField::Aircraft, fill.Aircraft},
+            {ReportField::Departure, fill.Departure},
+            {ReportField::Destination, fill.Destination},
+            {ReportField::Route, fill.Route},
+            {ReportField::Speed, fill.Speed},
+            {ReportField::Altitude, fill.Altitude},
+            {ReportField::Fuel, fill.Fuel},
+        },
+        fill.Notes);
     // The clock fields follow their arrow controls, which move to the plan's values; each field's
     // change works out the time en route again.
-    const auto clock = [this](const std::optional<ClockTime>& time, TForm2ScrollBar hours,
-                              TForm2ScrollBar minutes) {
-        if (!time)
-            return;
-        MoveArrow(hours, std::stoi(time->Hours));
-        MoveArrow(minutes, std::stoi(time->Minutes));
+    const std::pair<ReportClock, const std::optional<ClockTime>&> clocks[] = {
+        {ReportClock::Departure, fill.DepartureTime},
+        {ReportClock::Arrival, fill.ArrivalTime},
     };
-    clock(fill.DepartureTime, TForm2ScrollBar::DThour_Scrollbar, TForm2ScrollBar::DTmin_Scrollbar);
-    clock(fill.ArrivalTime, TForm2ScrollBar::AThour_ScrollBar, TForm2ScrollBar::ATmin_ScrollBar);
+    for (const auto& [clock, time] : clocks) {
+        if (const std::optional<int> minute = time ? MinuteOfDay(time->Hours, time->Minutes) : std::nullopt)
+            PutClock(clock, *minute);
+    }
     if (fill.TimeZoneChange)
         MoveArrow(TForm2ScrollBar::TZ_scrollbar, *fill.TimeZoneChange);
     if (fill.Rules) {
-        m_view.SetChecked(C::RadioButton1, *fill.Rules == PlanRules::Vfr);
-        m_view.SetChecked(C::RadioButton2, *fill.Rules == PlanRules::Ifr);
+        ReportEntries rules;
+        rules.Rules = *fill.Rules == PlanRules::Vfr ? FlightRules::Vfr : FlightRules::Ifr;
+        WriteField(RowOf(ReportField::FlightRules), rules);
     }
     m_view.SetText(C::FlightPlanNote, DescribePlanFill(fill, file));
     m_view.Show(C::FlightPlanNote, true);
@@ -302,30 +335,24 @@ void ReportWindowPresenter::ClearPlanNote() {
     m_view.Show(C::FlightPlanNote, false);
 }
 
-void ReportWindowPresenter::ApplyFlight(const FlightFormFill& flight) {
-    SetClock(TForm2ScrollBar::DThour_Scrollbar, flight.DepartureHours);
-    SetClock(TForm2ScrollBar::DTmin_Scrollbar, flight.DepartureMinutes);
-    SetClock(TForm2ScrollBar::AThour_ScrollBar, flight.ArrivalHours);
-    SetClock(TForm2ScrollBar::ATmin_ScrollBar, flight.ArrivalMinutes);
-    SetClock(TForm2ScrollBar::TZ_scrollbar, flight.TimeZoneChange);
-    m_view.SetText(C::Edit7, flight.Fuel);
-    m_view.SetText(C::Edit6, flight.Altitude);
-    if (flight.Speed)
-        m_view.SetText(C::Edit5, *flight.Speed);
-    if (flight.Departure)
-        m_view.SetText(C::Edit3, *flight.Departure);
-    if (flight.Destination)
-        m_view.SetText(C::Edit4, *flight.Destination);
-}
-
-void ReportWindowPresenter::SetClock(TForm2ScrollBar control, const std::string& text) {
-    // The arrow control moves to the value, so that the next arrow press steps from it.
-    const ArrowControl arrow = ArrowControlOf(control);
-    const std::optional<std::int32_t> value = ParseInteger(text);
-    if (!value)
-        return;
-    m_view.SetPosition(ToControl(control), arrow.Kind.Base - *value);
-    m_view.SetText(arrow.Field, text);
+std::vector<std::string> ReportWindowPresenter::ApplyFlight(const FlightFormFill& flight) {
+    if (const std::optional<int> out = MinuteOfDay(flight.DepartureHours, flight.DepartureMinutes))
+        PutClock(ReportClock::Departure, *out);
+    if (const std::optional<int> in = MinuteOfDay(flight.ArrivalHours, flight.ArrivalMinutes))
+        PutClock(ReportClock::Arrival, *in);
+    if (const std::optional<std::int32_t> zone = ParseInteger(flight.TimeZoneChange))
+        MoveArrow(TForm2ScrollBar::TZ_scrollbar, *zone);
+    std::vector<std::string> notes;
+    OfferTexts(
+        {
+            {ReportField::Fuel, flight.Fuel},
+            {ReportField::Altitude, flight.Altitude},
+            {ReportField::Speed, flight.Speed},
+            {ReportField::Departure, flight.Departure},
+            {ReportField::Destination, flight.Destination},
+        },
+        notes);
+    return notes;
 }
 
 void ReportWindowPresenter::Click(TForm2Button button) {
@@ -372,7 +399,8 @@ void ReportWindowPresenter::TextChanged(TForm2Edit field) {
         case TForm2Edit::Edit2:
             // A typed count moves the control without rewriting what is being typed; a count set by the
             // control itself leaves the control where it is.
-            if (const std::optional<int> position = AboardPositionForText(m_view.Text(C::Edit2)))
+            if (const std::optional<int> position =
+                    AboardPositionForText(m_view.Text(RowOf(ReportField::Aboard).Control)))
                 m_view.SetPosition(C::NO_Scrollbar, *position);
             break;
         case TForm2Edit::Edit1:

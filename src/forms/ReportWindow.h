@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/FormView.h"
+#include "forms/ReportWindowFields.h"
 #include "forms/TForm2Controls.h"
 #include "logbook/ReportParser.h"
 #include "report/ReportEntries.h"
@@ -9,6 +10,7 @@
 #include "sim/FlightRecorder.h"
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ namespace pimalorvesta {
 
 class Desktop;
 struct PilotProfile;
+struct FlightPlanFacts;
 struct PlanFill;
 
 namespace forms {
@@ -76,10 +79,14 @@ public:
     // the plan lacks keeps what it shows; the airline box takes only an entry of airline.dat. Nothing is
     // saved. A file that is not a usable plan is shown in one error box and leaves the window as it was.
     void FillFromPlanFile(const std::string& file);
+    // The same for a plan already read (one fetched rather than chosen): the note names source
+    // (without its folder, if it has one) where it would name the file.
+    void FillFromFlightPlan(const FlightPlanFacts& plan, const std::string& source);
     // A flight the simulator recorded, entered as the pilot would: departure and arrival in UTC with
     // no time-zone change, fuel, altitude and speed, and the airports where the simulator named them.
-    // A figure the recording lacks leaves its field as it is. Nothing is saved or sent.
-    void ApplyFlight(const FlightFormFill& flight);
+    // A figure the recording lacks leaves its field as it is, and so does one longer than its field:
+    // the notes returned say which and why, as a plan's do. Nothing is saved or sent.
+    std::vector<std::string> ApplyFlight(const FlightFormFill& flight);
 
     void Click(TForm2Button button) override;
     void TextChanged(TForm2Edit field) override;
@@ -94,13 +101,22 @@ private:
     void KeepIfSavedBy(const std::function<void()>& action);
     void ClockFieldChanged(TForm2Control field, bool recalculates);
     void MoveArrow(TForm2ScrollBar control, int value);
-    void SetClock(TForm2ScrollBar hours, TForm2ScrollBar minutes, int minuteOfDay);
+    // The one way a time goes into a clock: its arrow controls move, as the pilot's steps would.
+    void PutClock(ReportClock clock, int minuteOfDay);
+    void WriteField(const ReportFieldRow& row, const ReportEntries& entries);
+    // A value from outside the pilot's typing for a text field; none leaves the field as it is.
+    struct FieldOffer {
+        ReportField Field;
+        std::optional<std::string> Value;
+    };
+    // Puts each value into its field, or keeps the field as it is when the value is longer than the
+    // field, adding why to notes.
+    void OfferTexts(std::initializer_list<FieldOffer> offers, std::vector<std::string>& notes);
     // The day the report is rendered with: a loaded report's own, else today.
     TodayFunction ReportDay() const;
     void SetTextIfDifferent(TForm2Control field, const std::string& text);
     void ShowPlanFill(const PlanFill& fill, const std::string& file);
     void ClearPlanNote();
-    void SetClock(TForm2ScrollBar control, const std::string& text);
 
     ReportWindowView& m_view;
     PilotProfile& m_profile;

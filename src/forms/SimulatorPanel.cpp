@@ -68,12 +68,20 @@ void SimulatorPanel::Tick() {
     m_ticking = true;
     RunGuarded(m_desktop, [this] {
         const FlightTracker::Update update = m_tracker.Tick();
-        ShowStatus(m_settingsProblem.empty() ? update.Status : m_settingsProblem);
+        // What the last flight in could not enter is said until the next flight begins.
+        if (m_tracker.Recorder().Phase() != FlightPhase::Complete)
+            m_fieldsKept.clear();
+        ShowStatus(m_settingsProblem.empty() ? update.Status + m_fieldsKept : m_settingsProblem);
         if (!update.JournalError.empty())
             m_desktop.ShowError("The flight in progress cannot be kept for a restart: " +
                                 update.JournalError);
-        if (update.Fill)
-            m_report.ApplyFlight(*update.Fill);
+        if (update.Fill) {
+            m_fieldsKept.clear();
+            for (const std::string& note : m_report.ApplyFlight(*update.Fill))
+                m_fieldsKept += "; kept as it was: " + note;
+            if (!m_fieldsKept.empty() && m_settingsProblem.empty())
+                ShowStatus(update.Status + m_fieldsKept);
+        }
     });
     m_ticking = false;
 }

@@ -45,6 +45,7 @@ private:
     SimLinkSettings m_timing;
     SimSettings m_applied;
     std::string m_settingsProblem; // shown instead of the link's status until the settings are right
+    std::string m_fieldsKept; // after the status: the flight's figures the report's fields could not take
     bool m_ticking = false;
 };
 

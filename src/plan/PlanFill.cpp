@@ -19,28 +19,8 @@ bool IsAsciiAlphanumeric(char c) {
     return IsAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The first count characters of text.
-std::string FirstCharacters(const std::string& text, std::size_t count) {
-    if (!IsValidUtf8(text))
-        return text.substr(0, count);
-    std::size_t end = 0;
-    for (std::size_t seen = 0; end < text.size(); ++end) {
-        if (!IsContinuationByte(text[end]) && seen++ == count)
-            break;
-    }
-    return text.substr(0, end);
-}
-
-// A plan's value inside a note, kept short: a hostile file could hold megabytes in one item.
 std::string Quoted(const std::string& value) {
-    constexpr std::size_t kShown = 24;
-    if (CharacterCount(value) <= kShown)
-        return "\"" + value + "\"";
-    return "\"" + FirstCharacters(value, kShown) + "...\"";
+    return QuotedValue(value);
 }
 
 // A plan's code inside a sentence, as a pilot would write it: bare, and kept short as Quoted keeps it.
@@ -50,7 +30,7 @@ std::string Bare(const std::string& value) {
 }
 
 bool Fits(const std::string& value, std::size_t limit) {
-    return CharacterCount(value) <= limit;
+    return FitsField(value, limit);
 }
 
 // A plain decimal such as "4515" or "4515.5"; read by hand, as the C library's parsing follows the
@@ -152,7 +132,7 @@ std::string UnitName(const std::optional<std::string>& unit) {
 }
 
 // The route shortened to limit characters: whole waypoints only, as many as fit.
-std::string ShortenedRoute(const std::string& route, std::size_t limit = kRouteCharacters) {
+std::string ShortenedRoute(const std::string& route, std::size_t limit) {
     const std::string head = FirstCharacters(route, limit);
     if (head.size() < route.size() && route[head.size()] != ' ') {
         const std::size_t lastBlank = head.rfind(' ');
@@ -210,18 +190,15 @@ FuelKind FuelOf(const std::optional<std::string>& aircraftType) {
 
 class Filler {
 public:
-    explicit Filler(PlanFill& fill) : m_fill(fill) {}
+    Filler(PlanFill& fill, const ReportFieldLimits& limits) : Limits(limits), m_fill(fill) {}
 
     // Puts value into the field when it fits, else notes that the field stayed.
     void Text(std::optional<std::string>& field, const char* name, const std::optional<std::string>& value,
               std::size_t limit) {
         if (!value)
             return;
-        if (Fits(*value, limit))
-            field = *value;
-        else
-            Note(std::string(name) + " " + Quoted(*value) + " is longer than the field's " +
-                 std::to_string(limit) + " characters");
+        if (std::optional<std::string> fitting = ValueForField(name, *value, limit, m_fill.Notes))
+            field = std::move(fitting);
     }
 
     void Number(std::optional<std::string>& field, const char* name, const std::optional<std::string>& value,
@@ -236,22 +213,25 @@ public:
 
     void Note(const std::string& note) { m_fill.Notes.push_back(note); }
 
+    const ReportFieldLimits& Limits;
+
 private:
     PlanFill& m_fill;
 };
 
 void FillAirports(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
     const auto airport = [&](std::optional<std::string>& field, const char* name,
-                             const std::optional<std::string>& code,
-                             const std::optional<std::string>& label) {
+                             const std::optional<std::string>& code, const std::optional<std::string>& label,
+                             std::size_t limit) {
         // The code with the airport's name where both fit, else the code alone.
-        if (code && label && Fits(*code + " " + *label, kAirportCharacters))
+        if (code && label && Fits(*code + " " + *label, limit))
             field = *code + " " + *label;
         else
-            filler.Text(field, name, code ? code : label, kAirportCharacters);
+            filler.Text(field, name, code ? code : label, limit);
     };
-    airport(fill.Departure, "departure", facts.DepartureCode, facts.DepartureName);
-    airport(fill.Destination, "destination", facts.DestinationCode, facts.DestinationName);
+    airport(fill.Departure, "departure", facts.DepartureCode, facts.DepartureName, filler.Limits.Departure);
+    airport(fill.Destination, "destination", facts.DestinationCode, facts.DestinationName,
+            filler.Limits.Destination);
 }
 
 void FillFuel(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
@@ -279,12 +259,12 @@ void FillFuel(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
         unit == "kg" ? Fixed(density.KgPerUsGallon, 2) + " kg" : Fixed(density.LbPerUsGallon, 1) + " lb";
     const std::string figure = weight + " " + unit + " of " + density.Name + " = " + total + " US gal at " +
                                perGallon + " per US gal";
-    if (Fits(total, kFuelCharacters)) {
+    if (Fits(total, filler.Limits.Fuel)) {
         fill.Fuel = total;
         fill.FuelNote = "fuel used: " + figure;
     } else {
         filler.Note("the fuel stayed: " + figure + ", longer than the field's " +
-                    std::to_string(kFuelCharacters) + " digits");
+                    std::to_string(filler.Limits.Fuel) + " digits");
     }
 }
 
@@ -294,12 +274,13 @@ void FillAboard(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
     const std::string& count = *facts.PassengerCount;
     std::size_t firstNonZero = count.find_first_not_of('0');
     const std::string number = firstNonZero == std::string::npos ? "0" : count.substr(firstNonZero);
-    const std::optional<std::int64_t> aboard = ParseDigits(number, kAboardCharacters);
-    if (IsAsciiDigits(count) && aboard && *aboard >= 1 && *aboard <= kMostAboard)
+    const ReportFieldLimits& limits = filler.Limits;
+    const std::optional<std::int64_t> aboard = ParseDigits(number, limits.Aboard);
+    if (IsAsciiDigits(count) && aboard && *aboard >= 1 && *aboard <= limits.MostAboard)
         fill.Aboard = number;
     else
         filler.Note("no. aboard " + Quoted(count) + " is not a count from 1 to " +
-                    std::to_string(kMostAboard));
+                    std::to_string(limits.MostAboard));
 }
 
 void FillTimes(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
@@ -358,7 +339,7 @@ void FillFlight(const FlightPlanFacts& facts, bool ownLine, const OwnLines& own,
         return;
     if (!ownLine) {
         filler.Text(fill.FlightCode, "flight", facts.AirlineCode.value_or("") + *facts.FlightNumber,
-                    kFlightCodeCharacters);
+                    filler.Limits.FlightCode);
         return;
     }
     const std::string& number = *facts.FlightNumber;
@@ -382,17 +363,17 @@ void FillRoute(const FlightPlanFacts& facts, bool ownLine, PlanFill& fill, Fille
     }
     if (route.empty() && tail.empty())
         return;
+    const std::size_t limit = filler.Limits.Route;
     const std::size_t tailCharacters = tail.empty() ? 0 : CharacterCount(tail) + (route.empty() ? 0 : 1);
-    if (tailCharacters > kRouteCharacters) {
+    if (tailCharacters > limit) {
         filler.Note("the route stayed, as the destination " + Quoted(tail) + " is longer than the field");
         return;
     }
-    const std::string head = ShortenedRoute(route, kRouteCharacters - tailCharacters);
+    const std::string head = ShortenedRoute(route, limit - tailCharacters);
     const bool shortened = head.size() < route.size();
     fill.Route = head + (head.empty() || tail.empty() ? "" : " ") + tail;
     if (shortened)
-        filler.Note("the route was shortened to the field's " + std::to_string(kRouteCharacters) +
-                    " characters");
+        filler.Note("the route was shortened to the field's " + std::to_string(limit) + " characters");
 }
 
 void FillRules(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
@@ -408,31 +389,22 @@ void FillRules(const FlightPlanFacts& facts, PlanFill& fill, Filler& filler) {
 
 } // namespace
 
-std::size_t CharacterCount(const std::string& text) {
-    if (!IsValidUtf8(text))
-        return text.size();
-    std::size_t count = 0;
-    for (const char c : text)
-        count += IsContinuationByte(c) ? 0 : 1;
-    return count;
-}
-
 PlanFill FillFromPlan(const FlightPlanFacts& facts, const std::vector<std::string>& airlineEntries,
-                      const OwnLines& ownLines) {
+                      const ReportFieldLimits& limits, const OwnLines& ownLines) {
     PlanFill fill;
-    Filler filler(fill);
+    Filler filler(fill, limits);
     const bool ownLine = FillAirline(facts, airlineEntries, ownLines, fill, filler);
     FillFlight(facts, ownLine, ownLines, fill, filler);
     FillAboard(facts, fill, filler);
-    if (facts.AircraftName && !Fits(*facts.AircraftName, kAircraftCharacters) && facts.AircraftType)
-        filler.Text(fill.Aircraft, "aircraft", facts.AircraftType, kAircraftCharacters);
+    if (facts.AircraftName && !Fits(*facts.AircraftName, limits.Aircraft) && facts.AircraftType)
+        filler.Text(fill.Aircraft, "aircraft", facts.AircraftType, limits.Aircraft);
     else
         filler.Text(fill.Aircraft, "aircraft", facts.AircraftName ? facts.AircraftName : facts.AircraftType,
-                    kAircraftCharacters);
+                    limits.Aircraft);
     FillAirports(facts, fill, filler);
     FillRoute(facts, ownLine, fill, filler);
-    filler.Number(fill.Speed, "cruise speed", facts.CruiseSpeed, kSpeedCharacters);
-    filler.Number(fill.Altitude, "altitude", facts.CruiseAltitude, kAltitudeCharacters);
+    filler.Number(fill.Speed, "cruise speed", facts.CruiseSpeed, limits.Speed);
+    filler.Number(fill.Altitude, "altitude", facts.CruiseAltitude, limits.Altitude);
     FillFuel(facts, fill, filler);
     FillTimes(facts, fill, filler);
     FillRules(facts, fill, filler);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FieldText.h"
 #include "plan/FlightPlan.h"
 
 #include <optional>
@@ -8,16 +9,21 @@
 
 namespace pimalorvesta {
 
-// The most characters each entry field of the report window takes.
-inline constexpr std::size_t kFlightCodeCharacters = 8;
-inline constexpr std::size_t kAboardCharacters = 3;
-inline constexpr std::size_t kAircraftCharacters = 40;
-inline constexpr std::size_t kAirportCharacters = 60;
-inline constexpr std::size_t kRouteCharacters = 127;
-inline constexpr std::size_t kSpeedCharacters = 4;
-inline constexpr std::size_t kAltitudeCharacters = 5;
-inline constexpr std::size_t kFuelCharacters = 5;
-inline constexpr int kMostAboard = 500;
+// The most characters each entry field of the report window takes, as its form says, and the most
+// people its aboard control counts. The window hands them in: a plan's rules follow the form, they do
+// not keep a copy of it.
+struct ReportFieldLimits {
+    std::size_t FlightCode;
+    std::size_t Aboard;
+    std::size_t Aircraft;
+    std::size_t Departure;
+    std::size_t Destination;
+    std::size_t Route;
+    std::size_t Speed;
+    std::size_t Altitude;
+    std::size_t Fuel;
+    int MostAboard;
+};
 
 // A time of day as the report window's clock fields show it: two digits each.
 struct ClockTime {
@@ -70,20 +76,17 @@ struct PlanFill {
 // flight and the route as the form asks for those lines; any other keeps the airline code with the
 // number and the route between the airports.
 //
-// Values are never cut to fit a field, for a cut number or name would be a wrong one: a value longer
-// than its field is left out and named in the notes. The route alone is shortened, at the last whole
+// Values are never cut to fit a field (limits, from the report window's form), for a cut number or name
+// would be a wrong one: a value longer than its field is left out and named in the notes, by
+// ValueForField's rule. The route alone is shortened, at the last whole
 // waypoint that fits, since its beginning is still the route flown. The fuel used is the burn en route
 // and the taxi fuel, in US gallons at the density of jet fuel, or of avgas for a piston aircraft.
 PlanFill FillFromPlan(const FlightPlanFacts& facts, const std::vector<std::string>& airlineEntries,
-                      const OwnLines& ownLines = {});
+                      const ReportFieldLimits& limits, const OwnLines& ownLines = {});
 
 // What the report window shows after filling, in lines: which fields came from which file, what
 // stayed and why, and the figure and density behind the fuel. One line when nothing stayed and no
 // fuel was converted. fileName is shown without its folder.
 std::string DescribePlanFill(const PlanFill& fill, const std::string& fileName);
-
-// The number of characters a field counts in text: UTF-8 characters, or bytes for text in the
-// single-byte encoding of older files.
-std::size_t CharacterCount(const std::string& text);
 
 } // namespace pimalorvesta

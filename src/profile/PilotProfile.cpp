@@ -1,6 +1,5 @@
 #include "profile/PilotProfile.h"
 
-#include "common/Desktop.h"
 #include "common/Errors.h"
 #include "common/Integer.h"
 #include "common/TextFile.h"
@@ -40,7 +39,7 @@ std::string UnusableProfileReason(const PilotProfile& profile) {
            ": it must be a whole number other than 0, without blanks after it. The profile was not saved.";
 }
 
-ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop) {
+ProfileLoadResult LoadPilotProfile(PilotProfile& profile) {
     if (!FileIsPresent(kPilotFileName))
         return ProfileLoadResult::Missing;
 
@@ -50,11 +49,7 @@ ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop) {
 
     // Files of older versions carry no usable member number; the user is sent to enter the profile
     // again, and what was read stays as the starting point until then.
-    if (!IsUsable(profile)) {
-        desktop.ShowMessage("pilot.dat from older version found, rebuilding");
-        return ProfileLoadResult::OlderVersion;
-    }
-    return ProfileLoadResult::Ready;
+    return IsUsable(profile) ? ProfileLoadResult::Ready : ProfileLoadResult::OlderVersion;
 }
 
 void SavePilotProfile(PilotProfile& profile, const PilotProfile& entered) {

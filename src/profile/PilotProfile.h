@@ -4,8 +4,6 @@
 
 namespace pimalorvesta {
 
-class Desktop;
-
 inline constexpr const char* kPilotFileName = "pilot.dat";
 
 struct PilotProfile {
@@ -21,9 +19,10 @@ enum class ProfileLoadResult { Ready, Missing, OlderVersion };
 // A profile is usable when its member number reads as a whole number other than zero.
 bool IsUsable(const PilotProfile& profile);
 
-// Reads pilot.dat into profile. On OlderVersion the desktop has shown the rebuild message and
-// profile holds what was read. Throws FileError when the file is present but cannot be read.
-ProfileLoadResult LoadPilotProfile(PilotProfile& profile, Desktop& desktop);
+// Reads pilot.dat into profile. On OlderVersion profile holds what was read, the starting point for
+// the profile the pilot enters again; telling the pilot is the caller's. Throws FileError when the
+// file is present but cannot be read.
+ProfileLoadResult LoadPilotProfile(PilotProfile& profile);
 
 // What keeps a profile from being usable, said so that the pilot can put it right; empty when usable.
 std::string UnusableProfileReason(const PilotProfile& profile);

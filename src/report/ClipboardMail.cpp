@@ -1,7 +1,5 @@
 #include "common/Desktop.h"
 #include "common/TextFile.h"
-#include "profile/LookupList.h"
-#include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
 
 #include <vector>
@@ -54,34 +52,7 @@ std::string PercentEncode(const std::string& text) {
     return encoded;
 }
 
-void CopyReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context,
-                ListLearning& lists) {
-    // A copied report always carries a report number: the one saved now, or after a cancelled save the
-    // one drawn for it. A file error in the save ends the copy here.
-    if (context.naming.ReportName() == kNewReportMarker)
-        SaveReport(report, profile, context, lists);
-
-    lists.Learn(report);
-
-    PlaceReportOnClipboard(report, profile, context.naming.ReportName(), context.today, context.desktop);
-}
-
 } // namespace
-
-void CopyReportToClipboard(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
-    ListLearning lists(context.desktop);
-    CopyReport(report, profile, context, lists);
-}
-
-void SendReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
-    // The address comes from the file on every send, not from the profile in memory, and it is read
-    // before anything else so that an unreadable pilot.dat stops the send without side effects.
-    const std::string recipient = ReadReportOffice();
-
-    ListLearning lists(context.desktop);
-    CopyReport(report, profile, context, lists);
-    OpenReportMail(recipient, context.naming.ReportName(), context.naming.HoldsSavedName(), context.desktop);
-}
 
 void PlaceReportOnClipboard(const ReportEntries& report, const PilotProfile& profile,
                             const std::string& reportName, const TodayFunction& today, Desktop& desktop) {
@@ -91,7 +62,7 @@ void PlaceReportOnClipboard(const ReportEntries& report, const PilotProfile& pro
 
 void OpenReportMail(const std::string& recipient, const std::string& reportName, bool saved,
                     Desktop& desktop) {
-    desktop.ShowMessage("Goto Body and press CTRL-V !");
+    desktop.ShowMessage(kPasteReportMessage);
     desktop.OpenUrl(BuildMailUrl(recipient, reportName), UnopenedMailMessage(reportName, saved, recipient));
 }
 

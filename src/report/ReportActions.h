@@ -12,44 +12,47 @@ namespace pimalorvesta {
 
 class Desktop;
 
-// Everything a report action reaches outside the entries and the profile.
-struct ReportContext {
-    Desktop& desktop;
-    ReportNameHolder& naming;
-    ReportNumberSource& numbers;
-    TodayFunction today = SystemToday;
-};
-
 enum class SaveOutcome { Saved, Cancelled, NoName };
 
 // The aircraft and airline lists learning a report's entries, for one action. Remembering an entry is
-// a convenience, the report is the pilot's work: a list that cannot learn is shown in one error box
-// naming its file, is not tried again within the same action, and the action goes on.
+// a convenience, the report is the pilot's work: a list that cannot learn is not tried again within the
+// same action, and the action goes on once the pilot has been told.
 class ListLearning {
 public:
-    explicit ListLearning(Desktop& desktop) : m_desktop(desktop) {}
-    void Learn(const ReportEntries& report);
+    // Appends the report's aircraft and airline to the lists that lack them. What could not be
+    // remembered, a line naming the entry and its file and a line with the reason for each list that
+    // failed now; empty when none did.
+    std::string Learn(const ReportEntries& report);
 
 private:
-    Desktop& m_desktop;
     std::vector<std::string> m_failedFiles;
 };
 
-// The Save button. A file that this report did not write is replaced only after an explicit Yes; a new
-// file is created so that it can never replace one that appeared a moment before. "No" ends the save
-// as Cancel would. Throws CoreError (FileError for the disk) and then writes no confirmation.
-SaveOutcome SaveReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context);
-SaveOutcome SaveReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context,
-                       ListLearning& lists);
+// Save, first step, once the lists have learned: the name to propose. A report without a name yet
+// (the naming state is the marker) gets a free one drawn now, which the naming state then holds, so a
+// cancelled save proposes it again.
+std::string ProposeReportName(const ReportEntries& report, ReportNameHolder& naming,
+                              ReportNumberSource& numbers);
 
-// The Copy button: saves first while the report has no name, then puts the clipboard layout on the
-// clipboard, each line ended by CR LF.
-void CopyReportToClipboard(const ReportEntries& report, const PilotProfile& profile, ReportContext& context);
+enum class WriteOutcome { Written, WouldReplace };
 
-// The Send button: copies, tells the user to paste, and opens a mail message to the report office
-// named in line 5 of pilot.dat. When nothing opens the message, the pilot learns where the report is
-// and where it must go.
-void SendReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context);
+// Save, second step: writes the file layout of the report under name, the name the pilot confirmed.
+// The file this report was last saved as is replaced; any other existing file only with
+// replaceConfirmed, else nothing is written and the outcome is WouldReplace, for the caller to ask
+// ReplaceReportQuestion. A new file is created exclusively, so one that appeared a moment before is
+// never replaced unasked. Throws CoreError (FileError for the disk), also for a folder under name.
+WriteOutcome WriteReportFile(const ReportEntries& report, const PilotProfile& profile,
+                             const std::string& name, const ReportNameHolder& naming,
+                             const TodayFunction& today, bool replaceConfirmed);
+
+// The question before WriteReportFile replaces a file the report did not write.
+std::string ReplaceReportQuestion(const std::string& name);
+
+// Save, last step, once the pilot has been told: name is the report's name and the file it owns.
+void RecordSavedReport(const std::string& name, ReportNameHolder& naming);
+
+// What the pilot is told before the mail message opens.
+inline constexpr const char* kPasteReportMessage = "Goto Body and press CTRL-V !";
 
 // The last step of a copy: the clipboard layout of a report that has its name, rendered with the date
 // today() gives, each line ended by CR LF. The logbook copies a stored report with its own date.
@@ -57,7 +60,8 @@ void PlaceReportOnClipboard(const ReportEntries& report, const PilotProfile& pro
                             const std::string& reportName, const TodayFunction& today, Desktop& desktop);
 
 // The last steps of a send, once the report is on the clipboard: tells the pilot to paste and opens the
-// mail message to recipient. saved says whether a file holds the report under reportName.
+// mail message to recipient. saved says whether a file holds the report under reportName. Left for
+// the logbook's send of a stored report; the report window tells the pilot itself.
 void OpenReportMail(const std::string& recipient, const std::string& reportName, bool saved,
                     Desktop& desktop);
 

@@ -1,4 +1,3 @@
-#include "common/Desktop.h"
 #include "common/Errors.h"
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
@@ -22,11 +21,6 @@ const ListOfReport kLists[] = {
     {kAirlineListFileName, "airline", &ReportEntries::Airline},
 };
 
-std::string ReplaceQuestion(const std::string& name) {
-    return "\"" + AbsoluteName(name) +
-           "\" already exists and was not written by this report.\nReplace it with this report?";
-}
-
 // What lies under name before a report is written there; a folder, or a name that cannot be a file,
 // is an error of its own rather than a question.
 bool SomethingExistsUnder(const std::string& name) {
@@ -41,25 +35,30 @@ bool SomethingExistsUnder(const std::string& name) {
     return state != NameState::Absent;
 }
 
-// Writes the report file; false when the pilot refused to replace another file.
-bool WriteReportFile(const std::string& name, const std::vector<std::string>& lines, ReportContext& context) {
-    if (context.naming.HoldsSavedName() && name == context.naming.ReportName()) {
+} // namespace
+
+std::string ReplaceReportQuestion(const std::string& name) {
+    return "\"" + AbsoluteName(name) +
+           "\" already exists and was not written by this report.\nReplace it with this report?";
+}
+
+WriteOutcome WriteReportFile(const ReportEntries& report, const PilotProfile& profile,
+                             const std::string& name, const ReportNameHolder& naming,
+                             const TodayFunction& today, bool replaceConfirmed) {
+    const std::vector<std::string> lines =
+        RenderReport(report, profile, name, ReportLayout::FileLayout, today);
+    if (replaceConfirmed || (naming.HoldsSavedName() && name == naming.ReportName())) {
         ReplaceTextFile(name, lines);
-        return true;
+        return WriteOutcome::Written;
     }
     // The exclusive create decides, not the look before it: a file that appears in between is still
     // never replaced unasked.
     if (!SomethingExistsUnder(name) && CreateTextFileIfAbsent(name, lines))
-        return true;
-    if (!context.desktop.AskYesNo("Save Report", ReplaceQuestion(name)))
-        return false;
-    ReplaceTextFile(name, lines);
-    return true;
+        return WriteOutcome::Written;
+    return WriteOutcome::WouldReplace;
 }
 
-} // namespace
-
-void ListLearning::Learn(const ReportEntries& report) {
+std::string ListLearning::Learn(const ReportEntries& report) {
     std::string problems;
     for (const ListOfReport& list : kLists) {
         if (std::find(m_failedFiles.begin(), m_failedFiles.end(), list.file) != m_failedFiles.end())
@@ -73,45 +72,23 @@ void ListLearning::Learn(const ReportEntries& report) {
                         list.file + ".\n" + error.what() + "\n";
         }
     }
-    if (!problems.empty())
-        m_desktop.ShowError(problems + "The report goes ahead all the same.");
+    return problems;
 }
 
-SaveOutcome SaveReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context) {
-    ListLearning lists(context.desktop);
-    return SaveReport(report, profile, context, lists);
+std::string ProposeReportName(const ReportEntries& report, ReportNameHolder& naming,
+                              ReportNumberSource& numbers) {
+    numbers.SeedFromClock();
+    const std::string proposed = naming.ReportName();
+    if (proposed != kNewReportMarker)
+        return proposed;
+    // A new report owns no file yet, whatever the one before it wrote.
+    naming.ForgetSavedFile();
+    return GenerateReportName(report.Airline, numbers, naming);
 }
 
-SaveOutcome SaveReport(const ReportEntries& report, const PilotProfile& profile, ReportContext& context,
-                       ListLearning& lists) {
-    // The lists learn first, so a cancelled save still remembers a new aircraft or airline.
-    lists.Learn(report);
-
-    context.numbers.SeedFromClock();
-    std::string proposed = context.naming.ReportName();
-    if (proposed == kNewReportMarker) {
-        // A new report owns no file yet, whatever the one before it wrote.
-        context.naming.ForgetSavedFile();
-        proposed = GenerateReportName(report.Airline, context.numbers, context.naming);
-    }
-
-    const std::optional<std::string> answer = context.desktop.AskText("Save Report", "", proposed);
-    // On Cancel the drawn name stays in the naming state, reserved for the next attempt.
-    if (!answer)
-        return SaveOutcome::Cancelled;
-    if (answer->empty()) {
-        context.desktop.ShowMessage("A report needs a file name. Nothing was saved.");
-        return SaveOutcome::NoName;
-    }
-
-    const std::string& name = *answer;
-    if (!WriteReportFile(name, RenderReport(report, profile, name, ReportLayout::FileLayout, context.today),
-                         context))
-        return SaveOutcome::Cancelled;
-    context.desktop.ShowMessage("Report saved as " + name);
-    context.naming.SetReportName(name);
-    context.naming.RememberSavedAs(name);
-    return SaveOutcome::Saved;
+void RecordSavedReport(const std::string& name, ReportNameHolder& naming) {
+    naming.SetReportName(name);
+    naming.RememberSavedAs(name);
 }
 
 } // namespace pimalorvesta

@@ -101,8 +101,11 @@ std::optional<std::int64_t> WholeNumber(const std::string& text) {
     return negative ? -*value : *value;
 }
 
-std::string Clamped(long long value, long long maximum) {
-    return std::to_string(std::clamp(value, 0LL, maximum));
+// A figure as the form's fields take it. A fuel used or an altitude below zero (fuel taken on while
+// the engines ran, an airfield below sea level) is entered as none; how many digits a field holds is
+// the form's business, which the report window applies.
+std::string Figure(long long value) {
+    return std::to_string(std::max(value, 0LL));
 }
 
 } // namespace
@@ -290,11 +293,10 @@ std::optional<FlightFormFill> FlightRecorder::FormFill() const {
     fill.DepartureMinutes = out.substr(3, 2);
     fill.ArrivalHours = in.substr(0, 2);
     fill.ArrivalMinutes = in.substr(3, 2);
-    // The form's fields hold five characters for fuel and altitude and four for speed.
-    fill.Fuel = Clamped(std::lround(m_flight.FuelAtOut - m_flight.FuelAtIn), 99999);
-    fill.Altitude = Clamped(std::lround(m_flight.HighestAltitudeFt / 100) * 100, 99999);
+    fill.Fuel = Figure(std::lround(m_flight.FuelAtOut - m_flight.FuelAtIn));
+    fill.Altitude = Figure(std::lround(m_flight.HighestAltitudeFt / 100) * 100);
     if (const auto speed = CruiseSpeedKt())
-        fill.Speed = Clamped(*speed, 9999);
+        fill.Speed = Figure(*speed);
     if (!m_flight.DepartureAirport.empty())
         fill.Departure = m_flight.DepartureAirport;
     if (!m_flight.DestinationAirport.empty())

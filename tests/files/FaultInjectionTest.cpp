@@ -7,6 +7,7 @@
 #include "common/Desktop.h"
 #include "common/FileSystem.h"
 #include "fixtures/SampleReport.h"
+#include "forms/ReportWindowActions.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
@@ -23,6 +24,11 @@
 
 namespace pimalorvesta {
 namespace {
+
+using forms::CopyReportToClipboard;
+using forms::ReportContext;
+using forms::SaveReport;
+using forms::SendReport;
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;

@@ -7,6 +7,7 @@
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "fixtures/SampleReport.h"
+#include "forms/ReportWindowActions.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportActions.h"
@@ -29,6 +30,9 @@
 
 namespace pimalorvesta {
 namespace {
+
+using forms::ReportContext;
+using forms::SaveReport;
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;

@@ -118,6 +118,37 @@ TEST_F(SimulatorPanelTest, AFlightHeardFromFlightGearFillsTheFormAndNothingIsSav
                                                           "simflight.dat", "simulator.dat"}));
 }
 
+// A figure longer than its field is not cut: the field keeps what the pilot had, and the status line
+// says why for as long as the flight is the last one in.
+TEST_F(SimulatorPanelTest, AFigureLongerThanItsFieldStaysOutAndTheStatusSaysWhy) {
+    CompactFlight flight = MakeCompactFlight();
+    for (SimSample& sample : flight.Samples) {
+        if (sample.AltitudeFt == 36000)
+            sample.AltitudeFt = 123456;
+    }
+    ScriptedFlightGear peer(flight.Samples, {});
+    StartReport();
+    m_reportView.Type(C::Edit6, "9500");
+    StartPanel();
+    m_reportView.Type(C::SimBox, "FlightGear");
+    m_reportView.Type(C::SimPort, std::to_string(peer.Port()));
+    m_panel->SettingsEdited();
+    ASSERT_TRUE(TickUntil([&] { return m_panel->Tracker().Recorder().Phase() == FlightPhase::Complete; }));
+
+    const std::string in = UtcClockText(m_panel->Tracker().Recorder().Current().In.ComputerUtc);
+    const std::string said =
+        "FlightGear: block on " + in +
+        " UTC; kept as it was: altitude \"123500\" is longer than the field's 5 characters";
+    EXPECT_EQ(Text(C::SimStatus), said);
+    EXPECT_EQ(Text(C::Edit6), "9500");
+    // The rest of the flight is entered as always.
+    EXPECT_EQ(Text(C::Edit12) + ":" + Text(C::Edit13), in);
+    EXPECT_EQ(Text(C::Edit4), "KLAX");
+    m_panel->Tick();
+    EXPECT_EQ(Text(C::SimStatus), said);
+    EXPECT_TRUE(Events().empty());
+}
+
 TEST_F(SimulatorPanelTest, TheChoiceIsRememberedAndABadPortIsSaidNotUsed) {
     StartReport();
     StartPanel();

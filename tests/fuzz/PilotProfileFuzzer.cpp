@@ -1,6 +1,5 @@
 // Profile loading on arbitrary pilot.dat files, and a saved profile reading back field for field.
 #include "FuzzSupport.h"
-#include "common/Desktop.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "profile/PilotProfile.h"
@@ -14,29 +13,6 @@ using namespace pimalorvesta;
 using fuzzing::Require;
 
 namespace {
-
-class CountingDesktop : public Desktop {
-public:
-    void ShowMessage(const std::string&) override { ++Messages; }
-    std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
-        Require(false, "loading a profile asks nothing");
-        return std::nullopt;
-    }
-    bool AskYesNo(const std::string&, const std::string&) override {
-        Require(false, "loading a profile asks nothing");
-        return false;
-    }
-    std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
-                                             const std::vector<std::string>&, const std::string&) override {
-        Require(false, "loading a profile asks for no file");
-        return std::nullopt;
-    }
-    void ShowError(const std::string&) override { Require(false, "loading a profile shows no error box"); }
-    void SetClipboardText(const std::string&) override { Require(false, "loading touches no clipboard"); }
-    void OpenUrl(const std::string&, const std::string&) override { Require(false, "loading opens no URL"); }
-
-    int Messages = 0;
-};
 
 bool SameProfile(const PilotProfile& a, const PilotProfile& b) {
     return a.Name == b.Name && a.Callsign == b.Callsign && a.MemberNumber == b.MemberNumber &&
@@ -54,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string content(reinterpret_cast<const char*>(data), size);
     fuzzing::WriteFile(kPilotFileName, content);
 
-    CountingDesktop desktop;
     PilotProfile profile;
-    const ProfileLoadResult result = LoadPilotProfile(profile, desktop);
+    const ProfileLoadResult result = LoadPilotProfile(profile);
     const std::vector<std::string> lines = SplitTextLines(content);
     const PilotProfile expected{LineOrEmpty(lines, 0), LineOrEmpty(lines, 1), LineOrEmpty(lines, 2),
                                 LineOrEmpty(lines, 3), LineOrEmpty(lines, 4)};
@@ -65,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool usable = fuzzing::ReferenceInteger(expected.MemberNumber).value_or(0) != 0;
     Require(result == (usable ? ProfileLoadResult::Ready : ProfileLoadResult::OlderVersion),
             "a present file is ready exactly when its member number is usable");
-    Require(desktop.Messages == (usable ? 0 : 1), "only an unusable profile shows the rebuild message");
     Require(fuzzing::ReadFile(kPilotFileName) == content, "loading writes nothing");
 
     PilotProfile saved;
@@ -85,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SavePilotProfile(saved, profile);
     Require(SameProfile(saved, profile), "saving sets the profile");
     PilotProfile reloaded;
-    CountingDesktop again;
-    Require(LoadPilotProfile(reloaded, again) == result, "a saved profile loads with the same result");
+    Require(LoadPilotProfile(reloaded) == result, "a saved profile loads with the same result");
     Require(SameProfile(reloaded, profile), "a saved profile reads back field for field");
     return 0;
 }

@@ -5,6 +5,7 @@
 // the field's length, or left untouched.
 #include "FuzzSupport.h"
 #include "common/Errors.h"
+#include "forms/ReportWindowFields.h"
 #include "plan/FlightPlan.h"
 #include "plan/PlanFill.h"
 
@@ -84,6 +85,7 @@ inline void CheckField(const std::optional<std::string>& field, std::size_t limi
 
 inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
                       const std::vector<std::string>& entries) {
+    const ReportFieldLimits limits = forms::PlanFieldLimits();
     const auto is = [](const std::optional<std::string>& item) {
         return [&item](const std::string& value) { return item && *item == value; };
     };
@@ -92,7 +94,7 @@ inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
                     facts.AirlineCode,
                 "the airline is an entry of the list, matched from the plan's airline");
     CheckField(
-        fill.FlightCode, kFlightCodeCharacters,
+        fill.FlightCode, limits.FlightCode,
         [&](const std::string& value) {
             if (!facts.FlightNumber)
                 return false;
@@ -104,14 +106,15 @@ inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
         },
         "the flight is the plan's airline code and flight number, or a line's four digits");
     CheckField(
-        fill.Aboard, kAboardCharacters,
+        fill.Aboard, limits.Aboard,
         [&](const std::string& value) {
-            return facts.PassengerCount && IsDigitText(value) && value[0] != '0' && std::stoi(value) <= 500 &&
+            return facts.PassengerCount && IsDigitText(value) && value[0] != '0' &&
+                   std::stoi(value) <= limits.MostAboard &&
                    facts.PassengerCount->find(value) != std::string::npos;
         },
         "no. aboard is the plan's passenger count from 1 to 500");
     CheckField(
-        fill.Aircraft, kAircraftCharacters,
+        fill.Aircraft, limits.Aircraft,
         [&](const std::string& value) {
             return is(facts.AircraftName)(value) || is(facts.AircraftType)(value);
         },
@@ -122,12 +125,12 @@ inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
                    (code && name && value == *code + " " + *name);
         };
     };
-    CheckField(fill.Departure, kAirportCharacters, airport(facts.DepartureCode, facts.DepartureName),
+    CheckField(fill.Departure, limits.Departure, airport(facts.DepartureCode, facts.DepartureName),
                "the departure is the plan's airport");
-    CheckField(fill.Destination, kAirportCharacters, airport(facts.DestinationCode, facts.DestinationName),
+    CheckField(fill.Destination, limits.Destination, airport(facts.DestinationCode, facts.DestinationName),
                "the destination is the plan's airport");
     CheckField(
-        fill.Route, kRouteCharacters,
+        fill.Route, limits.Route,
         [&](const std::string& value) {
             const auto beginsRoute = [&](const std::string& part) {
                 return part.empty() || (facts.Route && facts.Route->compare(0, part.size(), part) == 0);
@@ -159,10 +162,10 @@ inline void CheckFill(const FlightPlanFacts& facts, const PlanFill& fill,
             return false;
         },
         "the route is the plan's route or its beginning, between the airports' IDs on an own line");
-    CheckField(fill.Speed, kSpeedCharacters, is(facts.CruiseSpeed), "the speed is the plan's");
-    CheckField(fill.Altitude, kAltitudeCharacters, is(facts.CruiseAltitude), "the altitude is the plan's");
+    CheckField(fill.Speed, limits.Speed, is(facts.CruiseSpeed), "the speed is the plan's");
+    CheckField(fill.Altitude, limits.Altitude, is(facts.CruiseAltitude), "the altitude is the plan's");
     CheckField(
-        fill.Fuel, kFuelCharacters,
+        fill.Fuel, limits.Fuel,
         [&](const std::string& value) { return facts.EnrouteBurn && IsDigitText(value); },
         "the fuel is a whole number from the plan's burn");
     for (const auto& [time, item] : {std::pair{&fill.DepartureTime, &facts.ScheduledOut},
@@ -195,7 +198,10 @@ inline void CheckPlanReader(const std::uint8_t* data, std::size_t size, bool wor
                                         "Kormira Inland Post (KMP)"};
     if (facts.AirlineCode)
         entries.push_back("Airline " + *facts.AirlineCode);
-    CheckFill(facts, FillFromPlan(facts, entries, OwnLines{"Kormira Island Airways", "QVA"}), entries);
+    CheckFill(
+        facts,
+        FillFromPlan(facts, entries, forms::PlanFieldLimits(), OwnLines{"Kormira Island Airways", "QVA"}),
+        entries);
 }
 
 } // namespace pimalorvesta::fuzzing

@@ -45,8 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "figures are finite");
             recorder.Take(sample);
             if (const auto fill = recorder.FormFill()) {
-                Require(fill->Fuel.size() <= 5 && fill->Altitude.size() <= 5, "figures fit the form's fields");
-                Require(!fill->Speed || fill->Speed->size() <= 4, "the speed fits its field");
+                // Whole figures up to the journal's largest, never below zero: the report window decides what
+                // fits.
+                const auto figure = [](const std::string& text) {
+                    return !text.empty() && text.size() <= 8 &&
+                           text.find_first_not_of("0123456789") == std::string::npos;
+                };
+                Require(figure(fill->Fuel) && figure(fill->Altitude), "figures are whole and not below zero");
+                Require(!fill->Speed || figure(*fill->Speed), "the speed is a whole figure");
             }
             // The journal of whatever happened reads back as the same flight.
             const std::vector<std::string> journal = recorder.JournalLines();

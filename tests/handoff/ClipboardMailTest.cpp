@@ -3,6 +3,7 @@
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
+#include "forms/ReportWindowActions.h"
 #include "profile/LookupList.h"
 #include "report/ReportActions.h"
 
@@ -14,6 +15,11 @@
 
 namespace pimalorvesta {
 namespace {
+
+using forms::CopyReportToClipboard;
+using forms::ReportContext;
+using forms::SaveReport;
+using forms::SendReport;
 
 using Lines = std::vector<std::string>;
 using testing::ScriptedDesktop;

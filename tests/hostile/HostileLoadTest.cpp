@@ -77,13 +77,10 @@ Fields ReadLinesAction(const std::string& file) {
 
 Fields ProfileLoadAction() {
     return Guarded([] {
-        testing::ScriptedDesktop desktop;
         PilotProfile profile;
-        const ProfileLoadResult result = LoadPilotProfile(profile, desktop);
-        Fields fields{ResultName(result),   profile.Name,  profile.Callsign,
+        const ProfileLoadResult result = LoadPilotProfile(profile);
+        return Fields{ResultName(result),   profile.Name,  profile.Callsign,
                       profile.MemberNumber, profile.EMail, profile.ReportOffice};
-        fields.insert(fields.end(), desktop.Events().begin(), desktop.Events().end());
-        return fields;
     });
 }
 
@@ -160,8 +157,6 @@ protected:
         Fields expected{ResultName(Hostile().Profile)};
         for (std::size_t line = 0; line < 5; ++line)
             expected.push_back(Hostile().Readable ? LineOrEmpty(Hostile().Lines, line) : "");
-        if (Hostile().Profile == ProfileLoadResult::OlderVersion)
-            expected.push_back("message: pilot.dat from older version found, rebuilding");
         EXPECT_TRUE(fields == expected)
             << "loaded: " << (fields.empty() ? "" : testing::Abbreviate(fields[0])) << " with "
             << fields.size() << " fields";
@@ -289,9 +284,8 @@ TEST_F(DeletedWhileRunningTest, LearningNamesTheVanishedListAndDoesNotRecreateIt
 
 TEST_F(DeletedWhileRunningTest, ReadingAVanishedProfileNamesIt) {
     WriteBytes(kPilotFileName, "Jane Doe\r\nKMA042\r\n4711\r\n");
-    testing::ScriptedDesktop desktop;
     PilotProfile profile;
-    ASSERT_EQ(LoadPilotProfile(profile, desktop), ProfileLoadResult::Ready);
+    ASSERT_EQ(LoadPilotProfile(profile), ProfileLoadResult::Ready);
     std::filesystem::remove(kPilotFileName);
 
     const ChildOutcome outcome = testing::RunInChild([] { return ReadLinesAction(kPilotFileName); },

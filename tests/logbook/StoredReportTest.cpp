@@ -5,6 +5,7 @@
 #include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
+#include "forms/ReportWindowActions.h"
 #include "profile/LookupList.h"
 #include "report/ReportActions.h"
 
@@ -16,6 +17,9 @@
 
 namespace pimalorvesta {
 namespace {
+
+using forms::ReportContext;
+using forms::SendReport;
 
 using testing::LogbookSampleEntries;
 using testing::LogbookSampleProfile;

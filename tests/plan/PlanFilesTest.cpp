@@ -138,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The two full SimBrief plans, kg and lb, all the way to the window's line.
 TEST_F(PlanFilesTest, FullPlanInKilogramsFillsEveryField) {
-    const PlanFill fill = FillFromPlan(ReadFlightPlan(PlanFixture("ofp-kgs.xml")),
-                                       {"Kormira Inland Post", "KorMira Island Airways (KMA)"});
+    const PlanFill fill =
+        FillFromPlan(ReadFlightPlan(PlanFixture("ofp-kgs.xml")),
+                     {"Kormira Inland Post", "KorMira Island Airways (KMA)"}, WindowLimits());
     EXPECT_EQ(Show(fill), "Airline=KorMira Island Airways (KMA)\n"
                           "FlightCode=KMA412\n"
                           "Aboard=148\n"
@@ -163,7 +164,7 @@ TEST_F(PlanFilesTest, FullPlanInKilogramsFillsEveryField) {
 
 TEST_F(PlanFilesTest, FullPlanInPoundsKeepsAnUnknownAirlineAndShortensTheRoute) {
     const PlanFill fill =
-        FillFromPlan(ReadFlightPlan(PlanFixture("ofp-lbs.xml")), {"KorMira Island Airways"});
+        FillFromPlan(ReadFlightPlan(PlanFixture("ofp-lbs.xml")), {"KorMira Island Airways"}, WindowLimits());
     EXPECT_EQ(Show(fill),
               "FlightCode=AAL2417\n"
               "Aboard=162\n"
@@ -194,7 +195,7 @@ TEST_F(PlanFilesTest, FullPlanInPoundsKeepsAnUnknownAirlineAndShortensTheRoute) 
 // route, IFR, and the fuel in gallons of jet fuel.
 TEST_F(PlanFilesTest, ShortHaulOnTheAirlinesOwnLineFillsAsTheFormAsks) {
     const PlanFill fill = FillFromPlan(ReadFlightPlan(PlanFixture("ofp-short-haul-own-line-kgs.xml")),
-                                       {"KorMira Island Airways", "Kormira Island Airways"},
+                                       {"KorMira Island Airways", "Kormira Island Airways"}, WindowLimits(),
                                        OwnLines{"Kormira Island Airways", "QVA"});
     EXPECT_EQ(Show(fill), "Airline=Kormira Island Airways\n"
                           "FlightCode=0050\n"
@@ -217,7 +218,7 @@ TEST_F(PlanFilesTest, ShortHaulOnTheAirlinesOwnLineFillsAsTheFormAsks) {
 // and no line break after the last line.
 TEST_F(PlanFilesTest, LongHaulInPoundsFillsTheFuelInGallons) {
     const PlanFill fill = FillFromPlan(ReadFlightPlan(PlanFixture("ofp-long-haul-lbs.xml")),
-                                       {"KorMira Island Airways", "Kormira Island Airways"},
+                                       {"KorMira Island Airways", "Kormira Island Airways"}, WindowLimits(),
                                        OwnLines{"Kormira Island Airways", "QVA"});
     EXPECT_EQ(Show(fill), "FlightCode=KMA8\n"
                           "Aboard=352\n"
@@ -240,7 +241,8 @@ TEST_F(PlanFilesTest, LongHaulInPoundsFillsTheFuelInGallons) {
 
 // Padding rows and the airports' elevations, through to the window's note.
 TEST_F(PlanFilesTest, PaddedLegacyPlanEndsAtItsDestination) {
-    const PlanFill fill = FillFromPlan(ReadFlightPlan(PlanFixture("xplane9-padded-slots.fms")), {});
+    const PlanFill fill =
+        FillFromPlan(ReadFlightPlan(PlanFixture("xplane9-padded-slots.fms")), {}, WindowLimits());
     EXPECT_EQ(Show(fill), "Departure=LOWW\n"
                           "Destination=EDDM\n"
                           "Route=SNU ABLOM +48.30_+013.50 NAPSA\n");
@@ -249,7 +251,8 @@ TEST_F(PlanFilesTest, PaddedLegacyPlanEndsAtItsDestination) {
 }
 
 TEST_F(PlanFilesTest, PlanWithoutAltitudeLeavesTheAltitude) {
-    const PlanFill fill = FillFromPlan(ReadFlightPlan(PlanFixture("xplane12-no-altitude.fms")), {});
+    const PlanFill fill =
+        FillFromPlan(ReadFlightPlan(PlanFixture("xplane12-no-altitude.fms")), {}, WindowLimits());
     EXPECT_EQ(Show(fill), "Departure=LOWI\n"
                           "Destination=LOWS\n"
                           "Route=KTI +47.500_+012.500\n");

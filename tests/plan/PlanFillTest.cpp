@@ -27,7 +27,7 @@ class PlanMappingTest : public ::testing::TestWithParam<FillCase> {};
 TEST_P(PlanMappingTest, FillsWhatFitsAndNotesTheRest) {
     FlightPlanFacts plan;
     GetParam().Say(plan);
-    EXPECT_EQ(Show(FillFromPlan(plan, {})), GetParam().Fill);
+    EXPECT_EQ(Show(FillFromPlan(plan, {}, WindowLimits())), GetParam().Fill);
 }
 
 const std::string k127 = std::string(60, 'A') + " " + std::string(66, 'B'); // 127 characters
@@ -241,7 +241,7 @@ TEST(PlanRouteTest, KeepsWholeWaypointsWithin127Characters) {
     const auto route = [](const std::string& said) {
         FlightPlanFacts plan;
         plan.Route = said;
-        return FillFromPlan(plan, {});
+        return FillFromPlan(plan, {}, WindowLimits());
     };
     EXPECT_EQ(route(k127).Route, k127);
     EXPECT_TRUE(route(k127).Notes.empty());
@@ -269,7 +269,7 @@ class AirlineMatchTest : public ::testing::TestWithParam<AirlineCase> {};
 TEST_P(AirlineMatchTest, TakesTheOneMatchingEntryOfTheList) {
     FlightPlanFacts plan;
     plan.AirlineCode = GetParam().Code;
-    EXPECT_EQ(Show(FillFromPlan(plan, GetParam().Entries)), GetParam().Fill);
+    EXPECT_EQ(Show(FillFromPlan(plan, GetParam().Entries, WindowLimits())), GetParam().Fill);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -363,7 +363,8 @@ TEST_P(OwnLinesTest, FillsWhatTheFormAsksForTheAirlinesOwnLines) {
     plan.DestinationCode = "LSZH";
     plan.Route = "SOBRA Y163 TRA";
     GetParam().Say(plan);
-    EXPECT_EQ(Show(FillFromPlan(plan, GetParam().Entries, OwnLines{"Kormira Island Airways", "QVA"})),
+    EXPECT_EQ(Show(FillFromPlan(plan, GetParam().Entries, WindowLimits(),
+                                OwnLines{"Kormira Island Airways", "QVA"})),
               GetParam().Fill);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ReportWindowFields.h"
 #include "plan/FlightPlan.h"
 #include "plan/PlanFill.h"
 
@@ -11,6 +12,11 @@ namespace pimalorvesta::testing {
 // shows exactly which items differ.
 std::string Show(const FlightPlanFacts& facts);
 std::string Show(const PlanFill& fill);
+
+// The report window's limits, which every plan is filled for.
+inline ReportFieldLimits WindowLimits() {
+    return forms::PlanFieldLimits();
+}
 
 // A fixture plan file of tests/plan/fixtures, by absolute path.
 std::string PlanFixture(const std::string& name);

@@ -1,6 +1,5 @@
 #include "profile/PilotProfile.h"
 
-#include "ScriptedDesktop.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
 
@@ -18,10 +17,7 @@ namespace pimalorvesta {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::ScriptedDesktop;
 using testing::TempWorkingDirTest;
-
-const char* const kRebuildMessage = "message: pilot.dat from older version found, rebuilding";
 
 // The five fields in file order, so that a failed comparison shows them all.
 Lines Fields(const PilotProfile& p) {
@@ -55,26 +51,23 @@ TEST_F(PilotProfileTest, SavedProfileIsWrittenByteExactAndReadsBackFieldForField
         EXPECT_EQ(DirectoryNames(), Lines{"pilot.dat"});
 
         PilotProfile reloaded;
-        ScriptedDesktop desktop;
-        EXPECT_EQ(LoadPilotProfile(reloaded, desktop), c.loaded);
+        EXPECT_EQ(LoadPilotProfile(reloaded), c.loaded);
         EXPECT_EQ(Fields(reloaded), Fields(c.entered));
     }
 }
 
-TEST_F(PilotProfileTest, MissingFileLeavesTheProfileAloneWithoutAMessage) {
+TEST_F(PilotProfileTest, MissingFileLeavesTheProfileAlone) {
     PilotProfile profile = kPrevious;
-    ScriptedDesktop desktop;
-    EXPECT_EQ(LoadPilotProfile(profile, desktop), ProfileLoadResult::Missing);
+    EXPECT_EQ(LoadPilotProfile(profile), ProfileLoadResult::Missing);
     EXPECT_EQ(Fields(profile), Fields(kPrevious));
-    EXPECT_TRUE(desktop.Events().empty());
+    EXPECT_TRUE(DirectoryNames().empty());
 }
 
 TEST_F(PilotProfileTest, AFolderNamedLikeTheFileCountsAsMissing) {
     std::filesystem::create_directory("pilot.dat");
     PilotProfile profile;
-    ScriptedDesktop desktop;
-    EXPECT_EQ(LoadPilotProfile(profile, desktop), ProfileLoadResult::Missing);
-    EXPECT_TRUE(desktop.Events().empty());
+    EXPECT_EQ(LoadPilotProfile(profile), ProfileLoadResult::Missing);
+    EXPECT_EQ(Fields(profile), Fields(PilotProfile{}));
 }
 
 TEST_F(PilotProfileTest, MemberNumberDecidesBetweenReadyAndOlderVersion) {
@@ -101,13 +94,11 @@ TEST_F(PilotProfileTest, MemberNumberDecidesBetweenReadyAndOlderVersion) {
     for (const Case& c : cases) {
         WriteBytes("pilot.dat", c.bytes);
         PilotProfile profile = kPrevious;
-        ScriptedDesktop desktop;
-        EXPECT_EQ(LoadPilotProfile(profile, desktop), c.expected) << c.bytes;
+        EXPECT_EQ(LoadPilotProfile(profile), c.expected) << c.bytes;
         EXPECT_EQ(Fields(profile), Fields(c.read)) << c.bytes;
         EXPECT_EQ(IsUsable(profile), c.expected == ProfileLoadResult::Ready) << c.bytes;
-        const Lines expectedEvents =
-            c.expected == ProfileLoadResult::OlderVersion ? Lines{kRebuildMessage} : Lines{};
-        EXPECT_EQ(desktop.Events(), expectedEvents) << c.bytes;
+        // An older file stays as it is until the pilot saves a new profile.
+        EXPECT_EQ(ReadBytes("pilot.dat"), c.bytes);
     }
 }
 

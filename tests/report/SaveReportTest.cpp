@@ -5,6 +5,7 @@
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "fixtures/SampleReport.h"
+#include "forms/ReportWindowActions.h"
 #include "profile/LookupList.h"
 #include "report/ReportActions.h"
 
@@ -21,6 +22,9 @@
 
 namespace pimalorvesta {
 namespace {
+
+using forms::ReportContext;
+using forms::SaveReport;
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;

@@ -485,7 +485,9 @@ TEST(FlightRecorderTest, FiguresNoAircraftShowsAreNotTaken) {
     }
 }
 
-TEST(FlightRecorderTest, FormFiguresStayWithinTheFieldsWidths) {
+// The figures are the flight's, whole: cutting one to a field's width would enter a wrong figure. The
+// report window keeps a field as it is when its figure does not fit, and says so.
+TEST(FlightRecorderTest, FormFiguresAreTheFlightsEvenWhenNoFieldHoldsThem) {
     FlightTape tape = NewTape();
     tape.state.FuelGallons = 900000;
     tape.BurnGallonsPerSecond = 50;
@@ -495,8 +497,8 @@ TEST(FlightRecorderTest, FormFiguresStayWithinTheFieldsWidths) {
     testing::FlyDescentAndLanding(tape);
     const auto fill = testing::Replay(tape.samples).FormFill();
     ASSERT_TRUE(fill);
-    EXPECT_EQ(fill->Fuel, "99999");
-    EXPECT_EQ(fill->Altitude, "99999");
+    EXPECT_EQ(fill->Fuel, "169250");
+    EXPECT_EQ(fill->Altitude, "300000");
     // So high is beyond any aircraft: not counted as cruise.
     EXPECT_FALSE(fill->Speed);
 }
