@@ -15,6 +15,7 @@ packages=(
     libpugixml-dev
     libasio-dev
     flightgear dbus-daemon
+    at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -5,8 +5,19 @@ The Designer forms are the only description of the windows. From each one this s
 
   controls  the control identifiers of the window for src/forms: an enum of every control, an enum per
             family that has events (buttons, fields, arrow controls), and what the form says of each
-            control (name, family, place, text, hint, character limit, picture role, tab order);
+            control (name, family, place, text, hint, character limit, picture role, tab order, and
+            what a screen reader announces of it);
   win32     the control table the Win32 window is built from, each entry carrying its identifier.
+
+What a screen reader says of a control comes from the form too, so both toolkits announce the same:
+  - a label's "buddy" names the control it stands beside; the label's text is that control's name;
+  - a control's own "accessibleName" names it where no label says what it is (the hour and minute
+    fields beside one label, the arrow controls, the pictures); buttons are named by their text;
+  - its "accessibleDescription", or else its hint, describes it;
+  - an arrow control's "valueField" is the field that shows what the arrows set: its text is the
+    arrow control's value, as the pilot reads it beside the arrows.
+Every control the pilot can reach or see as a picture must end up with a name; a form that leaves one
+without is refused.
 
 So a control moved in the form moves in both programs, and a control added to it is a new identifier
 that every `switch` over its family must handle.
@@ -32,6 +43,10 @@ FAMILIES = {
 CONTAINERS = {"GroupBox", "Panel"}
 # The families whose controls tell the form logic of the pilot's actions; each gets an enum of its own.
 EVENT_FAMILIES = ["Button", "Edit", "ScrollBar"]
+# The families a screen reader stops at: each of their controls needs a name.
+NAMED_FAMILIES = {"Button", "RadioButton", "Edit", "Memo", "ComboBox", "ScrollBar", "Picture"}
+# The families whose own text is their name.
+SELF_NAMED_FAMILIES = {"Button", "RadioButton", "GroupBox"}
 IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 
 
@@ -53,6 +68,15 @@ def text_of(widget, name):
         return None
     string = found.find("string")
     return "" if string is None or string.text is None else string.text
+
+
+def object_name_of(widget, name):
+    """A property that names another control of the form (Designer writes those as a cstring)."""
+    found = prop(widget, name)
+    if found is None:
+        return None
+    value = found.find("cstring")
+    return None if value is None or not value.text else value.text
 
 
 def flag_of(widget, name, default=False):
@@ -125,25 +149,87 @@ def collect(parent, container, origin, controls):
             "read_only": flag_of(widget, "readOnly"),
             "checked": flag_of(widget, "checked"),
             "vertical_scroll_bar": enum_of(widget, "verticalScrollBarPolicy") == "Qt::ScrollBarAlwaysOn",
+            "buddy": object_name_of(widget, "buddy"),
+            "accessible_name": text_of(widget, "accessibleName"),
+            "accessible_description": text_of(widget, "accessibleDescription"),
+            "value_field": object_name_of(widget, "valueField"),
         })
         if family in CONTAINERS:
             collect(widget, name, (x, y), controls)
 
 
+def resolve_accessibility(form_path, controls):
+    """Gives every control its accessible name, description, naming label and value field (indices into
+    the form's controls, -1 for none), from the form's buddies and accessibility properties."""
+    index = {control["name"]: number for number, control in enumerate(controls)}
+    labelled_by = {}
+    for number, control in enumerate(controls):
+        target = control["buddy"]
+        if target is None:
+            continue
+        if control["family"] != "Label":
+            raise SystemExit(f"{form_path}: {control['name']}: only a label names another control")
+        if target not in index:
+            raise SystemExit(f"{form_path}: {control['name']}: the buddy {target} names no control")
+        if target in labelled_by:
+            raise SystemExit(f"{form_path}: {target} is named by two labels")
+        labelled_by[target] = number
+    unnamed = []
+    for control in controls:
+        label = labelled_by.get(control["name"], -1)
+        name = control["accessible_name"]
+        if not name and control["family"] in SELF_NAMED_FAMILIES:
+            name = control["text"]
+        if not name and label >= 0:
+            name = controls[label]["text"]
+        if not name and control["family"] in NAMED_FAMILIES:
+            unnamed.append(control["name"])
+        value_field = control["value_field"]
+        if value_field is not None:
+            if control["family"] != "ScrollBar":
+                raise SystemExit(f"{form_path}: {control['name']}: only an arrow control has a value field")
+            if value_field not in index or controls[index[value_field]]["family"] != "Edit":
+                raise SystemExit(f"{form_path}: {control['name']}: the value field {value_field} is no field")
+        control["accessible"] = {
+            "name": name or "",
+            "description": control["accessible_description"] or control["hint"],
+            "label": label,
+            "value_field": index[value_field] if value_field is not None else -1,
+        }
+    if unnamed:
+        raise SystemExit(f"{form_path}: no label or accessibleName names {', '.join(unnamed)}")
+
+
 def creation_order(controls, tab_stops):
     """Win32 walks the tab order in creation order and stacks later controls below earlier ones: the
-    tab stops come first, then the other controls, then the frames that hold them, the pictures last."""
+    tab stops come first, then the other controls, then the frames that hold them, the pictures last.
+    A label that names a control comes just before it, which is where Windows' accessibility looks
+    for the name of a field that has no text of its own."""
     by_name = {control["name"]: control for control in controls}
+    naming = {control["accessible"]["label"] for control in controls} - {-1}
+    naming_names = {controls[label]["name"] for label in naming}
     ordered = [by_name[name] for name in tab_stops]
-    rest = [control for control in controls if control["name"] not in tab_stops]
+    rest = [c for c in controls if c["name"] not in tab_stops and c["name"] not in naming_names]
     ordered += [c for c in rest if c["family"] not in CONTAINERS and c["family"] != "Picture"]
     ordered += [c for c in rest if c["family"] in CONTAINERS]
     ordered += [c for c in rest if c["family"] == "Picture"]
-    return ordered
+    with_labels = []
+    for control in ordered:
+        label = control["accessible"]["label"]
+        if label >= 0:
+            with_labels.append(controls[label])
+        with_labels.append(control)
+    return with_labels
 
 
 def bool_literal(value):
     return "true" if value else "false"
+
+
+def accessible_literal(control):
+    facts = control["accessible"]
+    return (f"{{{c_string(facts['name'])}, {c_string(facts['description'])}, {facts['label']}, "
+            f"{facts['value_field']}}}")
 
 
 def controls_header(form_class, window, controls, tab_stops):
@@ -190,7 +276,7 @@ def controls_header(form_class, window, controls, tab_stops):
         lines.append(
             f"        {{{c_string(control['name'])}, ControlFamily::{control['family']}, "
             f"{{{x}, {y}, {w}, {h}}}, {c_string(control['text'])}, {c_string(control['hint'])}, "
-            f"{control['limit']}, {c_string(control['picture'])}}},"
+            f"{control['limit']}, {c_string(control['picture'])}, {accessible_literal(control)}}},"
         )
     lines += [
         "    };",
@@ -230,7 +316,8 @@ def win32_header(form_class, window, controls, tab_stops):
             f"{bool_literal(control['visible'])}, "
             f"{bool_literal(control['read_only'])}, "
             f"{bool_literal(control['checked'])}, "
-            f"{bool_literal(control['vertical_scroll_bar'])}"
+            f"{bool_literal(control['vertical_scroll_bar'])}, "
+            f"{accessible_literal(control)}"
             "},"
         )
     lines += ["};", "", "} // namespace pimalorvesta::win32::layout", ""]
@@ -248,6 +335,7 @@ def main():
 
     controls = []
     collect(widget, None, (0, 0), controls)
+    resolve_accessibility(form_path, controls)
     tab_stops = [stop.text for stop in root.findall("tabstops/tabstop")]
     known = {control["name"] for control in controls}
     for name in tab_stops:

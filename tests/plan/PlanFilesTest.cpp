@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#include <winioctl.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -310,6 +313,28 @@ void CopyFixture(const std::string& fixture, const std::string& file) {
     std::filesystem::copy_file(PlanFixture(fixture), file);
 }
 
+// Lengthens a file without giving it the disk: on Windows the C library's resize writes every zero
+// (64 GiB of them), so the file is marked sparse and its end moved by the system's own calls.
+void MakeSparselyLong(const std::string& file, std::uintmax_t length) {
+#ifdef _WIN32
+    const HANDLE handle =
+        CreateFileW(std::filesystem::path(file).wstring().c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE) << "cannot open " << file;
+    DWORD returned = 0;
+    const bool sparse =
+        DeviceIoControl(handle, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr) != 0;
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(length);
+    const bool moved = SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) != 0 && SetEndOfFile(handle) != 0;
+    CloseHandle(handle);
+    ASSERT_TRUE(sparse) << "cannot make " << file << " sparse";
+    ASSERT_TRUE(moved) << "cannot lengthen " << file;
+#else
+    std::filesystem::resize_file(file, length);
+#endif
+}
+
 void Write(const std::string& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -349,7 +374,7 @@ std::vector<UnusableCase> UnusableCases() {
         {"SixtyFourGigabytesSparse",
          [](const std::string& file) {
              Write(file, "<OFP>");
-             std::filesystem::resize_file(file, std::uintmax_t{64} * 1024 * 1024 * 1024);
+             MakeSparselyLong(file, std::uintmax_t{64} * 1024 * 1024 * 1024);
          },
          {"it is 68719476736 bytes long, more than the 20 MB"}},
         {"Binary",

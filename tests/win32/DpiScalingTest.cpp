@@ -462,7 +462,8 @@ public:
          true,
          false,
          false,
-         false},
+         false,
+         {"", "", -1, -1}},
     };
 
     NarrowLabelWindow() : FormWindow(kWindow, kControls, COLOR_BTNFACE, "PimalorvestaNarrowLabelTest") {}

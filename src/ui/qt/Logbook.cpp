@@ -1,5 +1,6 @@
 #include "ui/qt/Logbook.h"
 
+#include "forms/ChartText.h"
 #include "forms/LogbookChart.h"
 #include "ui/qt/QtDrawing.h"
 #include "ui/qt/QtText.h"
@@ -136,6 +137,12 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* par
 
     m_chart = new HoursChart(this);
     FillFrame(m_ui->HoursChart, m_chart);
+    // The table and the chart stand in their form's frames and are announced by the frames' names.
+    using C = forms::LogbookControl;
+    m_table->setAccessibleName(
+        QString::fromUtf8(forms::LogbookForm::kControls[static_cast<int>(C::FlightTable)].Accessible.Name));
+    m_chart->setAccessibleName(
+        QString::fromUtf8(forms::LogbookForm::kControls[static_cast<int>(C::HoursChart)].Accessible.Name));
     m_ui->TotalsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     m_timer = new QTimer(this);
@@ -195,6 +202,8 @@ void LogbookWindow::SelectRow(std::size_t row) {
 
 void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
     m_chart->SetBars(bars);
+    // A screen reader cannot see the bars; it reads the hours of each month instead.
+    m_chart->setAccessibleDescription(QString::fromUtf8(forms::HoursPerMonthText(bars)));
 }
 
 void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {

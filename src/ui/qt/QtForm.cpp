@@ -6,6 +6,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractListModel>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusFrame>
@@ -67,6 +71,121 @@ private:
 };
 
 using forms::ControlFamily;
+
+template <typename T> T* As(QWidget* widget) {
+    auto* control = qobject_cast<T*>(widget);
+    if (control == nullptr)
+        throw std::logic_error("The control " + widget->objectName().toStdString() + " is not of that kind");
+    return control;
+}
+
+// The field whose text an arrow control sets, kept on the arrow control for its accessible interface.
+constexpr const char* kValueFieldProperty = "pimalorvestaValueField";
+
+// An arrow control as a screen reader should hear it: a spin button whose value is what the field
+// beside it shows. The bar's own position runs the other way and past the ends to wrap (the shown
+// hour is 23 minus the position), so the bar's value would tell the pilot nothing. Every scroll bar
+// gets this interface, since a screen reader may ask before the window names its arrow controls; a
+// bar without a field (a box's own) stays a plain scroll bar.
+class ArrowControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ArrowControlAccessible(QScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::Role role() const override {
+        return Field() != nullptr ? QAccessible::SpinBox : QAccessible::ScrollBar;
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Value)
+            return Field() != nullptr ? Field()->text() : QString::number(Bar()->value());
+        return QAccessibleWidget::text(type);
+    }
+
+    QVariant currentValue() const override { return Shown(); }
+    // A value asked for moves the arrows by as many steps, as the pilot's presses would.
+    void setCurrentValue(const QVariant& value) override {
+        bool number = false;
+        const int wanted = value.toInt(&number);
+        if (!number)
+            return;
+        Bar()->setValue(Field() != nullptr ? Bar()->value() - (wanted - Shown()) : wanted);
+    }
+    QVariant maximumValue() const override {
+        return Field() != nullptr ? Offset() - Bar()->minimum() : Bar()->maximum();
+    }
+    QVariant minimumValue() const override {
+        return Field() != nullptr ? Offset() - Bar()->maximum() : Bar()->minimum();
+    }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    QScrollBar* Bar() const { return static_cast<QScrollBar*>(widget()); }
+    QLineEdit* Field() const {
+        return qobject_cast<QLineEdit*>(Bar()->property(kValueFieldProperty).value<QObject*>());
+    }
+    int Shown() const { return Field() != nullptr ? Field()->text().toInt() : Bar()->value(); }
+    // The shown value is this minus the bar's position.
+    int Offset() const { return Shown() + Bar()->value(); }
+};
+
+QAccessibleInterface* ArrowControlFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("QScrollBar"))
+        return nullptr;
+    return new ArrowControlAccessible(static_cast<QScrollBar*>(object));
+}
+
+// Names a control as its form says: the label beside it, or its own name where no label tells what
+// it is, and its hint as the description. The label becomes the control's buddy, so a screen reader
+// also knows which text labels which field.
+void NameControl(QWidget* widget, const forms::ControlFacts& control, const std::vector<QWidget*>& controls) {
+    const forms::AccessibleFacts& facts = control.Accessible;
+    const QString name = QString::fromUtf8(facts.Name);
+    const QString description = QString::fromUtf8(facts.Description);
+    std::vector<QWidget*> parts{widget};
+    // An editable box's edit line is what has the focus and what the screen reader reads.
+    if (auto* box = qobject_cast<QComboBox*>(widget); box != nullptr && box->lineEdit() != nullptr)
+        parts.push_back(box->lineEdit());
+    // A box's own scroll bars scroll that box: they are heard by its name.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        parts.push_back(area->verticalScrollBar());
+        parts.push_back(area->horizontalScrollBar());
+    }
+    for (QWidget* part : parts) {
+        if (!name.isEmpty())
+            part->setAccessibleName(name);
+        if (!description.isEmpty())
+            part->setAccessibleDescription(description);
+    }
+    if (facts.Label >= 0)
+        As<QLabel>(controls.at(static_cast<std::size_t>(facts.Label)))->setBuddy(widget);
+    if (facts.ValueField >= 0) {
+        QWidget* field = controls.at(static_cast<std::size_t>(facts.ValueField));
+        widget->setProperty(kValueFieldProperty, QVariant::fromValue<QObject*>(field));
+        // A screen reader listening while the window was made may have been told of the bar as a
+        // plain scroll bar; its interface is made anew, now as the arrow control's.
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+            made != nullptr && dynamic_cast<ArrowControlAccessible*>(made) == nullptr)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+        // The bar tells of its own position when it moves; the value heard is the field's, once the
+        // field shows it.
+        QObject::connect(As<QLineEdit>(field), &QLineEdit::textChanged, widget, [widget] {
+            if (QAccessible::isActive()) {
+                QAccessibleInterface* arrows = QAccessible::queryAccessibleInterface(widget);
+                if (QAccessibleValueInterface* value =
+                        arrows != nullptr ? arrows->valueInterface() : nullptr) {
+                    QAccessibleValueChangeEvent event(widget, value->currentValue());
+                    QAccessible::updateAccessibility(&event);
+                }
+            }
+        });
+    }
+}
 
 // Runs an action once, when the widget is first shown: until the pilot opens the window, what it
 // loads costs the program's start nothing.
@@ -183,16 +302,16 @@ void ShowPicture(QLabel* label, const QPixmap& picture) {
     label->resize(picture.deviceIndependentSize().toSize());
 }
 
-template <typename T> T* As(QWidget* widget) {
-    auto* control = qobject_cast<T*>(widget);
-    if (control == nullptr)
-        throw std::logic_error("The control " + widget->objectName().toStdString() + " is not of that kind");
-    return control;
-}
-
 } // namespace
 
 void QtControls::Bind(QWidget& window, const forms::ControlFacts* facts, std::size_t count) {
+    // Before the first window with arrow controls is made: a listening screen reader asks for their
+    // interfaces as soon as they exist.
+    static const bool arrowsInstalled = [] {
+        QAccessible::installFactory(&ArrowControlFactory);
+        return true;
+    }();
+    (void)arrowsInstalled;
     m_facts = facts;
     m_controls.clear();
     for (std::size_t index = 0; index < count; ++index) {
@@ -229,6 +348,9 @@ void QtControls::Bind(QWidget& window, const forms::ControlFacts* facts, std::si
             widget->installEventFilter(m_arrowFocus);
         }
     }
+    // Once every control is found: a label may come after the control it names.
+    for (std::size_t index = 0; index < count; ++index)
+        NameControl(m_controls[index], facts[index], m_controls);
 }
 
 QWidget* QtControls::At(int index) const {

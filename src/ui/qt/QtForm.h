@@ -19,7 +19,8 @@ class QtControls {
 public:
     // Finds every control of the form in window, whose setupUi has run, and gives the controls what
     // the form says and Qt does not do by itself: the small bold print of bold labels, the character
-    // limits of boxes, and editable boxes that keep what is typed exactly as typed.
+    // limits of boxes, editable boxes that keep what is typed exactly as typed, and what a screen
+    // reader announces of each control (name, description, label, an arrow control's value).
     void Bind(QWidget& window, const forms::ControlFacts* facts, std::size_t count);
 
     QWidget* At(int index) const;

@@ -30,6 +30,7 @@ struct ControlDefinition {
     bool ReadOnly;
     bool Checked;
     bool VerticalScrollBar;
+    forms::AccessibleFacts Accessible; // Label and ValueField are identifiers, as Id is
 };
 
 struct WindowDefinition {

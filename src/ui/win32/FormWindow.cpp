@@ -1,6 +1,7 @@
 #include "ui/win32/FormWindow.h"
 
 #include "common/WideText.h"
+#include "ui/win32/Accessible.h"
 #include "ui/win32/DpiScale.h"
 #include "ui/win32/ResourceIds.h"
 
@@ -208,6 +209,7 @@ FormWindow::FormWindow(const WindowDefinition& window, const ControlDefinition* 
 
     MakeFonts();
     CreateControls();
+    NameControls();
     AddHints();
 }
 
@@ -285,6 +287,10 @@ void FormWindow::CreateControls() {
             if (!continuesRadioGroup)
                 style |= WS_GROUP;
         }
+        // A label stands just before the field it names; as a group of its own it keeps the arrow keys
+        // from walking from a button onto it.
+        if (definition.Kind == ControlKind::Label)
+            style |= WS_GROUP;
         const HFONT font = FontOf(definition);
         const RECT place = PlaceWithText(definition, font, canvas.Get());
         const HWND control = CreateWindowExA(
@@ -308,6 +314,36 @@ void FormWindow::CreateControls() {
         if (definition.Kind == ControlKind::Memo)
             SetWindowSubclass(control, &TabPassesMemo, 0, 0);
     }
+}
+
+void FormWindow::NameControls() {
+    for (std::size_t index = 0; index < m_count; ++index) {
+        const ControlDefinition& definition = m_definitions[index];
+        const forms::AccessibleFacts& facts = definition.Accessible;
+        if (facts.Name[0] == '\0' && facts.Description[0] == '\0')
+            continue;
+        const HWND control = m_controls[index];
+        // A scroll bar shows no text of its own: what reads the window's text hears its name.
+        if (definition.Kind == ControlKind::ScrollBar)
+            SetWindowTextA(control, facts.Name);
+        AccessibleText text{facts.Name, facts.Description, {}, false};
+        if (facts.ValueField >= 0) {
+            const HWND field = ControlHandle(facts.ValueField);
+            text.Value = [field] { return Control(field).Text(); };
+            text.SpinButton = true;
+        }
+        // An editable box's edit part has the focus while the pilot types: it is announced as the box.
+        if (definition.Kind == ControlKind::ComboBox)
+            if (const HWND editPart = GetWindow(control, GW_CHILD))
+                AnnounceAs(editPart, text);
+        AnnounceAs(control, std::move(text));
+    }
+}
+
+void FormWindow::ValueShown(int fieldId) {
+    for (std::size_t index = 0; index < m_count; ++index)
+        if (m_definitions[index].Accessible.ValueField == fieldId)
+            NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_controls[index], OBJID_CLIENT, CHILDID_SELF);
 }
 
 void ClickOnEnter(HWND button) {
@@ -544,10 +580,11 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const int code = HIWORD(wParam);
         if (code == BN_CLICKED && definition->Kind == ControlKind::Button)
             Click(definition->Id);
-        else if (code == EN_CHANGE && definition->Kind == ControlKind::Edit)
+        else if (code == EN_CHANGE && definition->Kind == ControlKind::Edit) {
             TextChange(definition->Id);
-        else if ((code == EN_KILLFOCUS && definition->Kind == ControlKind::Edit) ||
-                 (code == CBN_KILLFOCUS && definition->Kind == ControlKind::ComboBox))
+            ValueShown(definition->Id);
+        } else if ((code == EN_KILLFOCUS && definition->Kind == ControlKind::Edit) ||
+                   (code == CBN_KILLFOCUS && definition->Kind == ControlKind::ComboBox))
             EditingFinished(definition->Id);
         else if (code == CBN_SELCHANGE && definition->Kind == ControlKind::ComboBox)
             // The box's edit part shows the picked entry only after this notification has returned.

@@ -111,6 +111,10 @@ private:
     // The place scaled, a label widened to its caption measured with its font on the canvas.
     RECT PlaceWithText(const ControlDefinition& definition, HFONT font, HDC canvas) const;
     void CreateControls();
+    // Gives every control the name, description and value its form says a screen reader announces.
+    void NameControls();
+    // The field fieldId shows a new value: the arrow control that sets it tells the screen reader.
+    void ValueShown(int fieldId);
     void LayOut(int dpi);
     // Shows the pilot's bitmap (owned from now on), or the control's own picture for nullptr, in place
     // of what the control showed.

@@ -1,6 +1,8 @@
 #include "ui/win32/Logbook.h"
 
+#include "forms/ChartText.h"
 #include "forms/LogbookChart.h"
+#include "ui/win32/Accessible.h"
 #include "ui/win32/DpiScale.h"
 #include "ui/win32/GdiDrawing.h"
 #include "ui/win32/TForm2.h"
@@ -247,6 +249,11 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today)
     SendMessageA(m_chart, WM_SETFONT, font, FALSE);
 
     SetWindowSubclass(m_table, &TableKeys, kTableSubclassId, 0);
+    // The table and the chart stand in their form's frames and are announced by the frames' names.
+    win32::AnnounceAs(
+        m_table, {forms::LogbookForm::kControls[static_cast<int>(C::FlightTable)].Accessible.Name, "", {}});
+    win32::AnnounceAs(
+        m_chart, {forms::LogbookForm::kControls[static_cast<int>(C::HoursChart)].Accessible.Name, "", {}});
     SetWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
     MakeResizable();
@@ -380,6 +387,9 @@ void LogbookWindow::SelectRow(std::size_t row) {
 void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
     m_bars = bars;
     InvalidateRect(m_chart, nullptr, TRUE);
+    // A screen reader cannot see the bars; it reads the hours of each month instead.
+    win32::SetAccessibleDescription(m_chart, forms::HoursPerMonthText(bars));
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, m_chart, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
