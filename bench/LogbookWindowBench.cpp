@@ -31,6 +31,14 @@ public:
     void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
     void SetClipboardText(const std::string&) override {}
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    // Nothing here fetches or chooses; a question would be cancelled.
+    std::optional<std::size_t> AskChoice(const std::string&, const std::string&,
+                                         const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
+    bool WaitWithCancel(const std::string&, const std::string&, const std::function<bool()>&) override {
+        return false;
+    }
     void OpenUrl(const std::string&, const std::string&) override {}
     std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,
                                              const std::vector<std::string>&, const std::string&) override {

@@ -30,6 +30,14 @@ public:
     void SetClipboardText(const std::string&) override {}
     // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    // Nothing here fetches or chooses; a question would be cancelled.
+    std::optional<std::size_t> AskChoice(const std::string&, const std::string&,
+                                         const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
+    bool WaitWithCancel(const std::string&, const std::string&, const std::function<bool()>&) override {
+        return false;
+    }
     void OpenUrl(const std::string&, const std::string&) override {}
     // Opening the window asks for no file; a chooser would be cancelled.
     std::optional<std::string> AskFileToOpen(const std::string&, const std::string&,

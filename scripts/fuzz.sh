@@ -17,7 +17,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(TextLines Integer LookupList PilotProfile)
     targets+=(LogbookReport)
-    targets+=(SimBriefPlan XPlanePlan)
+    targets+=(SimBriefPlan XPlanePlan SimBriefAnswer)
     targets+=(FlightGearReplies XPlaneDatagram FlightJournal)
 fi
 

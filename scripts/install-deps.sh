@@ -14,6 +14,7 @@ packages=(
     nsis zip unzip
     libpugixml-dev
     libasio-dev
+    libcurl4-openssl-dev openssl ca-certificates
     flightgear dbus-daemon
     at-spi2-core python3-pyatspi
 )

@@ -52,8 +52,9 @@ for preset in debug asan; do
     ctest --preset "$preset" --output-on-failure || status=1
 done
 
-# ThreadSanitizer over the subsystems that run threads (the logbook's reading, the simulator link) and
-# the presenters that poll them: only their three test programs are built, to keep the run short.
+# ThreadSanitizer over the subsystems that run threads (the logbook's reading, the simulator link, the
+# HTTPS requests) and the presenters that poll them: only their four test programs are built, to keep
+# the run short.
 stage "tsan build"
 cmake --preset tsan
 cmake --build --preset tsan

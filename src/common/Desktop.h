@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/Errors.h"
 #include "common/FileSystem.h"
 
+#include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +44,17 @@ public:
     // A question with Yes and No buttons; true only for an explicit Yes.
     virtual bool AskYesNo(const std::string& title, const std::string& question) = 0;
 
+    // A question answered with one of several named buttons, in their order, and a Cancel button: the
+    // chosen one's index, or nothing when the pilot cancels or closes the question.
+    virtual std::optional<std::size_t> AskChoice(const std::string& title, const std::string& question,
+                                                 const std::vector<std::string>& choices) = 0;
+
+    // A message with a Cancel button that stays while work goes on elsewhere: the desktop asks finished()
+    // a few times a second, on this thread, and closes the message as soon as it says true. True when
+    // the work finished, false when the pilot cancelled first.
+    virtual bool WaitWithCancel(const std::string& title, const std::string& text,
+                                const std::function<bool()>& finished) = 0;
+
     // A file chooser for one existing file to open, offering the files that match one of patterns (such
     // as "*.xml") under filterName, and all files on request; it opens in startFolder, or where the
     // desktop likes when that is empty. The chosen file's name, or nothing when the user cancels.
@@ -59,15 +73,23 @@ public:
     virtual void OpenUrl(const std::string& url, const std::string& messageIfUnopened) = 0;
 };
 
+// Writes an internal error (what) to the program's log and shows it as one: a fault of the program,
+// not something the pilot can mend, with where the log is.
+void ShowInternalError(Desktop& desktop, const std::string& what);
+
 // Runs one user action. Whatever it throws ends the action and is shown in an error box; nothing may
-// travel on into a toolkit's event loop or window procedure.
+// travel on into a toolkit's event loop or window procedure. A CoreError says what went wrong in words
+// the pilot can act on (a file that cannot be written, a dialog that cannot be shown) and is shown as
+// it stands; anything else is an internal error.
 template <typename Action> void RunGuarded(Desktop& desktop, Action&& action) {
     try {
         action();
-    } catch (const std::exception& error) {
+    } catch (const CoreError& error) {
         desktop.ShowError(error.what());
+    } catch (const std::exception& error) {
+        ShowInternalError(desktop, error.what());
     } catch (...) {
-        desktop.ShowError("The action failed for an unknown reason.");
+        ShowInternalError(desktop, "an exception of no known type");
     }
 }
 

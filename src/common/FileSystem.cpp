@@ -128,6 +128,10 @@ bool IsTemporaryNameOf(const std::string& fileName, const std::string& targetFil
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+std::string ProgramStateFolder() {
+    return os::ProgramStateFolder();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // What lies under a name
 
@@ -328,6 +332,20 @@ OsError RemoveFile(const std::string& path) {
 
 void RemoveIfAbandoned(const std::string& path) {
     os::RemoveIfAbandoned(path);
+}
+
+OsError CreateFolders(const std::string& path) {
+    if (ExamineTarget(path) == NameState::Folder)
+        return OsError{};
+    // A root or a bare name has no folder above it to make.
+    const std::string parent = FolderOf(path);
+    if (parent != path && parent != ".") {
+        if (const OsError error = CreateFolders(parent))
+            return error;
+    }
+    const OsError error = os::CreateFolder(path);
+    // Another program may have made it meanwhile.
+    return error && ExamineTarget(path) == NameState::Folder ? OsError{} : error;
 }
 
 } // namespace pimalorvesta

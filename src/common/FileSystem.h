@@ -53,6 +53,11 @@ std::string TemporaryNameBeside(const std::string& target, std::uint32_t number)
 // Whether fileName (without a folder) has the form of a temporary of the file named targetFileName.
 bool IsTemporaryNameOf(const std::string& fileName, const std::string& targetFileName);
 
+// The program's own per-user folder for what it keeps of itself (its log), never the reports' folder:
+// on Linux $XDG_STATE_HOME/pimalorvesta, by default ~/.local/state/pimalorvesta; on Windows
+// %LOCALAPPDATA%\Pimalorvesta. Empty when the system names no such place. It may not exist yet.
+std::string ProgramStateFolder();
+
 // ---------------------------------------------------------------------------------------------------
 // What lies under a name.
 
@@ -147,6 +152,7 @@ public:
         Read,      // an existing file, for reading
         CreateNew, // a new file; fails when anything exists under the name
         Update,    // an existing file, for writing, content kept
+        Append,    // a file for adding at its end, made when absent
     };
 
     NativeFile() = default;
@@ -193,6 +199,9 @@ OsError MoveIfAbsent(const std::string& from, const std::string& to);
 OsError FlushFolderOf(const std::string& path);
 
 OsError RemoveFile(const std::string& path);
+
+// Makes the folder at path and the folders above it that are missing; succeeds when it is there.
+OsError CreateFolders(const std::string& path);
 
 // Removes the temporary file at path when no save is writing it any more (see NativeFile::MarkInUse).
 // Failures are ignored: a leftover is untidy, not harmful.

@@ -37,6 +37,9 @@ extern const bool kRenameNeedsFolderFlush;
 OsError FlushFolder(const std::string& folder);
 
 OsError Remove(const std::string& path);
+// Makes one folder, whose parent exists.
+OsError CreateFolder(const std::string& path);
+std::string ProgramStateFolder();
 void RemoveIfAbandoned(const std::string& path);
 
 NameState ExamineName(const std::string& name, OsError& why);

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,6 +253,9 @@ Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {
     case NativeFile::Mode::Update:
         flags |= O_WRONLY;
         break;
+    case NativeFile::Mode::Append:
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        break;
     }
     int descriptor = -1;
     do {
@@ -374,6 +379,35 @@ OsError FlushFolder(const std::string& folder) {
 OsError Remove(const std::string& path) {
     errno = 0;
     return Succeeded(::unlink(path.c_str()));
+}
+
+OsError CreateFolder(const std::string& path) {
+    errno = 0;
+    return Succeeded(::mkdir(path.c_str(), 0777));
+}
+
+// The XDG base directory rules: XDG_STATE_HOME when it is an absolute path, else ~/.local/state.
+std::string ProgramStateFolder() {
+    const char* const state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/')
+        return std::string(state) + "/pimalorvesta";
+    std::string home;
+    if (const char* const variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
+        home = variable;
+    } else {
+        // Without HOME, the account's own home folder.
+        std::vector<char> buffer(16384);
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr && found->pw_dir[0] == '/')
+            home = found->pw_dir;
+    }
+    if (home.empty())
+        return std::string();
+    if (home.back() != '/')
+        home += '/';
+    return home + ".local/state/pimalorvesta";
 }
 
 // The lock of a save dies with its process: a temporary that can be locked has no writer left. The

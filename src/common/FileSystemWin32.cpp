@@ -233,8 +233,12 @@ Handle Open(const std::string& path, NativeFile::Mode mode, OsError& error) {
         error = OsError{ERROR_ACCESS_DENIED};
         return kNoHandle;
     }
-    const DWORD access = mode == NativeFile::Mode::Read ? GENERIC_READ : GENERIC_WRITE;
-    const DWORD disposition = mode == NativeFile::Mode::CreateNew ? CREATE_NEW : OPEN_EXISTING;
+    const DWORD access = mode == NativeFile::Mode::Read     ? GENERIC_READ
+                         : mode == NativeFile::Mode::Append ? FILE_APPEND_DATA | SYNCHRONIZE
+                                                            : GENERIC_WRITE;
+    const DWORD disposition = mode == NativeFile::Mode::CreateNew ? CREATE_NEW
+                              : mode == NativeFile::Mode::Append  ? OPEN_ALWAYS
+                                                                  : OPEN_EXISTING;
     const HANDLE handle =
         CreateFileW(ToWide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -333,6 +337,28 @@ OsError FlushFolder(const std::string&) {
 
 OsError Remove(const std::string& path) {
     return Succeeded(DeleteFileW(ToWide(path).c_str()));
+}
+
+OsError CreateFolder(const std::string& path) {
+    return Succeeded(CreateDirectoryW(ToWide(path).c_str(), nullptr));
+}
+
+std::string ProgramStateFolder() {
+    std::wstring local(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetEnvironmentVariableW(L"LOCALAPPDATA", local.data(), static_cast<DWORD>(local.size()));
+        if (length == 0)
+            return std::string();
+        if (length < local.size()) {
+            local.resize(length);
+            break;
+        }
+        local.resize(length);
+    }
+    if (local.back() != L'\\' && local.back() != L'/')
+        local += L'\\';
+    return FromWide(local) + "Pimalorvesta";
 }
 
 // Windows has no lock that dies with its process and lets others delete a file that is open, so only a

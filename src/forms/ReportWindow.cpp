@@ -292,6 +292,10 @@ void ReportWindowPresenter::FillFromFlightPlan(const FlightPlanFacts& plan, cons
     });
 }
 
+void ReportWindowPresenter::OfferPlanSources(std::function<void()> askSource) {
+    m_askPlanSource = std::move(askSource);
+}
+
 void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::string& file) {
     PlanFill fill = planFill;
     OfferTexts(
@@ -373,7 +377,10 @@ void ReportWindowPresenter::Click(TForm2Button button) {
             KeepIfSavedBy([&] { SendReport(Entries(), m_profile, context); });
             break;
         case TForm2Button::FlightPlanButton: // "Flight plan..."
-            ChooseFlightPlan();
+            if (m_askPlanSource)
+                m_askPlanSource();
+            else
+                ChooseFlightPlan();
             break;
         }
     });

@@ -82,6 +82,8 @@ public:
     // The same for a plan already read (one fetched rather than chosen): the note names source
     // (without its folder, if it has one) where it would name the file.
     void FillFromFlightPlan(const FlightPlanFacts& plan, const std::string& source);
+    // "Flight plan..." then calls askSource, which offers other sources beside the file chooser.
+    void OfferPlanSources(std::function<void()> askSource);
     // A flight the simulator recorded, entered as the pilot would: departure and arrival in UTC with
     // no time-zone change, fuel, altitude and speed, and the airports where the simulator named them.
     // A figure the recording lacks leaves its field as it is, and so does one longer than its field:
@@ -127,7 +129,8 @@ private:
     std::optional<CalendarDate> m_loadedDate;
     // Empty until a plan was chosen or dropped.
     std::string m_planFolder;
-    ReportEntries m_savedEntries; // as the report was last saved or loaded
+    std::function<void()> m_askPlanSource; // empty: "Flight plan..." opens the file chooser
+    ReportEntries m_savedEntries;          // as the report was last saved or loaded
 };
 
 } // namespace forms

@@ -29,8 +29,8 @@ void SimulatorPanel::Start() {
     // A settings file that cannot be read is said once; the link then stays off until chosen again.
     RunGuarded(m_desktop, [this] { m_applied = LoadSimSettings(); });
     UnsortedLookupList choices;
-    for (const SimulatorKind kind : {SimulatorKind::Off, SimulatorKind::FlightGear, SimulatorKind::XPlane})
-        choices.Lines.push_back(KindText(kind));
+    for (const std::string& choice : SimulatorChoices())
+        choices.Lines.push_back(choice);
     choices.Text = KindText(m_applied.Kind);
     m_view.FillList(C::SimBox, choices);
     m_view.SetText(C::SimHost, m_applied.Host);

@@ -15,8 +15,6 @@ namespace pimalorvesta {
 // each "get PATH" line with the bare value on a line of its own, CR LF ended, and with an empty line
 // for a property that does not exist. One poll asks for every path of FlightGearPaths() in turn.
 
-inline constexpr std::uint16_t kFlightGearDefaultPort = 5401;
-
 // The longest line the server may send; a longer one is junk.
 inline constexpr std::size_t kFlightGearMaxLine = 256;
 

@@ -1,12 +1,18 @@
 #include "sim/FlightTracker.h"
 
+#include "common/DiagnosticLog.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "common/UtcClock.h"
 
+#include <cstdio>
+
 namespace pimalorvesta {
 
 namespace {
+
+// Counters that grow while the link drops what it hears are logged at most this often.
+constexpr std::int64_t kCountersLogEverySeconds = 60;
 
 std::string FlightText(const FlightRecorder::Flight& flight) {
     switch (flight.Phase) {
@@ -27,58 +33,138 @@ std::string FlightText(const FlightRecorder::Flight& flight) {
     return {};
 }
 
-} // namespace
+// "5 s", "0.2 s".
+std::string SecondsText(std::chrono::milliseconds duration) {
+    const long long ms = duration.count();
+    if (ms % 1000 == 0)
+        return std::to_string(ms / 1000) + " s";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms) / 1000);
+    return text;
+}
 
-std::string TrackerStatus(const LinkStatus& link, const FlightRecorder::Flight& flight) {
-    if (link.Kind == SimulatorKind::Off)
-        return {};
-    const std::string name = SimulatorName(link.Kind);
-    const std::string phase = FlightText(flight);
-    const std::string then = phase.empty() ? std::string() : "; " + phase;
-    const std::string port = std::to_string(link.Port);
-    const std::string address = link.Host + ":" + port;
-    const bool flightGear = link.Kind == SimulatorKind::FlightGear;
+// What the pilot is asked when nothing (or the wrong thing) answers: "is FlightGear running with
+// --telnet=5401?".
+std::string RunningQuestion(const LinkStatus& link) {
+    std::string hint = link.Kind->RunningHint;
+    const std::string placeholder = "{port}";
+    if (const std::size_t at = hint.find(placeholder); at != std::string::npos)
+        hint.replace(at, placeholder.size(), std::to_string(link.Port));
+    return "is " + std::string(link.Kind->Text) + " " + hint + "?";
+}
+
+// Why the link hears nothing, in a text that names the simulator or its address in itself.
+std::string ReasonText(const LinkStatus& link) {
+    const std::string name = link.Kind->Text;
+    const std::string address = link.Host + ":" + std::to_string(link.Port);
+    const bool lost = link.State == LinkState::Lost;
+    switch (link.Problem) {
+    case LinkProblem::NameNotFound:
+        if (link.Host.empty())
+            return "Host: the simulator's computer, 127.0.0.1 for this one";
+        return "host " + link.Host + " not found";
+    case LinkProblem::NothingAnswers:
+        return "nothing answers on " + address + ": " + RunningQuestion(link);
+    case LinkProblem::NotTheSimulator:
+        return address + " answers, but not as " + name + ": " + RunningQuestion(link);
+    case LinkProblem::NotOnTheNetwork:
+        return name + " not found on the network: is it running?";
+    case LinkProblem::Closed:
+        return lost ? name + " closed the connection"
+                    : address + " closed the connection: " + RunningQuestion(link);
+    case LinkProblem::Broken:
+        return lost ? "the " + name + " connection broke"
+                    : "the connection to " + address + " broke: " + RunningQuestion(link);
+    case LinkProblem::Silent:
+        return "no answer from " + name + " for " + SecondsText(link.SilenceLimit);
+    case LinkProblem::OutOfStep:
+        return name + " answered out of step";
+    case LinkProblem::None:
+        break;
+    }
+    return {};
+}
+
+// Losses that the link mends by itself, as against a problem the pilot may have to mend.
+bool TriesAgainByItself(LinkProblem problem) {
+    return problem == LinkProblem::Closed || problem == LinkProblem::Broken ||
+           problem == LinkProblem::Silent || problem == LinkProblem::OutOfStep;
+}
+
+// The status's part about the link alone; empty while connected.
+std::string LinkText(const LinkStatus& link) {
+    const std::string name = link.Kind->Text;
     switch (link.State) {
     case LinkState::Waiting:
-        switch (link.Problem) {
-        case LinkProblem::NameNotFound:
-            if (link.Host.empty())
-                return "Host: the simulator's computer, 127.0.0.1 for this one" + then;
-            return "host " + link.Host + " not found" + then;
-        case LinkProblem::NothingAnswers:
-            return "nothing answers on " + address + ": " +
-                   (flightGear ? "is FlightGear running with --telnet=" + port + "?"
-                               : std::string("is X-Plane running there?")) +
-                   then;
-        case LinkProblem::NotTheSimulator:
-            return address + " answers, but not as " + name + ": is " + name +
-                   (flightGear ? " running with --telnet=" + port + "?" : " running there?") + then;
-        case LinkProblem::NotOnTheNetwork:
-            return name + " not found on the network: is it running?" + then;
-        case LinkProblem::None:
-            break;
-        }
-        return name + ": waiting" + (link.Peer.empty() ? std::string() : " at " + link.Peer) + then;
+        if (link.Problem != LinkProblem::None)
+            return ReasonText(link);
+        return name + ": waiting" + (link.Peer.empty() ? std::string() : " at " + link.Peer);
     case LinkState::Lost:
-        return name + ": lost, trying again" + then;
+        if (link.Problem == LinkProblem::None)
+            return name + ": lost, trying again";
+        return "lost: " + ReasonText(link) + (TriesAgainByItself(link.Problem) ? ", trying again" : "");
     case LinkState::Connected:
         break;
     }
-    return name + ": " + (phase.empty() ? std::string("connected") : phase);
+    return {};
 }
 
-FlightTracker::~FlightTracker() = default;
+void Log(const std::string& text) {
+    WriteProgramLog(text);
+}
+
+} // namespace
+
+std::string CountersText(const LinkCounters& c) {
+    const std::pair<std::uint64_t, const char*> counts[] = {
+        {c.Samples, "samples"},
+        {c.Connections, "connections"},
+        {c.OversizedLines, "oversized lines"},
+        {c.MalformedReplies, "replies out of step"},
+        {c.ForeignDatagrams, "datagrams from strangers"},
+        {c.MalformedDatagrams, "malformed datagrams"},
+        {c.QueueOverflows, "samples dropped unread"},
+    };
+    std::string text;
+    for (const auto& [count, what] : counts) {
+        if (count == 0)
+            continue;
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    }
+    return text.empty() ? std::string("nothing heard") : text;
+}
+
+std::string TrackerStatus(const LinkStatus& link, const FlightRecorder::Flight& flight) {
+    if (!link.Kind)
+        return {};
+    const std::string phase = FlightText(flight);
+    if (link.State == LinkState::Connected)
+        return std::string(link.Kind->Text) + ": " + (phase.empty() ? std::string("connected") : phase);
+    return LinkText(link) + (phase.empty() ? std::string() : "; " + phase);
+}
+
+FlightTracker::~FlightTracker() {
+    EndLink();
+}
 
 void FlightTracker::LoadJournal() {
     if (FileIsPresent(kFlightJournalFileName))
         m_recorder = FlightRecorder::FromJournal(ReadTextLines(kFlightJournalFileName));
 }
 
-void FlightTracker::Configure(const SimSettings& settings, const SimLinkSettings& timing) {
+void FlightTracker::EndLink() {
+    if (!m_link)
+        return;
     m_link.reset();
+    Log(std::string("link: ") + m_status.Kind->Text + " ended; " + CountersText(m_counters));
+}
+
+void FlightTracker::Configure(const SimSettings& settings, const SimLinkSettings& timing) {
+    EndLink();
     m_status = LinkStatus();
+    m_counters = m_countersLogged = LinkCounters();
     m_status.Kind = settings.Kind;
-    if (settings.Kind == SimulatorKind::Off)
+    if (!settings.Kind)
         return;
     SimLinkSettings link = timing;
     link.Kind = settings.Kind;
@@ -86,8 +172,11 @@ void FlightTracker::Configure(const SimSettings& settings, const SimLinkSettings
     link.Port = EffectivePort(settings);
     m_status.Host = settings.Host;
     m_status.Port = link.Port;
-    if (!(settings.Kind == SimulatorKind::XPlane && settings.Host.empty()))
+    m_status.SilenceLimit = link.SilenceLimit;
+    if (!(settings.Kind->FindsItselfWithoutHost && settings.Host.empty()))
         m_status.Peer = settings.Host + ":" + std::to_string(link.Port);
+    Log(std::string("link: listening to ") + settings.Kind->Text +
+        (m_status.Peer.empty() ? std::string(" on the network") : " at " + m_status.Peer));
     m_link = std::make_unique<SimLink>(link);
 }
 
@@ -99,11 +188,27 @@ void FlightTracker::SaveJournal(Update& update, std::int64_t now) {
         m_saveFailed = false;
     } catch (const FileError& error) {
         // Said once; the recording goes on and the next phase tries again.
-        if (!m_saveFailed)
+        if (!m_saveFailed) {
             update.JournalError = error.what();
+            Log(std::string("journal: ") + error.what());
+        }
         m_saveFailed = true;
         m_lastSaved = now;
     }
+}
+
+void FlightTracker::LogCountersWhenDropping(std::int64_t now) {
+    const LinkCounters& c = m_counters;
+    const LinkCounters& was = m_countersLogged;
+    const bool dropped =
+        c.OversizedLines != was.OversizedLines || c.MalformedReplies != was.MalformedReplies ||
+        c.ForeignDatagrams != was.ForeignDatagrams || c.MalformedDatagrams != was.MalformedDatagrams ||
+        c.QueueOverflows != was.QueueOverflows;
+    if (!dropped || now - m_countersLoggedAt < kCountersLogEverySeconds)
+        return;
+    Log(std::string("link: ") + m_status.Kind->Text + " so far: " + CountersText(c));
+    m_countersLogged = c;
+    m_countersLoggedAt = now;
 }
 
 FlightTracker::Update FlightTracker::Tick() {
@@ -111,15 +216,30 @@ FlightTracker::Update FlightTracker::Tick() {
     const std::int64_t now = ComputerUtcNow();
     if (m_link) {
         LinkPoll poll = m_link->Poll();
+        const LinkState wasState = m_status.State;
+        const LinkProblem wasProblem = m_status.Problem;
         m_status.State = poll.State;
         m_status.Problem = poll.Problem;
         m_counters = poll.Counters;
         if (!poll.Peer.empty())
             m_status.Peer = poll.Peer;
+        if (m_status.State != wasState || m_status.Problem != wasProblem) {
+            const std::string name = m_status.Kind->Text;
+            if (m_status.State == LinkState::Connected)
+                Log("link: " + name +
+                    (wasState == LinkState::Lost ? " connected again at " : " connected at ") +
+                    m_status.Peer);
+            else
+                Log("link: " + LinkText(m_status) +
+                    (m_status.State == LinkState::Lost ? "; " + CountersText(m_counters) : std::string()));
+        }
+        LogCountersWhenDropping(now);
         bool phaseChanged = false;
         for (const SimSample& sample : poll.Samples) {
             if (m_recorder.Take(sample)) {
                 phaseChanged = true;
+                const std::string phase = FlightText(m_recorder.Current());
+                Log("flight: " + (phase.empty() ? std::string("none under way") : phase));
                 if (m_recorder.Phase() == FlightPhase::Complete)
                     update.Fill = m_recorder.FormFill();
             }

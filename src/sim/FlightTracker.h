@@ -4,6 +4,7 @@
 #include "sim/SimLink.h"
 #include "sim/SimSettings.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,15 +19,17 @@ inline constexpr int kJournalEverySeconds = 60;
 
 // What the status line says of the link.
 struct LinkStatus {
-    SimulatorKind Kind = SimulatorKind::Off;
+    const SimulatorKind* Kind = nullptr; // none: off
     LinkState State = LinkState::Waiting;
     LinkProblem Problem = LinkProblem::None;
-    std::string Host;       // as the pilot entered it
-    std::uint16_t Port = 0; // in use: the entered one or the simulator's usual one
-    std::string Peer;       // the simulator's address as in use, or the host and port
+    std::string Host;                          // as the pilot entered it
+    std::uint16_t Port = 0;                    // in use: the entered one or the simulator's usual one
+    std::string Peer;                          // the simulator's address as in use, or the host and port
+    std::chrono::milliseconds SilenceLimit{0}; // after which an answering simulator counts as lost
 };
 
-// The link, the recorder and the journal together, for the report window's timer.
+// The link, the recorder and the journal together, for the report window's timer. What the link does
+// (listening, connected, lost and why, what it dropped) and the flight's phases go to the program's log.
 class FlightTracker {
 public:
     FlightTracker() = default;
@@ -51,14 +54,21 @@ public:
 
 private:
     void SaveJournal(Update& update, std::int64_t now);
+    void EndLink();
+    void LogCountersWhenDropping(std::int64_t now);
 
     std::unique_ptr<SimLink> m_link;
     FlightRecorder m_recorder;
     LinkStatus m_status;
     LinkCounters m_counters;
+    LinkCounters m_countersLogged; // as the log last said them
+    std::int64_t m_countersLoggedAt = 0;
     std::int64_t m_lastSaved = 0;
     bool m_saveFailed = false;
 };
+
+// What the link's counters say, for the log: "120 samples, 2 connections, ...", the ones not zero.
+std::string CountersText(const LinkCounters& counters);
 
 // The status line's text for the link and the flight: what the link hears, and while it hears
 // nothing, what is wrong and what to do about it (such a text names the simulator in itself).

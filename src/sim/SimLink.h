@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/SimSample.h"
+#include "sim/SimulatorKinds.h"
 
 #include <chrono>
 #include <cstdint>
@@ -12,8 +13,8 @@
 namespace pimalorvesta {
 
 struct SimLinkSettings {
-    SimulatorKind Kind = SimulatorKind::Off;
-    // X-Plane with an empty host: the first X-Plane whose beacon is heard on the network.
+    const SimulatorKind* Kind = nullptr; // none: the link listens to nothing
+    // Empty, for a simulator that finds itself: the first one heard on the network.
     std::string Host;
     std::uint16_t Port = 0;
     std::chrono::milliseconds PollInterval{500};   // how often the simulator is asked or answers
@@ -32,13 +33,18 @@ enum class LinkState {
     Lost,      // heard it before, not now; trying again
 };
 
-// Why the link hears nothing, as far as it can tell; None once the simulator answers.
+// Why the link hears nothing, as far as it can tell; None once the simulator answers. While the link is
+// lost, the reason it was lost, until an attempt to reach the simulator again finds another.
 enum class LinkProblem {
     None,
     NameNotFound,    // the host's name gives no address
     NothingAnswers,  // nobody takes the connection, or nothing comes back from the address
     NotTheSimulator, // something answers there, but not as the simulator does
-    NotOnTheNetwork, // no X-Plane announces itself on the network
+    NotOnTheNetwork, // no simulator announces itself on the network
+    Closed,          // the simulator closed the connection
+    Broken,          // the connection broke off (reset, or a write refused)
+    Silent,          // it answered, then nothing for the silence limit
+    OutOfStep,       // it answered, then answers that cannot be its own
 };
 
 // What the link dropped instead of trusting, since it started.
@@ -72,9 +78,8 @@ public:
 
     LinkPoll Poll();
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::shared_ptr<Impl> m_impl;
 };
 

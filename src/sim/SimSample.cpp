@@ -4,18 +4,6 @@
 
 namespace pimalorvesta {
 
-const char* SimulatorName(SimulatorKind kind) {
-    switch (kind) {
-    case SimulatorKind::FlightGear:
-        return "FlightGear";
-    case SimulatorKind::XPlane:
-        return "X-Plane";
-    case SimulatorKind::Off:
-        break;
-    }
-    return "";
-}
-
 std::string CleanAirportId(const std::string& text) {
     if (text.empty() || text.size() > 8)
         return {};

@@ -5,11 +5,6 @@
 
 namespace pimalorvesta {
 
-enum class SimulatorKind { Off, FlightGear, XPlane };
-
-// The simulator's name as the pilot sees it ("FlightGear", "X-Plane"); empty for Off.
-const char* SimulatorName(SimulatorKind kind);
-
 // One look at the simulated aircraft, whichever simulator it came from, in the units the report uses.
 struct SimSample {
     std::int64_t ComputerUtc = 0; // seconds since 1970 by this computer's clock, when it arrived

@@ -2,26 +2,13 @@
 
 #include "common/Digits.h"
 #include "common/TextFile.h"
-#include "sim/FlightGearProtocol.h"
-#include "sim/XPlaneProtocol.h"
 
 namespace pimalorvesta {
 
 std::uint16_t EffectivePort(const SimSettings& settings) {
     if (settings.Port != 0)
         return settings.Port;
-    return settings.Kind == SimulatorKind::XPlane ? kXPlaneDefaultPort : kFlightGearDefaultPort;
-}
-
-std::string KindText(SimulatorKind kind) {
-    return kind == SimulatorKind::Off ? "off" : SimulatorName(kind);
-}
-
-SimulatorKind KindFromText(const std::string& text) {
-    for (const SimulatorKind kind : {SimulatorKind::FlightGear, SimulatorKind::XPlane})
-        if (text == KindText(kind))
-            return kind;
-    return SimulatorKind::Off;
+    return settings.Kind ? settings.Kind->DefaultPort : 0;
 }
 
 bool ParsePortText(const std::string& text, std::uint16_t& port) {

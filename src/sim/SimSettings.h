@@ -1,28 +1,26 @@
 #pragma once
 
-#include "sim/SimSample.h"
+#include "sim/SimulatorKinds.h"
 
 #include <cstdint>
 #include <string>
 
 namespace pimalorvesta {
 
-// The simulator link's own settings file in the working folder, three lines: "off", "FlightGear" or
-// "X-Plane"; the simulator's host; its port. The report files (REP*.*) and the pilot's data files
-// (pilot.dat, planes.dat, airline.dat) keep their names and contents.
+// The simulator link's own settings file in the working folder, three lines: "off" or a simulator's
+// text ("FlightGear", "X-Plane", as SimulatorKinds.cpp has them); the simulator's host; its port. The report
+// files (REP*.*) and the pilot's data files (pilot.dat, planes.dat, airline.dat) keep their names and
+// contents.
 inline constexpr const char* kSimSettingsFileName = "simulator.dat";
 
 struct SimSettings {
-    SimulatorKind Kind = SimulatorKind::Off;
-    std::string Host = "127.0.0.1"; // this computer
-    std::uint16_t Port = 0;         // 0: the simulator's usual port
+    const SimulatorKind* Kind = nullptr; // none: off
+    std::string Host = "127.0.0.1";      // this computer
+    std::uint16_t Port = 0;              // 0: the simulator's usual port
 };
 
-// The port the link uses: the one set, else FlightGear's 5401 or X-Plane's 49000.
+// The port the link uses: the one set, else the simulator's usual one (0 while off).
 std::uint16_t EffectivePort(const SimSettings& settings);
-
-std::string KindText(SimulatorKind kind);
-SimulatorKind KindFromText(const std::string& text);
 
 // Missing file: the defaults (off, this computer). A line that makes no sense gives that setting's
 // default. Throws FileError when the file is there but cannot be read.

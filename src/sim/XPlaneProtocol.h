@@ -16,7 +16,6 @@ namespace pimalorvesta {
 // ends the subscription. X-Plane answers to the sender with "RREF" and one more byte, followed by
 // (int32 index, float32 value) pairs. It announces itself on the network with "BECN" beacons.
 
-inline constexpr std::uint16_t kXPlaneDefaultPort = 49000;
 inline constexpr std::uint16_t kXPlaneBeaconPort = 49707;
 inline constexpr const char* kXPlaneBeaconGroup = "239.255.1.1";
 

@@ -140,8 +140,12 @@ TEST_F(FullDiskTest, SavingIntoAFullDiskLosesNothingAndLeavesNothingBehind) {
             errors.push_back(event);
     }
     ASSERT_EQ(errors.size(), 3u);
-    for (const std::string& error : errors)
+    for (const std::string& error : errors) {
         EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+        // A full disk is the pilot's to mend: said as it is, not as an internal error.
+        EXPECT_EQ(error.find("Internal error"), std::string::npos) << error;
+    }
+    EXPECT_EQ(LogText(), "") << "nothing the pilot can mend goes to the log";
     EXPECT_NE(errors[0].find(AbsoluteName("REP00001.QVA")), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find(AbsoluteName("REP00002.QVA")), std::string::npos) << errors[1];
     EXPECT_NE(errors[2].find(AbsoluteName(kPilotFileName)), std::string::npos) << errors[2];

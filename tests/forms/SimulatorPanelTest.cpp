@@ -278,7 +278,14 @@ TEST_F(SimulatorPanelTest, AFailureInTheTickShowsOneErrorBoxAndTheTimerGoesOn) {
     view.FailuresLeft = 1;
     EXPECT_NO_THROW(panel.SettingsEdited());
     EXPECT_NO_THROW(panel.Tick());
-    EXPECT_EQ(Events(), (std::vector<std::string>{"error: The status cannot be shown."}));
+    // Not a failure the pilot can mend: an internal error, in the log.
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{
+                  "error: Internal error: The status cannot be shown.\n\nThis is a fault of the program, "
+                  "not of your files or your input; the action was stopped. The error is recorded in " +
+                  ProgramLogPath() + "."}));
+    EXPECT_NE(LogText().find("  internal error: The status cannot be shown.\r\n"), std::string::npos)
+        << LogText();
     EXPECT_EQ(view.Of(C::SimStatus).Text, "X-Plane: waiting at 192.0.2.8:49000");
 }
 

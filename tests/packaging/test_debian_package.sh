@@ -53,9 +53,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Maintainer)" =~ ^.+\ \<.+@.+\>$ ]] || fail "maintainer: $(field Maintainer)"
 [ "$(field Description | wc -l)" -gt 2 ] || fail "no long description: $(field Description)"
 # Found by dpkg-shlibdeps from the program's libraries, not written by hand.
-for library in libqt6widgets6 libqt6gui6 libstdc++6 libc6; do
+for library in libqt6widgets6 libqt6gui6 libcurl4 libstdc++6 libc6; do
     [[ ", $(field Depends)" == *", $library "* ]] || fail "Depends lacks $library: $(field Depends)"
 done
+# The system's certificates, which libcurl checks SimBrief's against.
+[[ ", $(field Depends)," == *", ca-certificates,"* ]] || fail "Depends lacks ca-certificates: $(field Depends)"
 
 staged="$work/staged"
 dpkg-deb -x "$deb" "$staged"

@@ -119,7 +119,7 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     ASSERT_EQ(pilot.Get("/sim/airport/closest-airport-id"), "KSFO");
 
     FlightTracker tracker;
-    SimSettings settings{SimulatorKind::FlightGear, "127.0.0.1", m_port};
+    SimSettings settings{KindFromText("FlightGear"), "127.0.0.1", m_port};
     SimLinkSettings timing;
     timing.PollInterval = 200ms;
     tracker.Configure(settings, timing);

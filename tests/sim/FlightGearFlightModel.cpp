@@ -72,7 +72,7 @@ TEST_F(FlightGearFlightModel, TheRecordedTrueAirspeedIsFlightGearsOwnAgainstTheA
     EXPECT_EQ(pilot.Get("/environment/wind-speed-kt"), "30");
 
     SimLinkSettings settings;
-    settings.Kind = SimulatorKind::FlightGear;
+    settings.Kind = KindFromText("FlightGear");
     settings.Host = "127.0.0.1";
     settings.Port = m_port;
     settings.PollInterval = 200ms;

@@ -107,6 +107,7 @@ void ScriptedFlightGear::Serve() {
         std::string pending;
         std::size_t asked = 0;
         bool open = true;
+        bool silent = false;
         while (open && !m_stop) {
             char buffer[4096];
             const std::size_t size = socket.read_some(asio::buffer(buffer), error);
@@ -120,7 +121,7 @@ void ScriptedFlightGear::Serve() {
             for (std::size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 2);
-                if (line.rfind("get ", 0) != 0)
+                if (silent || line.rfind("get ", 0) != 0)
                     continue;
                 if (++asked < paths)
                     continue;
@@ -130,6 +131,16 @@ void ScriptedFlightGear::Serve() {
                 if (m_faults.DisconnectAt.count(index)) {
                     open = false;
                     break;
+                }
+                if (m_faults.ResetAt.count(index)) {
+                    // Closed at once with nothing lingering: the system sends a reset.
+                    socket.set_option(asio::socket_base::linger(true, 0), error);
+                    open = false;
+                    break;
+                }
+                if (m_faults.SilentAt.count(index)) {
+                    silent = true;
+                    continue;
                 }
                 std::vector<std::string> replies = FlightGearRepliesFor(m_tape[index]);
                 if (m_faults.JunkLineAt.count(index))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/SimSample.h"
+#include "sim/SimulatorKinds.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,6 +13,14 @@
 
 namespace pimalorvesta::testing {
 
+// The simulators the scripted peers play, as the table of kinds has them.
+inline const SimulatorKind* FlightGearKind() {
+    return KindFromText("FlightGear");
+}
+inline const SimulatorKind* XPlaneKind() {
+    return KindFromText("X-Plane");
+}
+
 // Scripted simulators on 127.0.0.1 for the link's tests. Each serves a tape of samples, one per poll
 // or per send, on a thread of its own that ends when the object goes; every wait is bounded.
 
@@ -22,6 +31,8 @@ public:
         std::set<std::size_t> DisconnectAt; // close the connection instead of answering this sample
         std::set<std::size_t> JunkLineAt;   // an unasked line before the answers
         std::set<std::size_t> OversizedAt;  // an endless line instead of the first answer
+        std::set<std::size_t> SilentAt;     // no answer, and none on this connection any more
+        std::set<std::size_t> ResetAt;      // the connection broken off (a TCP reset) instead of answering
     };
 
     ScriptedFlightGear(std::vector<SimSample> tape, Faults faults);

@@ -88,7 +88,7 @@ TEST_F(SimLinkTest, FlightGearFlightThroughDisconnectsJunkAndARestartOfTheProgra
     faults.OversizedAt = {100};
     testing::ScriptedFlightGear peer(flight.Samples, faults);
     SimSettings settings;
-    settings.Kind = SimulatorKind::FlightGear;
+    settings.Kind = testing::FlightGearKind();
     settings.Port = peer.Port();
 
     std::optional<FlightFormFill> fill;
@@ -138,7 +138,7 @@ TEST_F(SimLinkTest, XPlaneFoundByItsBeaconFlightThroughStrangersBrokenDatagramsA
     testing::ScriptedXPlane peer(flight.Samples, faults, 5);
 
     SimSettings settings;
-    settings.Kind = SimulatorKind::XPlane;
+    settings.Kind = testing::XPlaneKind();
     settings.Host = ""; // found on the network
     SimLinkSettings timing = FastTiming();
     timing.SilenceLimit = 200ms;
@@ -185,7 +185,7 @@ TEST_F(SimLinkTest, ALostConnectionShowsAsLostAndComesBack) {
     faults.DisconnectAt = {10};
     testing::ScriptedFlightGear peer(flight.Samples, faults);
     SimLinkSettings settings = FastTiming();
-    settings.Kind = SimulatorKind::FlightGear;
+    settings.Kind = testing::FlightGearKind();
     settings.Host = "127.0.0.1";
     settings.Port = peer.Port();
     settings.RetryInterval = 300ms;
@@ -204,6 +204,109 @@ TEST_F(SimLinkTest, ALostConnectionShowsAsLostAndComesBack) {
     EXPECT_EQ(link.Poll().Peer, "127.0.0.1:" + std::to_string(peer.Port()));
 }
 
+// Each way a link that was heard gets lost shows in the status line with its reason while the link
+// tries again, and goes to the log with the link's coming back.
+TEST_F(SimLinkTest, EachLossSaysWhyInTheStatusAndTheLog) {
+    const CompactFlight flight = MakeCompactFlight();
+    struct Case {
+        const char* name;
+        testing::ScriptedFlightGear::Faults flightGear;
+        bool xPlane;
+        std::string status;
+    };
+    testing::ScriptedFlightGear::Faults closing, resetting, junk, silent;
+    closing.DisconnectAt = {10};
+    resetting.ResetAt = {10};
+    junk.JunkLineAt = {10};
+    silent.SilentAt = {10};
+    const Case cases[] = {
+        {"FlightGear closes", closing, false, "lost: FlightGear closed the connection, trying again"},
+        {"the connection is reset", resetting, false, "lost: the FlightGear connection broke, trying again"},
+        {"FlightGear answers out of step", junk, false,
+         "lost: FlightGear answered out of step, trying again"},
+        {"FlightGear falls silent", silent, false, "lost: no answer from FlightGear for 0.2 s, trying again"},
+        {"X-Plane falls silent", {}, true, "lost: no answer from X-Plane for 0.2 s, trying again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<testing::ScriptedFlightGear> flightGear;
+        std::optional<testing::ScriptedXPlane> xPlane;
+        SimSettings settings;
+        if (c.xPlane) {
+            testing::ScriptedXPlane::Faults faults;
+            faults.RestartAt = {10};
+            faults.SilenceMs = 1500;
+            xPlane.emplace(flight.Samples, faults, 5);
+            settings.Kind = testing::XPlaneKind();
+            settings.Port = xPlane->Port();
+        } else {
+            flightGear.emplace(flight.Samples, c.flightGear);
+            settings.Kind = testing::FlightGearKind();
+            settings.Port = flightGear->Port();
+        }
+        SimLinkSettings timing = FastTiming();
+        timing.SilenceLimit = 200ms;
+        timing.RetryInterval = c.xPlane ? 50ms : 300ms;
+        std::vector<std::string> statuses;
+        {
+            FlightTracker tracker;
+            tracker.Configure(settings, timing);
+            std::optional<FlightFormFill> fill;
+            EXPECT_TRUE(TickUntil(tracker, fill, [&] {
+                const std::string status = tracker.Tick().Status;
+                if (statuses.empty() || statuses.back() != status)
+                    statuses.push_back(status);
+                // The flight's phase follows.
+                return status.rfind(c.status + "; ", 0) == 0;
+            })) << ::testing::PrintToString(statuses);
+            // Heard again afterwards.
+            EXPECT_TRUE(TickUntil(tracker, fill, [&] { return tracker.Counters().Connections >= 2; }));
+            EXPECT_TRUE(WaitFor([&] {
+                tracker.Tick();
+                return tracker.Tick().Status.rfind(std::string(settings.Kind->Text) + ": ", 0) == 0;
+            })) << tracker.Tick().Status;
+        }
+        const std::string log = LogText();
+        const std::string peer = "127.0.0.1:" + std::to_string(settings.Port);
+        for (const std::string& line :
+             {std::string("link: listening to ") + settings.Kind->Text + " at " + peer,
+              std::string("link: ") + settings.Kind->Text + " connected at " + peer,
+              "link: " + c.status + "; ",
+              std::string("link: ") + settings.Kind->Text + " connected again at " + peer,
+              std::string("link: ") + settings.Kind->Text + " ended; "})
+            EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+}
+
+// When the simulator goes away altogether, the status says so first, then what trying again finds.
+TEST_F(SimLinkTest, ASimulatorThatQuitsIsLostThenNothingAnswers) {
+    const CompactFlight flight = MakeCompactFlight();
+    std::optional<testing::ScriptedFlightGear> peer(std::in_place, flight.Samples,
+                                                    testing::ScriptedFlightGear::Faults{});
+    SimSettings settings;
+    settings.Kind = testing::FlightGearKind();
+    settings.Port = peer->Port();
+    const std::string port = std::to_string(settings.Port);
+    SimLinkSettings timing = FastTiming();
+    timing.RetryInterval = 300ms;
+    FlightTracker tracker;
+    tracker.Configure(settings, timing);
+    std::optional<FlightFormFill> fill;
+    ASSERT_TRUE(TickUntil(tracker, fill, [&] { return tracker.Counters().Samples >= 5; }));
+    peer.reset();
+    std::vector<std::string> statuses;
+    EXPECT_TRUE(TickUntil(tracker, fill, [&] {
+        const std::string status = tracker.Tick().Status;
+        if (statuses.empty() || statuses.back() != status)
+            statuses.push_back(status);
+        return status.rfind("lost: nothing answers", 0) == 0;
+    })) << ::testing::PrintToString(statuses);
+    ASSERT_GE(statuses.size(), 2u);
+    EXPECT_EQ(statuses[statuses.size() - 2], "lost: FlightGear closed the connection, trying again");
+    EXPECT_EQ(statuses.back(), "lost: nothing answers on 127.0.0.1:" + port +
+                                   ": is FlightGear running with --telnet=" + port + "?");
+}
+
 // With nothing to hear, the link says why as far as it can tell, and still ends at once.
 TEST_F(SimLinkTest, NothingHeardSaysWhyAndEndsAtOnce) {
     // Another program on the port: it takes the connection (the system does, for a listening socket)
@@ -213,24 +316,24 @@ TEST_F(SimLinkTest, NothingHeardSaysWhyAndEndsAtOnce) {
     const std::uint16_t silentPort = silent.local_endpoint().port();
     struct Case {
         const char* name;
-        SimulatorKind kind;
+        const SimulatorKind* kind;
         std::string host;
         std::uint16_t port;
         LinkProblem problem;
     };
     const Case cases[] = {
-        {"nothing listens", SimulatorKind::FlightGear, "127.0.0.1", testing::FreeUdpPort(),
+        {"nothing listens", testing::FlightGearKind(), "127.0.0.1", testing::FreeUdpPort(),
          LinkProblem::NothingAnswers},
-        {"an address nobody has", SimulatorKind::FlightGear, "192.0.2.1", 5401, LinkProblem::NothingAnswers},
-        {"a name nobody has", SimulatorKind::FlightGear, "no-such-host.invalid", 5401,
+        {"an address nobody has", testing::FlightGearKind(), "192.0.2.1", 5401, LinkProblem::NothingAnswers},
+        {"a name nobody has", testing::FlightGearKind(), "no-such-host.invalid", 5401,
          LinkProblem::NameNotFound},
-        {"a program that says nothing", SimulatorKind::FlightGear, "127.0.0.1", silentPort,
+        {"a program that says nothing", testing::FlightGearKind(), "127.0.0.1", silentPort,
          LinkProblem::NotTheSimulator},
-        {"no X-Plane at the address", SimulatorKind::XPlane, "127.0.0.1", testing::FreeUdpPort(),
+        {"no X-Plane at the address", testing::XPlaneKind(), "127.0.0.1", testing::FreeUdpPort(),
          LinkProblem::NothingAnswers},
-        {"an X-Plane host nobody has", SimulatorKind::XPlane, "no-such-host.invalid", 49000,
+        {"an X-Plane host nobody has", testing::XPlaneKind(), "no-such-host.invalid", 49000,
          LinkProblem::NameNotFound},
-        {"no X-Plane on the network", SimulatorKind::XPlane, "", 49000, LinkProblem::NotOnTheNetwork},
+        {"no X-Plane on the network", testing::XPlaneKind(), "", 49000, LinkProblem::NotOnTheNetwork},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +377,7 @@ TEST_F(SimLinkTest, EndingTheLinkNeverWaitsForANameLookUp) {
     std::future<void> done = lookUp->done.get_future();
 
     SimLinkSettings settings = FastTiming();
-    settings.Kind = SimulatorKind::FlightGear;
+    settings.Kind = testing::FlightGearKind();
     settings.Host = "flightsim-pc";
     settings.Port = 5401;
     settings.LookUpHost = [lookUp, answer](const std::string& host) {
@@ -312,48 +415,64 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
     flight.Touchdown.ComputerUtc = flight.On.ComputerUtc = day + 12 * 3600 + 1 * 60;
     flight.In.ComputerUtc = day + 86400 + 5 * 60;
     struct Case {
-        SimulatorKind kind;
+        const SimulatorKind* kind;
         LinkState state;
         LinkProblem problem;
         FlightPhase phase;
         std::string status;
     };
     const Case cases[] = {
-        {SimulatorKind::Off, LinkState::Connected, LinkProblem::None, FlightPhase::TaxiOut, ""},
-        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::None, FlightPhase::Parked,
+        {nullptr, LinkState::Connected, LinkProblem::None, FlightPhase::TaxiOut, ""},
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::None, FlightPhase::Parked,
          "FlightGear: waiting at 127.0.0.1:5401"},
-        {SimulatorKind::XPlane, LinkState::Connected, LinkProblem::None, FlightPhase::Parked,
+        {testing::XPlaneKind(), LinkState::Connected, LinkProblem::None, FlightPhase::Parked,
          "X-Plane: connected"},
-        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::TaxiOut,
+        {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::TaxiOut,
          "FlightGear: block off 10:32 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::Airborne,
+        {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::Airborne,
          "FlightGear: block off 10:32, airborne 10:45 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::Landing,
+        {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::Landing,
          "FlightGear: touched down 12:01 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::TaxiIn,
+        {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::TaxiIn,
          "FlightGear: landed 12:01 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Connected, LinkProblem::None, FlightPhase::Complete,
+        {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::Complete,
          "FlightGear: block on 00:05 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Lost, LinkProblem::None, FlightPhase::Airborne,
+        {testing::FlightGearKind(), LinkState::Lost, LinkProblem::None, FlightPhase::Airborne,
          "FlightGear: lost, trying again; block off 10:32, airborne 10:45 UTC"},
-        {SimulatorKind::XPlane, LinkState::Lost, LinkProblem::NothingAnswers, FlightPhase::Parked,
-         "X-Plane: lost, trying again"},
-        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::None, FlightPhase::TaxiOut,
+        // Lost: why, and whether the link tries again by itself or the pilot has something to mend.
+        {testing::FlightGearKind(), LinkState::Lost, LinkProblem::Closed, FlightPhase::Airborne,
+         "lost: FlightGear closed the connection, trying again; block off 10:32, airborne 10:45 UTC"},
+        {testing::FlightGearKind(), LinkState::Lost, LinkProblem::Broken, FlightPhase::Parked,
+         "lost: the FlightGear connection broke, trying again"},
+        {testing::FlightGearKind(), LinkState::Lost, LinkProblem::OutOfStep, FlightPhase::Parked,
+         "lost: FlightGear answered out of step, trying again"},
+        {testing::XPlaneKind(), LinkState::Lost, LinkProblem::Silent, FlightPhase::TaxiOut,
+         "lost: no answer from X-Plane for 5 s, trying again; block off 10:32 UTC"},
+        {testing::XPlaneKind(), LinkState::Lost, LinkProblem::NothingAnswers, FlightPhase::Parked,
+         "lost: nothing answers on 127.0.0.1:49000: is X-Plane running there?"},
+        {testing::FlightGearKind(), LinkState::Lost, LinkProblem::NameNotFound, FlightPhase::Parked,
+         "lost: host flightsim-pc not found"},
+        // A connection that ends before the simulator ever answered.
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::Closed, FlightPhase::Parked,
+         "127.0.0.1:5401 closed the connection: is FlightGear running with --telnet=5401?"},
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::Broken, FlightPhase::Parked,
+         "the connection to 127.0.0.1:5401 broke: is FlightGear running with --telnet=5401?"},
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::None, FlightPhase::TaxiOut,
          "FlightGear: waiting at 127.0.0.1:5401; block off 10:32 UTC"},
         // While nothing is heard: what is wrong, and what to do.
-        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Parked,
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Parked,
          "nothing answers on 127.0.0.1:5401: is FlightGear running with --telnet=5401?"},
-        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NameNotFound, FlightPhase::Parked,
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::NameNotFound, FlightPhase::Parked,
          "host flightsim-pc not found"},
-        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NameNotFound, FlightPhase::TaxiOut,
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::NameNotFound, FlightPhase::TaxiOut,
          "Host: the simulator's computer, 127.0.0.1 for this one; block off 10:32 UTC"},
-        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NotTheSimulator, FlightPhase::Parked,
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::NotTheSimulator, FlightPhase::Parked,
          "127.0.0.1:5401 answers, but not as FlightGear: is FlightGear running with --telnet=5401?"},
-        {SimulatorKind::XPlane, LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Parked,
+        {testing::XPlaneKind(), LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Parked,
          "nothing answers on 127.0.0.1:49000: is X-Plane running there?"},
-        {SimulatorKind::XPlane, LinkState::Waiting, LinkProblem::NotOnTheNetwork, FlightPhase::Parked,
+        {testing::XPlaneKind(), LinkState::Waiting, LinkProblem::NotOnTheNetwork, FlightPhase::Parked,
          "X-Plane not found on the network: is it running?"},
-        {SimulatorKind::FlightGear, LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Airborne,
+        {testing::FlightGearKind(), LinkState::Waiting, LinkProblem::NothingAnswers, FlightPhase::Airborne,
          "nothing answers on 127.0.0.1:5401: is FlightGear running with --telnet=5401?; block off 10:32, "
          "airborne 10:45 UTC"},
     };
@@ -366,8 +485,9 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
         link.Host = c.problem != LinkProblem::NameNotFound ? "127.0.0.1"
                     : c.phase == FlightPhase::Parked       ? "flightsim-pc"
                                                            : "";
-        link.Port = c.kind == SimulatorKind::XPlane ? 49000 : 5401;
+        link.Port = c.kind == testing::XPlaneKind() ? 49000 : 5401;
         link.Peer = "127.0.0.1:5401";
+        link.SilenceLimit = 5s;
         EXPECT_EQ(TrackerStatus(link, flight), c.status);
     }
 }

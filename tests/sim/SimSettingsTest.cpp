@@ -29,9 +29,9 @@ TEST_F(SimFilesTest, SettingsAreThreeCrLfLines) {
         std::string bytes;
     };
     const Case cases[] = {
-        {{SimulatorKind::Off, "127.0.0.1", 0}, "off\r\n127.0.0.1\r\n\r\n"},
-        {{SimulatorKind::FlightGear, "sim-pc.local", 5401}, "FlightGear\r\nsim-pc.local\r\n5401\r\n"},
-        {{SimulatorKind::XPlane, "", 49001}, "X-Plane\r\n\r\n49001\r\n"},
+        {{nullptr, "127.0.0.1", 0}, "off\r\n127.0.0.1\r\n\r\n"},
+        {{testing::FlightGearKind(), "sim-pc.local", 5401}, "FlightGear\r\nsim-pc.local\r\n5401\r\n"},
+        {{testing::XPlaneKind(), "", 49001}, "X-Plane\r\n\r\n49001\r\n"},
     };
     for (const Case& c : cases) {
         SaveSimSettings(c.settings);
@@ -46,26 +46,30 @@ TEST_F(SimFilesTest, SettingsAreThreeCrLfLines) {
 
 TEST_F(SimFilesTest, MissingOrOddSettingsGiveEachSettingsDefault) {
     const SimSettings none = LoadSimSettings();
-    EXPECT_EQ(none.Kind, SimulatorKind::Off);
+    EXPECT_EQ(none.Kind, nullptr);
     EXPECT_EQ(none.Host, "127.0.0.1");
-    EXPECT_EQ(EffectivePort(none), 5401);
+    // Off uses no port; a simulator chosen with the port left empty uses its usual one.
+    EXPECT_EQ(EffectivePort(none), 0);
+    SimSettings chosen = none;
+    chosen.Kind = testing::FlightGearKind();
+    EXPECT_EQ(EffectivePort(chosen), 5401);
 
     struct Case {
         std::string bytes;
-        SimulatorKind kind;
+        const SimulatorKind* kind;
         std::string host;
         std::uint16_t port;
     };
     const Case cases[] = {
-        {"flightgear\r\nhost\r\n5401\r\n", SimulatorKind::Off, "host", 5401}, // names are exact
-        {"X-Plane\nhost\n70000\n", SimulatorKind::XPlane, "host", 0},
-        {"X-Plane\r\nhost\r\n-1\r\n", SimulatorKind::XPlane, "host", 0},
-        {"FlightGear\r\nhost\r\n0x10\r\n", SimulatorKind::FlightGear, "host", 0},
-        {"FlightGear\r\n" + std::string(300, 'h') + "\r\n5401\r\n", SimulatorKind::FlightGear, "127.0.0.1",
+        {"flightgear\r\nhost\r\n5401\r\n", nullptr, "host", 5401}, // names are exact
+        {"X-Plane\nhost\n70000\n", testing::XPlaneKind(), "host", 0},
+        {"X-Plane\r\nhost\r\n-1\r\n", testing::XPlaneKind(), "host", 0},
+        {"FlightGear\r\nhost\r\n0x10\r\n", testing::FlightGearKind(), "host", 0},
+        {"FlightGear\r\n" + std::string(300, 'h') + "\r\n5401\r\n", testing::FlightGearKind(), "127.0.0.1",
          5401},
-        {"FlightGear", SimulatorKind::FlightGear, "", 0},
-        {"", SimulatorKind::Off, "", 0},
-        {std::string("\x1A") + "FlightGear\r\n", SimulatorKind::Off, "", 0},
+        {"FlightGear", testing::FlightGearKind(), "", 0},
+        {"", nullptr, "", 0},
+        {std::string("\x1A") + "FlightGear\r\n", nullptr, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 30));
@@ -75,7 +79,7 @@ TEST_F(SimFilesTest, MissingOrOddSettingsGiveEachSettingsDefault) {
         EXPECT_EQ(loaded.Host, c.host);
         EXPECT_EQ(loaded.Port, c.port);
     }
-    EXPECT_EQ(EffectivePort({SimulatorKind::XPlane, "", 0}), 49000);
+    EXPECT_EQ(EffectivePort({testing::XPlaneKind(), "", 0}), 49000);
 }
 
 TEST(SimSettingsTest, PortTexts) {
@@ -112,7 +116,7 @@ TEST_F(SimFilesTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheFlightGoesOn) {
     testing::ScriptedFlightGear peer(tape, {});
 
     FlightTracker tracker;
-    SimSettings settings{SimulatorKind::FlightGear, "127.0.0.1", peer.Port()};
+    SimSettings settings{testing::FlightGearKind(), "127.0.0.1", peer.Port()};
     SimLinkSettings timing;
     timing.PollInterval = 5ms;
     tracker.Configure(settings, timing);
@@ -130,11 +134,15 @@ TEST_F(SimFilesTest, AJournalThatCannotBeWrittenIsSaidOnceAndTheFlightGoesOn) {
 }
 
 // Notes every call of the file layer and fails the one with the given index, as a full disk or a
-// failing device would at that point of a save.
+// failing device would at that point of a save. Calls on the program's log, in passedBy, are none of
+// the save's.
 class FailOneCall : public FileFaultPlan {
 public:
-    explicit FailOneCall(std::size_t failing) : m_failing(failing) {}
+    FailOneCall(std::size_t failing, std::string passedBy)
+        : m_failing(failing), m_passedBy(std::move(passedBy)) {}
     std::optional<InjectedFault> Before(FileCall call, const std::string& path) override {
+        if (path.compare(0, m_passedBy.size(), m_passedBy) == 0)
+            return std::nullopt;
         m_calls.push_back(std::string(FileCallName(call)) + " " +
                           std::filesystem::path(path).filename().string());
         if (m_calls.size() - 1 != m_failing)
@@ -149,6 +157,7 @@ public:
 
 private:
     std::size_t m_failing;
+    std::string m_passedBy;
     std::vector<std::string> m_calls;
 };
 
@@ -178,8 +187,8 @@ TEST_F(SimFilesTest, AJournalSaveThatFailsAtAnyCallLeavesThePreviousFlightWhole)
         tracker.LoadJournal();
         SimLinkSettings timing;
         timing.PollInterval = 5ms;
-        tracker.Configure({SimulatorKind::FlightGear, "127.0.0.1", peer.Port()}, timing);
-        FailOneCall plan(failing);
+        tracker.Configure({testing::FlightGearKind(), "127.0.0.1", peer.Port()}, timing);
+        FailOneCall plan(failing, LogFolder());
         std::vector<std::string> errors;
         {
             const ScopedFileFaults faults(plan);

@@ -2,10 +2,13 @@
 
 #include "common/Desktop.h"
 
+#include <chrono>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -62,6 +65,50 @@ public:
         return answer;
     }
 
+    // Queues the answer for the next AskChoice: a choice's index, or nothing for Cancel. With no answer
+    // queued, the question is cancelled.
+    void QueueChoice(std::optional<std::size_t> choice) { m_choices.push_back(choice); }
+
+    std::optional<std::size_t> AskChoice(const std::string& title, const std::string& question,
+                                         const std::vector<std::string>& choices) override {
+        std::string event = "choice: " + title + " | " + question + " |";
+        for (const std::string& choice : choices)
+            event += " [" + choice + "]";
+        m_events.push_back(event);
+        if (m_choices.empty())
+            return std::nullopt;
+        const std::optional<std::size_t> choice = m_choices.front();
+        m_choices.pop_front();
+        return choice;
+    }
+
+    // Makes the next WaitWithCancel press Cancel after it has asked finished() once, as a pilot who
+    // gives up at once.
+    void QueueWaitCancel() { m_waitCancels.push_back(true); }
+
+    // Without a queued Cancel, waits as the real message does until the work is finished: a request
+    // on another thread ends within its own time limit, which the test sets. The wait itself has a
+    // bound of its own, a minute, so a test that starts work that never ends fails instead of hanging.
+    bool WaitWithCancel(const std::string& title, const std::string& text,
+                        const std::function<bool()>& finished) override {
+        m_events.push_back("wait: " + title + " | " + text);
+        if (!m_waitCancels.empty()) {
+            m_waitCancels.pop_front();
+            finished();
+            m_events.push_back("wait cancelled");
+            return false;
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!finished()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                m_events.push_back("wait never ended");
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
     // Queues the answer for the next AskFileToOpen: a file's name, or nothing for Cancel. With no
     // answer queued, the chooser is cancelled.
     void QueueFileToOpen(std::optional<std::string> file) { m_filesToOpen.push_back(std::move(file)); }
@@ -109,6 +156,8 @@ private:
     std::function<void()> m_meanwhile;
     std::deque<bool> m_yesNoAnswers;
     std::deque<std::optional<std::string>> m_filesToOpen;
+    std::deque<std::optional<std::size_t>> m_choices;
+    std::deque<bool> m_waitCancels;
     bool m_urlsOpen = true;
     std::vector<std::string> m_events;
     std::optional<std::string> m_clipboard;

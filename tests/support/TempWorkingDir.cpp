@@ -32,6 +32,26 @@ void TempWorkingDirTest::SetUp() {
             ("pimalorvesta-" + testName.substr(0, 40) + "-" + std::to_string(random()));
     fs::create_directories(m_dir);
     fs::current_path(m_dir);
+    m_logDir = m_dir;
+    m_logDir += "-state";
+    m_log = std::make_unique<ScopedProgramLogFolder>(LogFolder());
+}
+
+std::string TempWorkingDirTest::LogFolder() const {
+    return m_logDir.u8string();
+}
+
+std::string TempWorkingDirTest::LogText() const {
+    std::ifstream in(m_logDir / kLogFileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TempWorkingDirTest::~TempWorkingDirTest() {
+    m_log.reset();
+    if (!m_logDir.empty()) {
+        std::error_code ignored;
+        fs::remove_all(m_logDir, ignored);
+    }
 }
 
 void TempWorkingDirTest::TearDown() {

@@ -292,3 +292,82 @@ TEST(QtDesktopTest, FileDialogsOpenInTheFolderTheyAreGiven) {
 
 } // namespace
 } // namespace pimalorvesta
+
+namespace pimalorvesta {
+namespace {
+
+// The choice's buttons as the pilot sees them, in order, with Cancel last.
+TEST(QtDesktopTest, ChoiceNamesEachButtonAndCancelChoosesNothing) {
+    const std::vector<std::string> choices{"From SimBrief", "From a file", "SimBrief name..."};
+    for (const std::optional<std::size_t> press :
+         {std::optional<std::size_t>(0), std::optional<std::size_t>(1), std::optional<std::size_t>(2),
+          std::optional<std::size_t>()}) {
+        SCOPED_TRACE(press ? std::to_string(*press) : std::string("Cancel"));
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = ShownMessageBox();
+            ASSERT_NE(box, nullptr);
+            asked = true;
+            EXPECT_EQ(box->windowTitle(), "Flight plan");
+            EXPECT_EQ(box->text(), "From where?");
+            QStringList names;
+            QAbstractButton* cancel = box->button(QMessageBox::Cancel);
+            ASSERT_NE(cancel, nullptr);
+            std::vector<QAbstractButton*> named;
+            for (QAbstractButton* button : box->buttons()) {
+                if (button != cancel)
+                    named.push_back(button);
+            }
+            ASSERT_EQ(named.size(), choices.size());
+            std::vector<std::string> shown;
+            for (QAbstractButton* button : named)
+                shown.push_back(button->text().toStdString());
+            std::sort(shown.begin(), shown.end());
+            std::vector<std::string> sorted = choices;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(shown, sorted);
+            QAbstractButton* target = cancel;
+            if (press) {
+                for (QAbstractButton* button : named) {
+                    if (button->text().toStdString() == choices[*press])
+                        target = button;
+                }
+            }
+            QTest::mouseClick(target, Qt::LeftButton);
+        });
+        EXPECT_EQ(QtDesktop().AskChoice("Flight plan", "From where?", choices), press);
+        EXPECT_TRUE(asked);
+    }
+}
+
+// The wait closes itself once the work is finished, and its Cancel ends it before.
+TEST(QtDesktopTest, WaitClosesWhenTheWorkIsDoneOrWhenCancelled) {
+    int asked = 0;
+    // Finished on the third question: the message was up meanwhile.
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<WaitDialog*>(QApplication::activeModalWidget());
+        sawDialog = dialog != nullptr && dialog->windowTitle() == "SimBrief";
+    });
+    EXPECT_TRUE(QtDesktop().WaitWithCancel("SimBrief", "Fetching...", [&] { return ++asked >= 3; }));
+    EXPECT_GE(asked, 3);
+    EXPECT_TRUE(sawDialog);
+
+    bool cancelled = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<WaitDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_NE(dialog->findChild<QLabel*>(), nullptr);
+        EXPECT_EQ(dialog->findChild<QLabel*>()->text(), "Fetching...");
+        QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+        cancelled = true;
+    });
+    EXPECT_FALSE(QtDesktop().WaitWithCancel("SimBrief", "Fetching...", [] { return false; }));
+    EXPECT_TRUE(cancelled);
+
+    // Work already done shows no message at all.
+    EXPECT_TRUE(QtDesktop().WaitWithCancel("SimBrief", "Fetching...", [] { return true; }));
+}
+
+} // namespace
+} // namespace pimalorvesta

@@ -1,6 +1,8 @@
 // The Qt report window's flight plan wiring: the real button with the desktop's file answer, and real
 // drop events on the window and on a field, reaching the presenter and showing its result.
+#include "ScriptedFetcher.h"
 #include "WindowFixture.h"
+#include "forms/SimBriefFetch.h"
 #include "ui/qt/TForm2.h"
 
 #include <QApplication>
@@ -11,7 +13,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,12 +58,15 @@ TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
     auto* button = InReport<QPushButton>("FlightPlanButton");
     EXPECT_EQ(button->text(), "Flight plan...");
     EXPECT_EQ(button->geometry(), QRect(600, 0, 129, 24));
+    // "From a file" beside "From SimBrief".
+    m_desktop.QueueChoice(forms::SimBriefFetch::kFromFile);
     m_desktop.QueueFileToOpen(PlanFixture("ofp-kgs.xml").toStdString());
 
     Click(button);
 
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].rfind("open file: Fill the report from a flight plan |", 0), 0u) << Events()[0];
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[0].rfind("choice: Flight plan |", 0), 0u) << Events()[0];
+    EXPECT_EQ(Events()[1].rfind("open file: Fill the report from a flight plan |", 0), 0u) << Events()[1];
     EXPECT_EQ(Text("Edit1"), "KMA412");
     EXPECT_EQ(Text("Edit2"), "148");
     EXPECT_EQ(InReport<QScrollBar>("NO_Scrollbar")->value(), 501 - 148);
@@ -76,15 +83,43 @@ TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
     EXPECT_EQ(Form2->windowTitle(), "Pimalorvesta");
 }
 
+// "From SimBrief" through the real window: the kept name, the fetch, the same fill and a note that
+// names SimBrief.
+TEST_F(FlightPlanWindowTest, ButtonOffersSimBriefAndFillsTheWindowFromIt) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    testing::ScriptedFetcher fetcher;
+    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+    std::ifstream plan(PlanFixture("ofp-kgs.xml").toStdString(), std::ios::binary);
+    fetcher.QueueAnswer(testing::ScriptedFetcher::Answer(
+        200, std::string(std::istreambuf_iterator<char>(plan), std::istreambuf_iterator<char>())));
+    m_desktop.QueueChoice(forms::SimBriefFetch::kFromSimBrief);
+    m_desktop.QueueAnswer(std::string("481516"));
+
+    Click(InReport<QPushButton>("FlightPlanButton"));
+
+    ASSERT_EQ(Events().size(), 3u);
+    EXPECT_EQ(Events()[1].rfind("ask: SimBrief |", 0), 0u) << Events()[1];
+    EXPECT_EQ(Events()[2].rfind("wait: SimBrief |", 0), 0u) << Events()[2];
+    EXPECT_EQ(fetcher.Addresses, Lines{"https://www.simbrief.com/api/xml.fetcher.php?userid=481516"});
+    EXPECT_EQ(Text("Edit1"), "KMA412");
+    EXPECT_EQ(Text("Edit8") + ":" + Text("Edit9"), "08:05");
+    auto* note = InReport<QPlainTextEdit>("FlightPlanNote");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->toPlainText().startsWith("From your latest SimBrief flight plan:\n"))
+        << note->toPlainText().toStdString();
+    EXPECT_EQ(Form2->windowTitle(), "Pimalorvesta");
+}
+
 // The note is read whole where it stands: a read-only box of its own that wraps its lines and scrolls,
 // clear of every other control, with no hint to read it in; New Report puts it away.
 TEST_F(FlightPlanWindowTest, NoteIsReadWholeAndGoesWithNewReport) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     auto* note = InReport<QPlainTextEdit>("FlightPlanNote");
     EXPECT_FALSE(note->isVisible());
+    m_desktop.QueueChoice(forms::SimBriefFetch::kFromFile);
     m_desktop.QueueFileToOpen(PlanFixture("ofp-lbs.xml").toStdString());
     Click(InReport<QPushButton>("FlightPlanButton"));
-    ASSERT_EQ(Events().size(), 1u);
+    ASSERT_EQ(Events().size(), 2u);
 
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->isReadOnly());

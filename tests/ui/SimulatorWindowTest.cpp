@@ -1,6 +1,7 @@
 // The simulator controls of the Qt report window: the pilot chooses FlightGear and its port with the
 // keyboard, the window's own timer hears a scripted FlightGear fly a short flight, and the form fills.
 #include "ScriptedPeers.h"
+#include "StatusMessages.h"
 #include "WindowFixture.h"
 #include "common/TextFile.h"
 #include "sim/SimSettings.h"
@@ -114,12 +115,7 @@ TEST_F(SimulatorWindowTest, TheStatusShowsEachMessageWholeBesideTheSimulatorsCon
     EXPECT_GT(place.left(), InReport<QWidget>("Memo2")->geometry().right()) << "not on the Remarks row";
     auto* window = dynamic_cast<TForm2*>(Report());
     ASSERT_NE(window, nullptr);
-    for (const char* message :
-         {"nothing answers on 127.0.0.1:5401: is FlightGear running with --telnet=5401?",
-          "Port: a number from 1 to 65535, or empty for the simulator's usual port",
-          "host flightsim-pc not found", "X-Plane not found on the network: is it running?",
-          "nothing answers on 127.0.0.1:49000: is X-Plane running there?",
-          "FlightGear: block off 10:32, airborne 10:45 UTC"}) {
+    for (const char* message : testing::kLongStatusMessages) {
         SCOPED_TRACE(message);
         window->SetText(forms::TForm2Control::SimStatus, message);
         EXPECT_EQ(status->text().toStdString(), message);

@@ -1,14 +1,18 @@
 // The Win32 report window's flight plan wiring: the real button with the desktop's file answer, and a
 // real HDROP in WM_DROPFILES, as the shell sends it, reaching the presenter and showing its result.
 #include "FolderNames.h"
+#include "ScriptedFetcher.h"
 #include "Win32WindowTest.h"
 #include "common/FileSystem.h"
 #include "common/WideText.h"
+#include "forms/SimBriefFetch.h"
 #include "ui/win32/TForm2.h"
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,12 +80,15 @@ TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
     EXPECT_EQ(place.left, 600);
     EXPECT_EQ(place.top, 0);
     EXPECT_EQ(place.right - place.left, 129);
+    // "From a file" beside "From SimBrief".
+    m_desktop.QueueChoice(forms::SimBriefFetch::kFromFile);
     m_desktop.QueueFileToOpen(PlanFixture("ofp-kgs.xml"));
 
     Click(button);
 
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].rfind("open file: Fill the report from a flight plan |", 0), 0u) << Events()[0];
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[0].rfind("choice: Flight plan |", 0), 0u) << Events()[0];
+    EXPECT_EQ(Events()[1].rfind("open file: Fill the report from a flight plan |", 0), 0u) << Events()[1];
     EXPECT_EQ(TextOf(InReport("Edit1")), "KMA412");
     EXPECT_EQ(TextOf(InReport("Edit2")), "148");
     EXPECT_EQ(PositionOf(InReport("NO_Scrollbar")), 501 - 148);
@@ -96,15 +103,44 @@ TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
     EXPECT_EQ(Form2->Caption(), "Pimalorvesta");
 }
 
+// "From SimBrief" through the real window: the name asked and kept, the fetch, the same fill and a
+// note that names SimBrief.
+TEST_F(FlightPlanWindowTest, ButtonOffersSimBriefAndFillsTheWindowFromIt) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    testing::ScriptedFetcher fetcher;
+    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+    std::ifstream plan(PlanFixture("ofp-kgs.xml"), std::ios::binary);
+    fetcher.QueueAnswer(testing::ScriptedFetcher::Answer(
+        200, std::string(std::istreambuf_iterator<char>(plan), std::istreambuf_iterator<char>())));
+    m_desktop.QueueChoice(forms::SimBriefFetch::kFromSimBrief);
+    m_desktop.QueueAnswer(std::string("jdoe"));
+
+    Click(InReport("FlightPlanButton"));
+
+    ASSERT_EQ(Events().size(), 3u);
+    EXPECT_EQ(Events()[1].rfind("ask: SimBrief |", 0), 0u) << Events()[1];
+    EXPECT_EQ(Events()[2].rfind("wait: SimBrief |", 0), 0u) << Events()[2];
+    EXPECT_EQ(fetcher.Addresses,
+              std::vector<std::string>{"https://www.simbrief.com/api/xml.fetcher.php?username=jdoe"});
+    EXPECT_EQ(ReadBytes("simbrief.dat"), "jdoe\r\n");
+    EXPECT_EQ(TextOf(InReport("Edit1")), "KMA412");
+    EXPECT_EQ(TextOf(InReport("Edit8")) + ":" + TextOf(InReport("Edit9")), "08:05");
+    EXPECT_NE(IsWindowVisible(InReport("FlightPlanNote")), FALSE);
+    EXPECT_EQ(TextOf(InReport("FlightPlanNote")).rfind("From your latest SimBrief flight plan:\r\n", 0), 0u)
+        << TextOf(InReport("FlightPlanNote"));
+    EXPECT_EQ(Form2->Caption(), "Pimalorvesta");
+}
+
 // The note is read whole where it stands: a read-only box of its own that wraps its lines and scrolls,
 // clear of every other control, with no hint to read it in; New Report puts it away.
 TEST_F(FlightPlanWindowTest, NoteIsReadWholeAndGoesWithNewReport) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     const HWND note = InReport("FlightPlanNote");
     EXPECT_EQ(IsWindowVisible(note), FALSE);
+    m_desktop.QueueChoice(forms::SimBriefFetch::kFromFile);
     m_desktop.QueueFileToOpen(PlanFixture("ofp-lbs.xml"));
     Click(InReport("FlightPlanButton"));
-    ASSERT_EQ(Events().size(), 1u);
+    ASSERT_EQ(Events().size(), 2u);
 
     EXPECT_NE(IsWindowVisible(note), FALSE);
     EXPECT_EQ(TextOf(note), "From ofp-lbs.xml:\r\n"
@@ -196,10 +232,11 @@ TEST_P(UnicodeFolderWindowTest, ThePilotsFileIsReadAndPlansOfAnyNameFillTheRepor
     EXPECT_TRUE(Events().empty()) << Events().front();
     EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
 
+    m_desktop.QueueChoice(forms::SimBriefFetch::kFromFile);
     m_desktop.QueueFileToOpen(brief);
     Click(InReport("FlightPlanButton"));
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].substr(Events()[0].rfind(" | in ")), " | in " + folder)
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Events()[1].substr(Events()[1].rfind(" | in ")), " | in " + folder)
         << "where the last plan came from";
     EXPECT_EQ(TextOf(InReport("Edit1")), "KMA412");
 }

@@ -2,6 +2,7 @@
 // window's own timer (WM_TIMER from the message loop) hears a scripted FlightGear fly a short flight
 // on 127.0.0.1, and the form fills.
 #include "ScriptedPeers.h"
+#include "StatusMessages.h"
 #include "Win32WindowTest.h"
 #include "common/TextFile.h"
 #include "sim/SimSettings.h"
@@ -130,12 +131,7 @@ TEST_F(SimulatorWindowTest, TheStatusShowsEachMessageWholeBesideTheSimulatorsCon
     EXPECT_EQ(GetWindowLongPtrA(status, GWL_STYLE) & SS_TYPEMASK, SS_LEFT) << "a label that wraps";
     RECT client{};
     GetClientRect(status, &client);
-    for (const char* message :
-         {"nothing answers on 127.0.0.1:5401: is FlightGear running with --telnet=5401?",
-          "Port: a number from 1 to 65535, or empty for the simulator's usual port",
-          "host flightsim-pc not found", "X-Plane not found on the network: is it running?",
-          "nothing answers on 127.0.0.1:49000: is X-Plane running there?",
-          "FlightGear: block off 10:32, airborne 10:45 UTC"}) {
+    for (const char* message : testing::kLongStatusMessages) {
         SCOPED_TRACE(message);
         Form2->SetText(forms::TForm2Control::SimStatus, message);
         EXPECT_EQ(TextOf(status), message);

@@ -12,8 +12,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 // windows.h comes first: the other system headers build on it.
 // clang-format off
@@ -275,6 +277,60 @@ TEST(Win32DesktopTest, MessageShowsAFoldersNameAndAWindows1252LineAsWritten) {
     desktop.ShowError("Cannot open \"C:\\\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82\\pilot.dat\"\nZ\xFCrich");
     ASSERT_TRUE(DialogAnswerer::Answered());
     EXPECT_EQ(shown, L"Cannot open \"C:\\\x041F\x0438\x043B\x043E\x0442\\pilot.dat\"\nZ\x00FCrich");
+}
+
+} // namespace
+} // namespace pimalorvesta::win32
+
+namespace pimalorvesta::win32 {
+namespace {
+
+// The text of a dialog's control, wide, as the pilot reads it.
+std::wstring ControlText(HWND dialog, int id) {
+    wchar_t text[256] = {};
+    GetWindowTextW(GetDlgItem(dialog, id), text, 256);
+    return text;
+}
+
+TEST(Win32DesktopTest, ChoiceNamesEachButtonAndCancelChoosesNothing) {
+    const std::vector<std::string> choices{"From SimBrief", "From a file", "SimBrief name..."};
+    for (const int press :
+         {kFirstChoiceButtonId, kFirstChoiceButtonId + 1, kFirstChoiceButtonId + 2, IDCANCEL}) {
+        SCOPED_TRACE(press);
+        Win32Desktop desktop;
+        std::vector<std::wstring> names;
+        const DialogAnswerer answerer([&](HWND dialog) {
+            for (int i = 0; i < 3; ++i)
+                names.push_back(ControlText(dialog, kFirstChoiceButtonId + i));
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(press, BN_CLICKED), 0);
+        });
+        const std::optional<std::size_t> chosen = desktop.AskChoice("Flight plan", "From where?", choices);
+        ASSERT_TRUE(DialogAnswerer::Answered());
+        EXPECT_EQ(names, (std::vector<std::wstring>{L"From SimBrief", L"From a file", L"SimBrief name..."}));
+        if (press == IDCANCEL)
+            EXPECT_EQ(chosen, std::nullopt);
+        else
+            EXPECT_EQ(chosen, std::optional<std::size_t>(press - kFirstChoiceButtonId));
+    }
+}
+
+TEST(Win32DesktopTest, WaitClosesWhenTheWorkIsDoneAndItsCancelEndsItBefore) {
+    Win32Desktop desktop;
+    int asked = 0;
+    EXPECT_TRUE(desktop.WaitWithCancel("SimBrief", "Fetching...", [&] { return ++asked >= 3; }));
+    EXPECT_GE(asked, 3);
+
+    bool cancelled = false;
+    {
+        const DialogAnswerer answerer([&](HWND dialog) {
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            cancelled = true;
+        });
+        EXPECT_FALSE(desktop.WaitWithCancel("SimBrief", "Fetching...", [] { return false; }));
+    }
+    EXPECT_TRUE(cancelled);
+    // Work already done shows no message at all.
+    EXPECT_TRUE(desktop.WaitWithCancel("SimBrief", "Fetching...", [] { return true; }));
 }
 
 } // namespace

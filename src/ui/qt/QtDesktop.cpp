@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -93,6 +95,34 @@ QString TextInputDialog::Text() const {
     return m_field->text();
 }
 
+WaitDialog::WaitDialog(const QString& title, const QString& text, std::function<bool()> finished,
+                       QWidget* parent)
+    : QDialog(parent), m_finished(std::move(finished)) {
+    setWindowTitle(title);
+    auto* label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    // A bar without a range moves to and fro: the work's length is not known.
+    auto* bar = new QProgressBar(this);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_cancel = buttons->button(QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(bar);
+    layout->addWidget(buttons);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (m_finished())
+            accept();
+    });
+    timer->start(kPollMilliseconds);
+}
+
 void QtDesktop::ShowMessage(const std::string& text) {
     MakeMessageBox(QMessageBox::Information, ToQt(text), DialogParent())->exec();
 }
@@ -126,6 +156,33 @@ bool QtDesktop::AskYesNo(const std::string& title, const std::string& question) 
     // No is the default, so a stray Enter never replaces anything.
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::size_t> QtDesktop::AskChoice(const std::string& title, const std::string& question,
+                                                const std::vector<std::string>& choices) {
+    QMessageBox box(QMessageBox::Question, ToQt(title), MessageBoxText(ToQt(question)), QMessageBox::NoButton,
+                    DialogParent());
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> buttons;
+    for (const std::string& choice : choices)
+        buttons.push_back(box.addButton(ToQt(choice), QMessageBox::AcceptRole));
+    box.addButton(QMessageBox::Cancel);
+    if (!buttons.empty())
+        box.setDefaultButton(buttons.front());
+    box.exec();
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        if (box.clickedButton() == buttons[index])
+            return index;
+    }
+    return std::nullopt;
+}
+
+bool QtDesktop::WaitWithCancel(const std::string& title, const std::string& text,
+                               const std::function<bool()>& finished) {
+    if (finished())
+        return true;
+    WaitDialog dialog(ToQt(title), ToQt(text), finished, DialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<std::string> QtDesktop::AskFileToOpen(const std::string& title, const std::string& filterName,

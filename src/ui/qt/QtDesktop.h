@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -42,6 +43,24 @@ private:
     QPushButton* m_cancel;
 };
 
+// The busy message of Desktop::WaitWithCancel: its text, a moving bar and Cancel. It accepts itself
+// once the work is finished, asked every kPollMilliseconds.
+class WaitDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kPollMilliseconds = 100;
+
+    WaitDialog(const QString& title, const QString& text, std::function<bool()> finished,
+               QWidget* parent = nullptr);
+
+    QPushButton* CancelButton() const { return m_cancel; }
+
+private:
+    std::function<bool()> m_finished;
+    QPushButton* m_cancel;
+};
+
 // Hands a URL to xdg-open in a process of its own and reports whether a program took it. xdg-open
 // says so only by its exit status (3: no program for the URL's scheme), which QDesktopServices does not
 // pass on: it counts a started xdg-open as success. The windows stay responsive meanwhile.
@@ -73,6 +92,10 @@ public:
                                                const std::string& fileTypes,
                                                const std::string& startFolder) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
+    std::optional<std::size_t> AskChoice(const std::string& title, const std::string& question,
+                                         const std::vector<std::string>& choices) override;
+    bool WaitWithCancel(const std::string& title, const std::string& text,
+                        const std::function<bool()>& finished) override;
     std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
                                              const std::vector<std::string>& patterns,
                                              const std::string& startFolder) override;

@@ -42,6 +42,16 @@ public:
         m_window.ShowCaptionNow();
         return m_desktop.AskYesNo(title, question);
     }
+    std::optional<std::size_t> AskChoice(const std::string& title, const std::string& question,
+                                         const std::vector<std::string>& choices) override {
+        m_window.ShowCaptionNow();
+        return m_desktop.AskChoice(title, question, choices);
+    }
+    bool WaitWithCancel(const std::string& title, const std::string& text,
+                        const std::function<bool()>& finished) override {
+        m_window.ShowCaptionNow();
+        return m_desktop.WaitWithCancel(title, text, finished);
+    }
     std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
                                              const std::vector<std::string>& patterns,
                                              const std::string& startFolder) override {
@@ -115,7 +125,8 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()),
       m_dialogs(std::make_unique<CaptionFirstDesktop>(desktop, *this)),
       m_presenter(*this, profile, *m_dialogs, numbers, std::move(today)),
-      m_simulator(*this, m_presenter, *m_dialogs) {
+      m_simulator(*this, m_presenter, *m_dialogs),
+      m_simBrief(std::make_unique<forms::SimBriefFetch>(m_presenter, *m_dialogs)) {
     SetUpFixedWindow<forms::TForm2Form>(*this);
     m_ui->setupUi(this);
     // This window keeps the quit-on-close default: while it is the only one shown, closing a message
@@ -130,6 +141,8 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
             child->installEventFilter(drops);
     }
     m_presenter.Start();
+    // "Flight plan..." offers SimBrief beside the file.
+    m_simBrief->OfferOnFlightPlanButton();
     // The simulator link: heard on a timer, so the window never waits for the network. Its settings
     // apply when the pilot has finished editing them: Enter, leaving the field, or an entry picked.
     m_simulator.Start();
@@ -141,6 +154,11 @@ TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numb
     auto* simulatorTimer = new QTimer(this);
     connect(simulatorTimer, &QTimer::timeout, this, [this] { m_simulator.Tick(); });
     simulatorTimer->start(forms::SimulatorPanel::kTickMilliseconds);
+}
+
+void TForm2::FetchSimBriefPlansWith(HttpsFetcher& fetcher, const std::string& fetchAddress) {
+    m_simBrief = std::make_unique<forms::SimBriefFetch>(m_presenter, *m_dialogs, fetcher, fetchAddress);
+    m_simBrief->OfferOnFlightPlanButton();
 }
 
 TForm2::~TForm2() {

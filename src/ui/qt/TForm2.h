@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/ReportWindow.h"
+#include "forms/SimBriefFetch.h"
 #include "forms/SimulatorPanel.h"
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
@@ -37,6 +38,9 @@ public:
 
     forms::ReportWindowPresenter& Presenter() { return m_presenter; }
     forms::SimulatorPanel& Simulator() { return m_simulator; }
+    forms::SimBriefFetch& SimBrief() { return *m_simBrief; }
+    // The tests' own fetcher and server instead of SimBrief; the program never calls this.
+    void FetchSimBriefPlansWith(HttpsFetcher& fetcher, const std::string& fetchAddress);
 
     std::string ShortDate(const CalendarDate& day) const override;
     // Drawing a free name sets the naming state once per candidate; the caption takes the latest state
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<CaptionFirstDesktop> m_dialogs;
     forms::ReportWindowPresenter m_presenter;
     forms::SimulatorPanel m_simulator;
+    std::unique_ptr<forms::SimBriefFetch> m_simBrief;
     std::string m_caption;
     bool m_captionBehind = false;
 };

@@ -11,19 +11,27 @@ TForm2* Form2 = nullptr;
 TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers, TodayFunction today)
     : Win32FormView(win32::layout::kTForm2Controls, win32::layout::kTForm2Window, COLOR_BTNFACE,
                     "PimalorvestaTForm2"),
-      m_presenter(*this, profile, desktop, numbers, std::move(today)),
-      m_simulator(*this, m_presenter, desktop) {
+      m_desktop(desktop), m_presenter(*this, profile, desktop, numbers, std::move(today)),
+      m_simulator(*this, m_presenter, desktop),
+      m_simBrief(std::make_unique<forms::SimBriefFetch>(m_presenter, desktop)) {
     Bind(m_presenter);
     AcceptDroppedFiles();
     // The simulator's status is a few lines by the simulator's controls: its messages say what to do.
     const HWND status = ControlHandle(static_cast<int>(forms::TForm2Control::SimStatus));
     SetWindowLongPtrA(status, GWL_STYLE, (GetWindowLongPtrA(status, GWL_STYLE) & ~SS_TYPEMASK) | SS_LEFT);
     m_presenter.Start();
+    // "Flight plan..." offers SimBrief beside the file.
+    m_simBrief->OfferOnFlightPlanButton();
     // The simulator link: heard on a timer, so the window never waits for the network.
     m_simulator.Start();
     // The timer's identifier is the window object itself.
     SetTimer(Handle(), reinterpret_cast<UINT_PTR>(this), forms::SimulatorPanel::kTickMilliseconds,
              &TForm2::SimulatorTimer);
+}
+
+void TForm2::FetchSimBriefPlansWith(HttpsFetcher& fetcher, const std::string& fetchAddress) {
+    m_simBrief = std::make_unique<forms::SimBriefFetch>(m_presenter, m_desktop, fetcher, fetchAddress);
+    m_simBrief->OfferOnFlightPlanButton();
 }
 
 TForm2::~TForm2() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "forms/ReportWindow.h"
+#include "forms/SimBriefFetch.h"
 #include "forms/SimulatorPanel.h"
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
 #include "ui/win32/TForm2Layout.h"
 #include "ui/win32/Win32Form.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ public:
 
     forms::ReportWindowPresenter& Presenter() { return m_presenter; }
     forms::SimulatorPanel& Simulator() { return m_simulator; }
+    forms::SimBriefFetch& SimBrief() { return *m_simBrief; }
+    // The tests' own fetcher and server instead of SimBrief; the program never calls this.
+    void FetchSimBriefPlansWith(HttpsFetcher& fetcher, const std::string& fetchAddress);
 
     std::string ShortDate(const CalendarDate& day) const override;
     void ShowCaption(const std::string& caption) override;
@@ -42,8 +47,10 @@ protected:
 private:
     static void CALLBACK SimulatorTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
 
+    Desktop& m_desktop;
     forms::ReportWindowPresenter m_presenter;
     forms::SimulatorPanel m_simulator;
+    std::unique_ptr<forms::SimBriefFetch> m_simBrief;
 };
 
 // The program's report window; set by the program entry.

@@ -14,6 +14,7 @@
 // windows.h comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
 // clang-format on
@@ -193,6 +194,104 @@ std::optional<std::string> Win32Desktop::AskText(const std::string& title, const
 bool Win32Desktop::AskYesNo(const std::string& title, const std::string& question) {
     // No is the default, so a stray Enter never replaces anything.
     return ShowBox(question, title, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+namespace {
+
+// Task dialogs live in the common controls of version 6, which the program's manifest asks for; taken
+// by name, so that a program started without that manifest still starts.
+using TaskDialogFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+
+TaskDialogFunction TaskDialogOrThrow(const std::string& title) {
+    HMODULE controls = GetModuleHandleW(L"comctl32.dll");
+    if (controls == nullptr)
+        controls = LoadLibraryW(L"comctl32.dll");
+    const auto function = controls == nullptr ? nullptr
+                                              : reinterpret_cast<TaskDialogFunction>(reinterpret_cast<void*>(
+                                                    GetProcAddress(controls, "TaskDialogIndirect")));
+    if (function == nullptr)
+        throw CoreError("The \"" + title +
+                        "\" question could not be shown: this Windows lacks task dialogs.");
+    return function;
+}
+
+struct WaitState {
+    const std::function<bool()>* Finished;
+    bool Done = false;
+};
+
+HRESULT CALLBACK WaitCallback(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR data) {
+    auto& state = *reinterpret_cast<WaitState*>(data);
+    switch (notification) {
+    case TDN_CREATED:
+        SendMessageW(dialog, TDM_SET_PROGRESS_BAR_MARQUEE, TRUE, 30);
+        break;
+    case TDN_TIMER:
+        // About five times a second; the dialog closes through its own Cancel, marked as done.
+        if (!state.Done && (*state.Finished)()) {
+            state.Done = true;
+            SendMessageW(dialog, TDM_CLICK_BUTTON, IDCANCEL, 0);
+        }
+        break;
+    default:
+        break;
+    }
+    return S_OK;
+}
+
+} // namespace
+
+std::optional<std::size_t> Win32Desktop::AskChoice(const std::string& title, const std::string& question,
+                                                   const std::vector<std::string>& choices) {
+    const TaskDialogFunction taskDialog = TaskDialogOrThrow(title);
+    const std::wstring wideTitle = ToWide(title);
+    const std::wstring wideQuestion = ToWide(question);
+    std::vector<std::wstring> names;
+    for (const std::string& choice : choices)
+        names.push_back(ToWide(choice));
+    std::vector<TASKDIALOG_BUTTON> buttons;
+    for (std::size_t index = 0; index < names.size(); ++index)
+        buttons.push_back({kFirstChoiceButtonId + static_cast<int>(index), names[index].c_str()});
+
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof(config);
+    config.hwndParent = DialogOwner();
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+    config.pszWindowTitle = wideTitle.c_str();
+    config.pszContent = wideQuestion.c_str();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    config.nDefaultButton = buttons.empty() ? IDCANCEL : kFirstChoiceButtonId;
+    int pressed = 0;
+    if (FAILED(taskDialog(&config, &pressed, nullptr, nullptr)))
+        throw CoreError("The \"" + title + "\" question could not be shown.");
+    if (pressed < kFirstChoiceButtonId || pressed >= kFirstChoiceButtonId + static_cast<int>(buttons.size()))
+        return std::nullopt;
+    return static_cast<std::size_t>(pressed - kFirstChoiceButtonId);
+}
+
+bool Win32Desktop::WaitWithCancel(const std::string& title, const std::string& text,
+                                  const std::function<bool()>& finished) {
+    if (finished())
+        return true;
+    const TaskDialogFunction taskDialog = TaskDialogOrThrow(title);
+    const std::wstring wideTitle = ToWide(title);
+    const std::wstring wideText = ToWide(text);
+    WaitState state{&finished};
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof(config);
+    config.hwndParent = DialogOwner();
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW |
+                     TDF_SHOW_MARQUEE_PROGRESS_BAR | TDF_CALLBACK_TIMER;
+    config.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+    config.pszWindowTitle = wideTitle.c_str();
+    config.pszContent = wideText.c_str();
+    config.pfCallback = &WaitCallback;
+    config.lpCallbackData = reinterpret_cast<LONG_PTR>(&state);
+    if (FAILED(taskDialog(&config, nullptr, nullptr, nullptr)))
+        throw CoreError("The \"" + title + "\" message could not be shown.");
+    return state.Done;
 }
 
 std::optional<std::string> Win32Desktop::AskFileToOpen(const std::string& title,

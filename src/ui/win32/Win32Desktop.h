@@ -23,6 +23,11 @@ public:
                                                const std::string& fileTypes,
                                                const std::string& startFolder) override;
     bool AskYesNo(const std::string& title, const std::string& question) override;
+    // Both are task dialogs: the choices as buttons with Cancel; the wait with a moving bar and Cancel.
+    std::optional<std::size_t> AskChoice(const std::string& title, const std::string& question,
+                                         const std::vector<std::string>& choices) override;
+    bool WaitWithCancel(const std::string& title, const std::string& text,
+                        const std::function<bool()>& finished) override;
     std::optional<std::string> AskFileToOpen(const std::string& title, const std::string& filterName,
                                              const std::vector<std::string>& patterns,
                                              const std::string& startFolder) override;
@@ -32,6 +37,9 @@ public:
     void SetClipboardText(const std::string& text) override;
     void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override;
 };
+
+// The first of the identifiers that AskChoice gives its buttons, in the choices' order.
+inline constexpr int kFirstChoiceButtonId = 1000;
 
 // The title of the program's message boxes.
 inline constexpr const char* kApplicationTitle = "pimalorvesta";
