@@ -196,6 +196,8 @@ if wanted 5; then
     echo "5. logbook: 10,000 report files read into rows against cat reading them, and the rows' memory"
     "$build/bench/pimalorvesta_logbook_bench" 15 10000 | sed 's/^/  /'
     "$build/bench/pimalorvesta_logbook_window_bench" 5 10000 | sed 's/^/  /'
+    echo "   airports and the map:"
+    "$build/bench/pimalorvesta_places_bench" 7 10000 | sed 's/^/  /'
 fi
 
 # --- 6. The Windows program under Wine, against a Win32 window of the same size with one button.

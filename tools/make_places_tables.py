@@ -85,8 +85,27 @@ def land_rings(package):
                 for index in ring:
                     piece = arcs[index] if index >= 0 else list(reversed(arcs[~index]))
                     points.extend(piece if not points else piece[1:])
-                rings.append(points)
+                rings.append(unwrapped(points))
     return rings
+
+
+def unwrapped(points):
+    """The ring with each longitude within half a turn of the one before it, so that no edge of it runs
+    the long way round the world where Natural Earth's outline meets the antimeridian (Fiji, Chukotka).
+    A ring that goes once round the world (Antarctica) is closed along the pole it encloses."""
+    out = [points[0]]
+    for lon, lat in points[1:]:
+        previous = out[-1][0]
+        while lon - previous > 180:
+            lon -= 360
+        while lon - previous < -180:
+            lon += 360
+        out.append((lon, lat))
+    turn = out[-1][0] - out[0][0]
+    if abs(turn) > 180:
+        pole = -90 if sum(lat for _, lat in out) < 0 else 90
+        out += [(out[-1][0], pole), (out[0][0], pole)]
+    return out
 
 
 def main():

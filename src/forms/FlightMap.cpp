@@ -25,29 +25,45 @@ double Normalised(double longitude) {
     return l - 180;
 }
 
-// One arc's points: about one per 60 nm, so that long arcs curve smoothly and short ones stay cheap.
+// One arc's points: a piece per three degrees of arc (180 nm), short enough that the pieces show no
+// corners at any zoom that holds the whole arc, few enough that 10,000 flights draw at once.
 std::vector<places::GeoPoint> ArcOf(const MapFlight& flight) {
     const double nm = places::GreatCircleNm(flight.From.Position, flight.To.Position);
-    const int pieces = std::clamp(static_cast<int>(nm / 60), 1, 64);
+    const int pieces = std::clamp(static_cast<int>(nm / 180), 1, 60);
     return places::GreatCircleArc(flight.From.Position, flight.To.Position, pieces);
 }
 
-// The smallest run of longitudes, west edge and width, that holds every one of them: the circle
-// less its largest gap.
-std::pair<double, double> CoveringLongitudes(std::vector<double> longitudes) {
-    for (double& l : longitudes) {
-        l = Normalised(l);
-    }
-    std::sort(longitudes.begin(), longitudes.end());
-    double gap = longitudes.front() + 360 - longitudes.back();
-    double west = longitudes.front();
-    for (std::size_t i = 1; i < longitudes.size(); ++i) {
-        if (longitudes[i] - longitudes[i - 1] > gap) {
-            gap = longitudes[i] - longitudes[i - 1];
-            west = longitudes[i];
+// The smallest run of longitudes, west edge and width, that holds every arc whole: the circle less
+// the largest stretch no arc passes over. Each arc is the run from its westmost to its eastmost
+// longitude (its points run on without a jump), so a gap between two of its points is never taken.
+std::pair<double, double> CoveringLongitudes(const std::vector<std::vector<places::GeoPoint>>& arcs) {
+    std::vector<std::pair<double, double>> runs; // west edge in -180..180, width
+    for (const std::vector<places::GeoPoint>& arc : arcs) {
+        double west = arc.front().longitude, east = west;
+        for (const places::GeoPoint& p : arc) {
+            west = std::min(west, p.longitude);
+            east = std::max(east, p.longitude);
         }
+        runs.push_back({Normalised(west), std::min(east - west, 360.0)});
     }
-    return {west, 360 - gap};
+    std::sort(runs.begin(), runs.end());
+    // Walk once round from the first run's west edge, twice over the runs so that one reaching past
+    // 180 covers those at the start too; the largest stretch not reached is the gap.
+    const double first = runs.front().first;
+    double reached = first + runs.front().second;
+    double gap = 0, gapEnd = first;
+    for (std::size_t i = 1; i <= runs.size(); ++i) {
+        const double west = i < runs.size() ? runs[i].first : first + 360;
+        if (west - reached > gap) {
+            gap = west - reached;
+            gapEnd = west;
+        }
+        if (i < runs.size())
+            reached = std::max(reached, west + runs[i].second);
+    }
+    if (gap <= 0)
+        return {-180, 360};
+    return {Normalised(gapEnd), 360 - gap};
 }
 
 struct Scale {
@@ -92,12 +108,10 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
 
     std::vector<std::vector<places::GeoPoint>> arcs;
     arcs.reserve(flights.size());
-    std::vector<double> longitudes;
     double south = 90, north = -90;
     for (const MapFlight& flight : flights) {
         arcs.push_back(ArcOf(flight));
         for (const places::GeoPoint& p : arcs.back()) {
-            longitudes.push_back(p.longitude);
             south = std::min(south, p.latitude);
             north = std::max(north, p.latitude);
         }
@@ -106,11 +120,11 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
     // The area to show, padded, at least kLeastSpan wide and high, then widened in one direction so
     // that a degree of latitude and the mid-latitude's degree of longitude keep their true proportion.
     double west = -180, span = 360;
-    if (longitudes.empty()) {
+    if (arcs.empty()) {
         south = -90;
         north = 90;
     } else {
-        std::tie(west, span) = CoveringLongitudes(longitudes);
+        std::tie(west, span) = CoveringLongitudes(arcs);
         const double padX = std::max(span * 0.08, (kLeastSpan - span) / 2 + 0.5);
         const double padY = std::max((north - south) * 0.08, (kLeastSpan - (north - south)) / 2 + 0.5);
         west -= padX;
@@ -178,6 +192,20 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
         if (flights[i].Selected) {
             line.Colour = MapInk::Selected;
             line.Width = 2.5;
+        }
+        // On a map of the whole world an arc may run past its east or west edge: its copy a turn
+        // away shows the rest of it at the other edge.
+        const auto [low, high] =
+            std::minmax_element(line.Points.begin(), line.Points.end(),
+                                [](const MapPoint& a, const MapPoint& b) { return a.X < b.X; });
+        const double turn = 360 * scale.PerDegreeX;
+        for (const double offset : {low->X < 0 ? turn : 0.0, high->X > picture.Width ? -turn : 0.0}) {
+            if (offset == 0)
+                continue;
+            MapPolyline copy = line;
+            for (MapPoint& p : copy.Points)
+                p.X += offset;
+            picture.Routes.push_back(std::move(copy));
         }
         picture.Routes.push_back(std::move(line));
     }

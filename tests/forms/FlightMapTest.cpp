@@ -91,6 +91,35 @@ TEST(FlightMapTest, APacificCrossingLiesInOnePiece) {
     }
 }
 
+TEST(FlightMapTest, AnArcIsNeverCutBetweenTwoOfItsPoints) {
+    // Keflavik to Toronto's points lie some 7 degrees of longitude apart, more than any other gap
+    // between the points of these flights; the map must still hold that arc whole.
+    const std::vector<MapFlight> atlantic = {Flight("EGLL", "BIKF"), Flight("BIKF", "CYYZ")};
+    const MapPicture near = LayOutFlightMap(atlantic, 600, 400, FixedFont());
+    EXPECT_LT(near.LongitudeSpan, 120);
+    for (const MapPolyline& route : near.Routes)
+        for (const MapPoint& p : route.Points)
+            ExpectInside(near, p);
+
+    // Round the world: every longitude is flown over, so the map is the whole world, and an arc
+    // that runs past one edge shows again at the other.
+    std::vector<MapFlight> world = atlantic;
+    for (const auto& [from, to] : std::vector<std::pair<const char*, const char*>>{{"LSZH", "EGLL"},
+                                                                                   {"OMDB", "LSZH"},
+                                                                                   {"WSSS", "OMDB"},
+                                                                                   {"YSSY", "WSSS"},
+                                                                                   {"NZAA", "YSSY"},
+                                                                                   {"PHNL", "NZAA"},
+                                                                                   {"KLAX", "PHNL"},
+                                                                                   {"CYYZ", "KLAX"}})
+        world.push_back(Flight(from, to));
+    const MapPicture round = LayOutFlightMap(world, 600, 400, FixedFont());
+    EXPECT_GE(round.LongitudeSpan, 360);
+    EXPECT_GT(round.Routes.size(), world.size());
+    for (const MapDot& dot : round.Dots)
+        ExpectInside(round, dot.Centre);
+}
+
 TEST(FlightMapTest, IdentsNeverOverlapAndTheSelectedFlightStandsOut) {
     // London's airports lie close together: at this size not every ident fits.
     const std::vector<MapFlight> flights = {
