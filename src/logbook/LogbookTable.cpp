@@ -2,8 +2,10 @@
 
 #include "common/Decimal.h"
 #include "common/TextEncoding.h"
+#include "logbook/LogbookPlaces.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -80,6 +82,18 @@ std::string RulesCell(const LogbookEntry& row) {
     return std::string();
 }
 
+// The great-circle distance between the airports the texts name, in whole nautical miles, where both
+// are known.
+std::optional<double> DistanceValue(const LogbookEntry& row) {
+    return RouteOf(row).DistanceNm;
+}
+
+std::string DistanceCell(const LogbookEntry& row) {
+    if (const std::optional<double> nm = DistanceValue(row))
+        return std::to_string(std::llround(*nm)) + " nm";
+    return std::string();
+}
+
 using C = LogbookColumn;
 using A = CellAlignment;
 constexpr auto kAirline = &FieldCell<LogbookField::Airline>;
@@ -106,7 +120,8 @@ constexpr LogbookColumnSpec kColumns[] = {
     {C::TimeEnroute, "En route", 78, A::Right, true, kTimeEnroute,
      &MinutesValue<&LogbookEntry::EnrouteMinutes>, kTimeEnroute},
     {C::Fuel, "Fuel", 56, A::Right, false, kFuel, &FuelSortValue, kFuel},
-    {C::Rules, "VFR/IFR", 66, A::Left, false, &RulesCell, nullptr, &RulesCell},
+    {C::Rules, "VFR/IFR", 76, A::Left, false, &RulesCell, nullptr, &RulesCell},
+    {C::Distance, "Distance", 72, A::Right, true, &DistanceCell, &DistanceValue, &DistanceCell},
 };
 
 constexpr bool EveryColumnInItsPlace() {

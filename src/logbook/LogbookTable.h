@@ -23,6 +23,7 @@ enum class LogbookColumn {
     TimeEnroute,
     Fuel,
     Rules,
+    Distance,
     Count // not a column: how many there are
 };
 inline constexpr std::size_t kLogbookColumnCount = static_cast<std::size_t>(LogbookColumn::Count);

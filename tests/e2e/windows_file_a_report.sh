@@ -178,7 +178,7 @@ answer_next_dialog "$before" "export dialog" >/dev/null
 answer_next_dialog "$before" "exported message" >/dev/null
 [ "$(head -c 8 logbook.csv 2>/dev/null)" = $'\xEF\xBB\xBFDate,' ] || fail "logbook.csv is not the export"
 grep -q "$report_file" logbook.csv || fail "logbook.csv does not hold the report filed"
-click "$logbook" 1109 401                      # Close at 1066,388
+click "$logbook" 1181 401                      # Close at 1138,388
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
 click "$main_again" 748 552                    # Quit

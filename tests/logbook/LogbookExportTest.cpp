@@ -69,14 +69,15 @@ TEST(LogbookCsvTest, HeaderAndOneRecordPerFlightAsRfc4180QuotesThem) {
     EXPECT_EQ(
         records[0],
         std::string(kByteOrderMark) +
-            "Date,Report #,Airline,Flight,Aircraft,From,To,Departure,En route,Fuel,VFR/IFR,Route,Remarks");
+            "Date,Report #,Airline,Flight,Aircraft,From,To,Departure,En route,Fuel,VFR/IFR,Distance,Route,"
+            "Remarks");
     EXPECT_EQ(records[1],
               "2026-03-07,REP04711.QVA,Kormira Island Airways,QVA0117,\"Dash \"\"Q\"\" 8, 300\","
-              "Kormira Intl (KRM),Port Ys\xc3\xa8le,09:05,01:47,820,IFR,KRM V12 ORSEL V4 YSL DCT YSL,"
+              "Kormira Intl (KRM),Port Ys\xc3\xa8le,09:05,01:47,820,IFR,,KRM V12 ORSEL V4 YSL DCT YSL,"
               "\"Light chop over the straits,\n\ncrew F. M\xc3\xbcller.\"");
     EXPECT_EQ(records[2],
               "2025-12-31,REP00050.TXT,KorMira Island Airways,0050,Cessna,Kormira,EDDF Frankfurt/Main,"
-              "23:50,00:45,,VFR,,");
+              "23:50,00:45,,VFR,,,");
 }
 
 class LogbookExportFileTest : public TempWorkingDirTest {};
@@ -128,15 +129,16 @@ TEST_F(LogbookExportFileTest, PythonsCsvModuleReadsTheExportBackFieldForField) {
 
     const std::vector<Fields> records = ReadWithPython("logbook.csv", "utf-8-sig");
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0], (Fields{"Date", "Report #", "Airline", "Flight", "Aircraft", "From", "To",
-                                  "Departure", "En route", "Fuel", "VFR/IFR", "Route", "Remarks"}));
+    EXPECT_EQ(records[0],
+              (Fields{"Date", "Report #", "Airline", "Flight", "Aircraft", "From", "To", "Departure",
+                      "En route", "Fuel", "VFR/IFR", "Distance", "Route", "Remarks"}));
     EXPECT_EQ(records[1], (Fields{"2026-03-07", "REP04711.QVA", "Kormira Island Airways", "QVA0117",
                                   "Dash \"Q\" 8, 300", "Kormira Intl (KRM)", "Port Ys\xc3\xa8le", "09:05",
-                                  "01:47", "820", "IFR", "KRM V12 ORSEL V4 YSL DCT YSL",
+                                  "01:47", "820", "IFR", "", "KRM V12 ORSEL V4 YSL DCT YSL",
                                   "Light chop over the straits,\n\ncrew F. M\xc3\xbcller."}));
     EXPECT_EQ(records[3],
               (Fields{"2026-01-02", "REP00099.TXT", "Kormira Island Airways", "QVA0117", "Dash 8-300", "",
-                      "  ", "09:05", "-4:47", "820", "IFR", "KRM V12 ORSEL V4 YSL DCT YSL",
+                      "  ", "09:05", "-4:47", "820", "IFR", "", "KRM V12 ORSEL V4 YSL DCT YSL",
                       "Light chop over the straits,\n\ncrew F. M\xc3\xbcller."}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "TempWorkingDir.h"
 #include "common/TextFile.h"
+#include "logbook/LogbookTable.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,23 @@ TEST(LogbookPlacesTest, RoutesAndTotals) {
     EXPECT_EQ(none.Longest, nullptr);
     EXPECT_EQ(none.AirportsVisited, 0u);
     EXPECT_DOUBLE_EQ(none.DistanceNm, 0);
+}
+
+TEST(LogbookPlacesTest, TheDistanceColumnShowsAndSortsByTheGreatCircle) {
+    Fixture f = Logbook();
+    EXPECT_EQ(CellText(*f.Rows[1], LogbookColumn::Distance), "155 nm");
+    EXPECT_EQ(CellText(*f.Rows[0], LogbookColumn::Distance), "2991 nm");
+    EXPECT_EQ(CellText(*f.Rows[3], LogbookColumn::Distance), "") << "Paris is not guessed";
+    EXPECT_TRUE(ColumnSpec(LogbookColumn::Distance).LargestFirst);
+    std::vector<const LogbookEntry*> rows = f.Rows;
+    SortRows(rows, LogbookColumn::Distance, false);
+    // The longest first; the flights without a distance after the others.
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], f.Rows[2]);
+    EXPECT_EQ(rows[1], f.Rows[0]);
+    EXPECT_EQ(rows[2], f.Rows[1]);
+    for (std::size_t i = 3; i < rows.size(); ++i)
+        EXPECT_EQ(CellText(*rows[i], LogbookColumn::Distance), "");
 }
 
 #ifdef PIMALORVESTA_GPSBABEL

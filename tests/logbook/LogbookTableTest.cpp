@@ -59,7 +59,8 @@ TEST(LogbookTableTest, EachColumnsTitleWidthAlignmentAndFirstOrder) {
         {LogbookColumn::DepartureTime, "Departure", 88, CellAlignment::Right, false},
         {LogbookColumn::TimeEnroute, "En route", 78, CellAlignment::Right, true},
         {LogbookColumn::Fuel, "Fuel", 56, CellAlignment::Right, false},
-        {LogbookColumn::Rules, "VFR/IFR", 66, CellAlignment::Left, false},
+        {LogbookColumn::Rules, "VFR/IFR", 76, CellAlignment::Left, false},
+        {LogbookColumn::Distance, "Distance", 72, CellAlignment::Right, true},
     };
     ASSERT_EQ(std::size(cases), kLogbookColumnCount);
     for (std::size_t i = 0; i < kLogbookColumnCount; ++i) {
@@ -99,6 +100,8 @@ TEST(LogbookTableTest, EachColumnsCellSortValueAndFilterText) {
         {LogbookColumn::TimeEnroute, "01:47", 107, "-4:47", std::nullopt, true},
         {LogbookColumn::Fuel, "820", 820, "1000,5", 1000.5, true},
         {LogbookColumn::Rules, "IFR", std::nullopt, "", std::nullopt, false},
+        // Port Ysele is no airport of the table: no distance.
+        {LogbookColumn::Distance, "", std::nullopt, "", std::nullopt, true},
     };
     ASSERT_EQ(std::size(cases), kLogbookColumnCount);
     for (const auto& c : cases) {

@@ -110,7 +110,7 @@ TEST_F(LogbookWindowTest,
        TheLogbookButtonOpensTheFlightsNewestFirstWithTotalsChartAndTheFilesThatAreNoReports) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     const QAbstractItemModel* model = Form3->Table()->model();
-    ASSERT_EQ(model->columnCount(), 11);
+    ASSERT_EQ(model->columnCount(), 12);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "En route");
     EXPECT_EQ(Column(LogbookColumn::Date), (Names{"2024-03-02", "2024-01-15", "2023-11-30"}));
