@@ -99,7 +99,7 @@ wait_until "the mail handler was not called" 15 test -s "$work/mail-url"
 expected_url="mailto:logbook%2Boffice@kormira-airways.example?Subject=Flight%20Report%20REP00002.QVP&body="
 [ "$(cat "$work/mail-url" 2>/dev/null)" = "$expected_url" ] || fail "mail URL: $(cat "$work/mail-url" 2>/dev/null)"
 
-click "$logbook" 1181 401                     # Close at 1138,388
+click "$logbook" 1189 401                     # Close at 1146,388
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
 [ "$(sha256sum ./* | sort)" = "$folder_before" ] || fail "the logbook changed the folder"

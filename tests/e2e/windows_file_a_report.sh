@@ -157,7 +157,7 @@ main_again="$(wait_for_window Pimalorvesta 799x600)"
 # just filed on the clipboard. That report is still there from Send, so the clipboard is emptied first.
 "$WINE" "$print_clipboard" --empty || fail "the clipboard helper could not empty the clipboard"
 click "$main_again" 748 456                    # Logbook at 704,440
-logbook="$(wait_for_window Logbook 1160x660)"
+logbook="$(wait_for_window Logbook 1240x660)"
 focus_window "$logbook"
 # The reading runs beside the window: until the row is there, the click selects nothing and Copy waits
 # for a selection, so the pilot's two clicks are tried again until the clipboard holds the report.
@@ -178,7 +178,7 @@ answer_next_dialog "$before" "export dialog" >/dev/null
 answer_next_dialog "$before" "exported message" >/dev/null
 [ "$(head -c 8 logbook.csv 2>/dev/null)" = $'\xEF\xBB\xBFDate,' ] || fail "logbook.csv is not the export"
 grep -q "$report_file" logbook.csv || fail "logbook.csv does not hold the report filed"
-click "$logbook" 1181 401                      # Close at 1138,388
+click "$logbook" 1189 401                      # Close at 1146,388
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
 
 click "$main_again" 748 552                    # Quit

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the Windows tests: a private X server and a private Wine prefix in a temporary folder,
 # both ended when the sourcing script exits. Sets DISPLAY, WINEPREFIX, WINE and wine_work. The screen is
-# 1280 x 1024 unless the sourcing script sets wine_screen (WIDTHxHEIGHT) first.
+# 1600 x 1200 unless the sourcing script sets wine_screen (WIDTHxHEIGHT) first: room for the logbook
+# window (1240 wide) and the tests that make it larger.
 wine_work="$(mktemp -d /tmp/pimalorvesta-wine.XXXXXX)"
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
@@ -21,7 +22,7 @@ trap end_wine_session EXIT
 # Xvfb picks a free display number itself and tells it through a pipe, so parallel sessions never
 # share a server.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 "${wine_screen:-1280x1024}x24" -nolisten tcp >"$wine_work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 "${wine_screen:-1600x1200}x24" -nolisten tcp >"$wine_work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 30 display_number <&"$display_fd" || {
     echo "no X server could be started" >&2
