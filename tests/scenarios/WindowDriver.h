@@ -1,0 +1,87 @@
+#pragma once
+
+#include "forms/LogbookControls.h"
+#include "forms/TForm1Controls.h"
+#include "forms/TForm2Controls.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta::testing {
+
+// The program's windows, as the scenarios name them.
+enum class Window { Main, Report };
+
+// One control of one window, named by the id the form generator gives it.
+struct Control {
+    Window window;
+    int index;
+};
+
+constexpr Control In(forms::TForm1Control control) {
+    return {Window::Main, static_cast<int>(control)};
+}
+constexpr Control In(forms::TForm2Control control) {
+    return {Window::Report, static_cast<int>(control)};
+}
+
+// The control of that name in the window's form, for the tables that name controls as the form does.
+Control ControlNamed(Window window, const char* name);
+
+// The keys the scenarios press.
+enum class Key { Enter, Space, Tab };
+
+enum class ArrowDirection { Up, Down };
+
+struct WindowSize {
+    int width;
+    int height;
+    bool operator==(const WindowSize& other) const { return width == other.width && height == other.height; }
+    friend std::ostream& operator<<(std::ostream& out, const WindowSize& size) {
+        return out << size.width << " x " << size.height;
+    }
+};
+
+// What the scenarios do to the windows, the same on every toolkit. Each toolkit answers it on its real
+// widgets: Qt with Qt Test's events on the offscreen platform, Win32 with the controls' own messages.
+// Texts are what the pilot reads: ASCII in the scenarios, lines separated by "\r\n" in a memo.
+class WindowDriver {
+public:
+    virtual ~WindowDriver() = default;
+
+    // Replaces the control's whole text as the toolkit's tests type it.
+    virtual void TypeInto(Control control, const std::string& text) = 0;
+    virtual void ClickOn(Control control) = 0;
+    // A key pressed and let go while the control has the focus.
+    virtual void Press(Control control, Key key) = 0;
+    // Clicks one arrow of an arrow control, times over.
+    virtual void ClickArrowOf(Control control, ArrowDirection arrow, int times = 1) = 0;
+
+    // The text a field, a drop-down box, a label or a memo shows.
+    virtual std::string Read(Control control) = 0;
+    // The entries a drop-down box offers, top to bottom.
+    virtual std::vector<std::string> ItemsOf(Control control) = 0;
+    // Picks the drop-down box's entry at that place in its list.
+    virtual void Choose(Control control, int item) = 0;
+    // The value an arrow control stands at.
+    virtual int PositionOf(Control control) = 0;
+    virtual bool IsChecked(Control control) = 0;
+    virtual bool IsShown(Control control) = 0;
+    virtual bool IsEnabled(Control control) = 0;
+    virtual bool HasFocus(Control control) = 0;
+
+    virtual bool IsShown(Window window) = 0;
+    virtual std::string CaptionOf(Window window) = 0;
+    virtual WindowSize ClientSizeOf(Window window) = 0;
+    // What the window system sends when the title bar's close button is pressed.
+    virtual void CloseByTitleBar(Window window) = 0;
+    // After a window has closed: it still exists for the next time, and the program has not ended.
+    virtual void ExpectTheProgramGoesOnWith(Window window) = 0;
+
+    // 9 March 2024, the day the report window always shows, in the short format the toolkit's pinned
+    // locale writes.
+    virtual std::string ShortDateOfTheFixedDay() const = 0;
+};
+
+} // namespace pimalorvesta::testing

@@ -1,0 +1,182 @@
+#include "ScenarioFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace pimalorvesta::testing {
+namespace {
+
+template <typename Form> const char* NameIn(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(Form::kControls)))
+        return nullptr;
+    return Form::kControls[index].Name;
+}
+
+// Memos hold their lines apart with "\n"; the scenarios write them as the report files do.
+QString FromScenario(const std::string& text) {
+    return QString::fromUtf8(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+std::string ToScenario(const QString& text) {
+    return QString(text).replace(u'\n', QStringLiteral("\r\n")).toUtf8().toStdString();
+}
+
+} // namespace
+
+QWidget* ScenarioTest::WindowOf(Window window) {
+    QWidget* widget = window == Window::Main ? Main() : Report();
+    if (widget == nullptr)
+        ADD_FAILURE() << "the window is not made";
+    return widget;
+}
+
+QWidget* ScenarioTest::WidgetOf(Control control) {
+    const char* name = control.window == Window::Main ? NameIn<forms::TForm1Form>(control.index)
+                                                      : NameIn<forms::TForm2Form>(control.index);
+    QWidget* window = WindowOf(control.window);
+    QWidget* widget = name == nullptr || window == nullptr
+                          ? nullptr
+                          : window->findChild<QWidget*>(QString::fromLatin1(name));
+    if (widget == nullptr)
+        ADD_FAILURE() << "no control " << (name == nullptr ? "of that id" : name);
+    return widget;
+}
+
+void ScenarioTest::TypeInto(Control control, const std::string& text) {
+    QWidget* widget = WidgetOf(control);
+    if (auto* field = qobject_cast<QLineEdit*>(widget))
+        TypeOver(field, FromScenario(text));
+    else if (auto* box = qobject_cast<QComboBox*>(widget))
+        TypeOver(box, FromScenario(text));
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+        TypeOver(memo, FromScenario(text));
+    else
+        ADD_FAILURE() << "nothing to type into";
+}
+
+void ScenarioTest::ClickOn(Control control) {
+    if (QWidget* widget = WidgetOf(control))
+        Click(widget);
+}
+
+void ScenarioTest::Press(Control control, Key key) {
+    QWidget* widget = WidgetOf(control);
+    if (widget == nullptr)
+        return;
+    if (auto* box = qobject_cast<QComboBox*>(widget); box != nullptr && box->lineEdit() != nullptr)
+        widget = box->lineEdit();
+    widget->setFocus();
+    const Qt::Key code = key == Key::Enter ? Qt::Key_Return : key == Key::Space ? Qt::Key_Space : Qt::Key_Tab;
+    QTest::keyClick(widget, code);
+}
+
+void ScenarioTest::ClickArrowOf(Control control, ArrowDirection arrow, int times) {
+    auto* bar = qobject_cast<QScrollBar*>(WidgetOf(control));
+    ASSERT_NE(bar, nullptr) << "no arrow control";
+    ClickArrow(bar, arrow == ArrowDirection::Up ? Arrow::Up : Arrow::Down, times);
+}
+
+std::string ScenarioTest::Read(Control control) {
+    QWidget* widget = WidgetOf(control);
+    if (auto* field = qobject_cast<QLineEdit*>(widget))
+        return ToScenario(field->text());
+    if (auto* box = qobject_cast<QComboBox*>(widget))
+        return ToScenario(box->currentText());
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return ToScenario(label->text());
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+        return ToScenario(memo->toPlainText());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return ToScenario(button->text());
+    ADD_FAILURE() << "no text to read";
+    return {};
+}
+
+std::vector<std::string> ScenarioTest::ItemsOf(Control control) {
+    std::vector<std::string> items;
+    if (auto* box = qobject_cast<QComboBox*>(WidgetOf(control))) {
+        for (int i = 0; i < box->count(); ++i)
+            items.push_back(ToScenario(box->itemText(i)));
+    } else {
+        ADD_FAILURE() << "no drop-down box";
+    }
+    return items;
+}
+
+void ScenarioTest::Choose(Control control, int item) {
+    auto* box = qobject_cast<QComboBox*>(WidgetOf(control));
+    ASSERT_NE(box, nullptr) << "no drop-down box";
+    box->setCurrentIndex(item);
+}
+
+int ScenarioTest::PositionOf(Control control) {
+    auto* bar = qobject_cast<QScrollBar*>(WidgetOf(control));
+    if (bar == nullptr) {
+        ADD_FAILURE() << "no arrow control";
+        return -1;
+    }
+    return bar->value();
+}
+
+bool ScenarioTest::IsChecked(Control control) {
+    auto* button = qobject_cast<QAbstractButton*>(WidgetOf(control));
+    return button != nullptr && button->isChecked();
+}
+
+bool ScenarioTest::IsShown(Control control) {
+    QWidget* widget = WidgetOf(control);
+    return widget != nullptr && widget->isVisible();
+}
+
+bool ScenarioTest::IsEnabled(Control control) {
+    QWidget* widget = WidgetOf(control);
+    return widget != nullptr && widget->isEnabled();
+}
+
+bool ScenarioTest::HasFocus(Control control) {
+    QWidget* widget = WidgetOf(control);
+    return widget != nullptr && widget->window()->focusWidget() == widget;
+}
+
+bool ScenarioTest::IsShown(Window window) {
+    QWidget* widget = WindowOf(window);
+    return widget != nullptr && widget->isVisible();
+}
+
+std::string ScenarioTest::CaptionOf(Window window) {
+    QWidget* widget = WindowOf(window);
+    return widget == nullptr ? std::string() : widget->windowTitle().toStdString();
+}
+
+WindowSize ScenarioTest::ClientSizeOf(Window window) {
+    QWidget* widget = WindowOf(window);
+    return widget == nullptr ? WindowSize{-1, -1} : WindowSize{widget->width(), widget->height()};
+}
+
+void ScenarioTest::CloseByTitleBar(Window window) {
+    QWidget* widget = WindowOf(window);
+    ASSERT_NE(widget, nullptr);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(widget->windowHandle(), &close);
+}
+
+void ScenarioTest::ExpectTheProgramGoesOnWith(Window window) {
+    QWidget* widget = WindowOf(window);
+    // Closing hides the window and the program keeps it, not even deleted later. (That a closed window
+    // does not end the event loop, the main window's tests run the loop to see.)
+    EXPECT_TRUE(QApplication::topLevelWidgets().contains(widget));
+    EXPECT_FALSE(widget != nullptr && widget->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+} // namespace pimalorvesta::testing
