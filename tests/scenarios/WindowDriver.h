@@ -4,9 +4,14 @@
 #include "forms/TForm1Controls.h"
 #include "forms/TForm2Controls.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace pimalorvesta {
+class HttpsFetcher;
+}
 
 namespace pimalorvesta::testing {
 
@@ -28,6 +33,20 @@ constexpr Control In(forms::TForm2Control control) {
 
 // The control of that name in the window's form, for the tables that name controls as the form does.
 Control ControlNamed(Window window, const char* name);
+
+// Where a control stands in its window's client area, and its size.
+struct Place {
+    int x;
+    int y;
+    int width;
+    int height;
+    bool operator==(const Place& other) const {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Place& place) {
+        return out << place.width << " x " << place.height << " at " << place.x << "," << place.y;
+    }
+};
 
 // The keys the scenarios press.
 enum class Key { Enter, Space, Tab };
@@ -70,6 +89,9 @@ public:
     virtual bool IsShown(Control control) = 0;
     virtual bool IsEnabled(Control control) = 0;
     virtual bool HasFocus(Control control) = 0;
+    virtual Place PlaceOf(Control control) = 0;
+    // The hint shown over the control, or nothing.
+    virtual std::optional<std::string> HintOf(Control control) = 0;
 
     virtual bool IsShown(Window window) = 0;
     virtual std::string CaptionOf(Window window) = 0;
@@ -78,6 +100,9 @@ public:
     virtual void CloseByTitleBar(Window window) = 0;
     // After a window has closed: it still exists for the next time, and the program has not ended.
     virtual void ExpectTheProgramGoesOnWith(Window window) = 0;
+
+    // The report window fetches SimBrief's plans through this fetcher.
+    virtual void FetchSimBriefPlansWith(HttpsFetcher& fetcher) = 0;
 
     // 9 March 2024, the day the report window always shows, in the short format the toolkit's pinned
     // locale writes.

@@ -1,4 +1,6 @@
 #include "ScenarioFixture.h"
+#include "forms/SimBriefFetch.h"
+#include "ui/qt/TForm2.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -177,6 +179,25 @@ void ScenarioTest::ExpectTheProgramGoesOnWith(Window window) {
     // does not end the event loop, the main window's tests run the loop to see.)
     EXPECT_TRUE(QApplication::topLevelWidgets().contains(widget));
     EXPECT_FALSE(widget != nullptr && widget->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+Place ScenarioTest::PlaceOf(Control control) {
+    QWidget* widget = WidgetOf(control);
+    if (widget == nullptr)
+        return {-1, -1, -1, -1};
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return {at.x(), at.y(), widget->width(), widget->height()};
+}
+
+std::optional<std::string> ScenarioTest::HintOf(Control control) {
+    QWidget* widget = WidgetOf(control);
+    if (widget == nullptr || widget->toolTip().isEmpty())
+        return std::nullopt;
+    return widget->toolTip().toStdString();
+}
+
+void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
+    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }
 
 } // namespace pimalorvesta::testing

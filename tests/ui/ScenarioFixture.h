@@ -26,12 +26,16 @@ protected:
     bool IsShown(Control control) override;
     bool IsEnabled(Control control) override;
     bool HasFocus(Control control) override;
+    Place PlaceOf(Control control) override;
+    std::optional<std::string> HintOf(Control control) override;
 
     bool IsShown(Window window) override;
     std::string CaptionOf(Window window) override;
     WindowSize ClientSizeOf(Window window) override;
     void CloseByTitleBar(Window window) override;
     void ExpectTheProgramGoesOnWith(Window window) override;
+
+    void FetchSimBriefPlansWith(HttpsFetcher& fetcher) override;
 
     std::string ShortDateOfTheFixedDay() const override { return "9 Mar 2024"; }
 

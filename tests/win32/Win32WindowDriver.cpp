@@ -1,4 +1,5 @@
 #include "ScenarioFixture.h"
+#include "forms/SimBriefFetch.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
@@ -120,6 +121,20 @@ void ScenarioTest::CloseByTitleBar(Window window) {
 void ScenarioTest::ExpectTheProgramGoesOnWith(Window window) {
     EXPECT_TRUE(IsWindow(HandleOf(window)));
     EXPECT_FALSE(TakeQuitMessage());
+}
+
+Place ScenarioTest::PlaceOf(Control control) {
+    const RECT place = Win32WindowTest::PlaceOf(HandleOf(control));
+    return {static_cast<int>(place.left), static_cast<int>(place.top),
+            static_cast<int>(place.right - place.left), static_cast<int>(place.bottom - place.top)};
+}
+
+std::optional<std::string> ScenarioTest::HintOf(Control control) {
+    return HintOver(HandleOf(control.window), HandleOf(control));
+}
+
+void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
+    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }
 
 } // namespace pimalorvesta::testing
