@@ -51,6 +51,25 @@ new_window() {
 # Waits for a visible window that is not in the list $1 and prints its id; $2 names it for the failure.
 wait_for_new_window() { wait_until "no dialog appeared ($2)" 15 new_window "$1"; }
 
+# True, printing its id, when a visible window's title is exactly $1 and its client size $2 (WxH).
+window_titled() {
+    local id size
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+        size="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/ *Geometry: //p')"
+        if [ "$size" = "$2" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Waits for a visible window whose title is exactly $1 and of client size $2 (WxH), prints its id.
+wait_for_window() { wait_until "no window titled '$1' of $2 pixels appeared" 15 window_titled "$1" "$2"; }
+
+# True once the program started as $program_pid has ended.
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
 window_is_visible() { visible_windows | grep -qx "$1"; }
 window_is_gone() { ! window_is_visible "$1"; }
 
