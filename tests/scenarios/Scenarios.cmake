@@ -5,6 +5,7 @@ set(PIMALORVESTA_WINDOW_SCENARIOS
     ${CMAKE_CURRENT_LIST_DIR}/WindowDriver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenario.h
     ${CMAKE_CURRENT_LIST_DIR}/FlightPlanWindowScenarios.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LogbookWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportWindowScenario.h

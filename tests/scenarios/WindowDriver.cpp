@@ -19,8 +19,15 @@ template <typename Form> int IndexNamed(const char* name) {
 } // namespace
 
 Control ControlNamed(Window window, const char* name) {
-    return {window, window == Window::Main ? IndexNamed<forms::TForm1Form>(name)
-                                           : IndexNamed<forms::TForm2Form>(name)};
+    switch (window) {
+    case Window::Main:
+        return {window, IndexNamed<forms::TForm1Form>(name)};
+    case Window::Report:
+        return {window, IndexNamed<forms::TForm2Form>(name)};
+    case Window::Logbook:
+        break;
+    }
+    return {window, IndexNamed<forms::LogbookForm>(name)};
 }
 
 } // namespace pimalorvesta::testing

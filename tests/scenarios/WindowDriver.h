@@ -3,6 +3,8 @@
 #include "forms/LogbookControls.h"
 #include "forms/TForm1Controls.h"
 #include "forms/TForm2Controls.h"
+#include "logbook/LogbookEntry.h"
+#include "logbook/LogbookTotals.h"
 
 #include <optional>
 #include <ostream>
@@ -16,7 +18,7 @@ class HttpsFetcher;
 namespace pimalorvesta::testing {
 
 // The program's windows, as the scenarios name them.
-enum class Window { Main, Report };
+enum class Window { Main, Report, Logbook };
 
 // One control of one window, named by the id the form generator gives it.
 struct Control {
@@ -29,6 +31,9 @@ constexpr Control In(forms::TForm1Control control) {
 }
 constexpr Control In(forms::TForm2Control control) {
     return {Window::Report, static_cast<int>(control)};
+}
+constexpr Control In(forms::LogbookControl control) {
+    return {Window::Logbook, static_cast<int>(control)};
 }
 
 // The control of that name in the window's form, for the tables that name controls as the form does.
@@ -100,6 +105,27 @@ public:
     virtual void CloseByTitleBar(Window window) = 0;
     // After a window has closed: it still exists for the next time, and the program has not ended.
     virtual void ExpectTheProgramGoesOnWith(Window window) = 0;
+
+    // The logbook: the main window's Logbook button, and the reading of the folder to its end.
+    virtual void OpenLogbook() = 0;
+    // The logbook made active again, as when the pilot comes back to it, and its reading to its end.
+    virtual void ActivateLogbook() = 0;
+    // The table's cells of one column as the pilot sees them, top to bottom.
+    virtual std::vector<std::string> CellsOf(LogbookColumn column) = 0;
+    // A click on a column's header.
+    virtual void ClickHeaderOf(LogbookColumn column) = 0;
+    // A click on a row of the table.
+    virtual void ClickRow(int row) = 0;
+    virtual void DoubleClickRow(int row) = 0;
+    // The bars the chart draws.
+    virtual std::vector<MonthBar> ChartBars() = 0;
+    // The window that shows one report's file, if one is open: its caption and its text.
+    struct ShownReport {
+        std::string caption;
+        std::string text;
+    };
+    virtual std::optional<ShownReport> ShownReportWindow() = 0;
+    virtual void CloseShownReportWindow() = 0;
 
     // The report window fetches SimBrief's plans through this fetcher.
     virtual void FetchSimBriefPlansWith(HttpsFetcher& fetcher) = 0;

@@ -1,5 +1,6 @@
 #include "ScenarioFixture.h"
 #include "forms/SimBriefFetch.h"
+#include "ui/qt/Logbook.h"
 #include "ui/qt/TForm2.h"
 
 #include <QAbstractButton>
@@ -7,10 +8,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -37,15 +41,16 @@ std::string ToScenario(const QString& text) {
 } // namespace
 
 QWidget* ScenarioTest::WindowOf(Window window) {
-    QWidget* widget = window == Window::Main ? Main() : Report();
+    QWidget* widget = window == Window::Main ? Main() : window == Window::Report ? Report() : Form3;
     if (widget == nullptr)
         ADD_FAILURE() << "the window is not made";
     return widget;
 }
 
 QWidget* ScenarioTest::WidgetOf(Control control) {
-    const char* name = control.window == Window::Main ? NameIn<forms::TForm1Form>(control.index)
-                                                      : NameIn<forms::TForm2Form>(control.index);
+    const char* name = control.window == Window::Main     ? NameIn<forms::TForm1Form>(control.index)
+                       : control.window == Window::Report ? NameIn<forms::TForm2Form>(control.index)
+                                                          : NameIn<forms::LogbookForm>(control.index);
     QWidget* window = WindowOf(control.window);
     QWidget* widget = name == nullptr || window == nullptr
                           ? nullptr
@@ -198,6 +203,87 @@ std::optional<std::string> ScenarioTest::HintOf(Control control) {
 
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
     Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+}
+
+void ScenarioTest::OpenLogbook() {
+    ClickOn(In(forms::TForm1Control::Button5));
+    ASSERT_NE(Form3, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+    QTRY_VERIFY_WITH_TIMEOUT(Form3->Table()->model()->rowCount() > 0 || !Form3->Presenter().Reading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+}
+
+void ScenarioTest::ActivateLogbook() {
+    ASSERT_NE(Form3, nullptr);
+    Form3->Presenter().Activated();
+    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+}
+
+std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
+    std::vector<std::string> cells;
+    const QAbstractItemModel* model = Form3 == nullptr ? nullptr : Form3->Table()->model();
+    for (int row = 0; model != nullptr && row < model->rowCount(); ++row)
+        cells.push_back(model->index(row, static_cast<int>(column)).data().toString().toStdString());
+    return cells;
+}
+
+void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
+    ASSERT_NE(Form3, nullptr);
+    QHeaderView* header = Form3->Table()->horizontalHeader();
+    const int section = static_cast<int>(column);
+    const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+}
+
+void ScenarioTest::ClickRow(int row) {
+    ASSERT_NE(Form3, nullptr);
+    QTableView* table = Form3->Table();
+    const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void ScenarioTest::DoubleClickRow(int row) {
+    ASSERT_NE(Form3, nullptr);
+    QTableView* table = Form3->Table();
+    const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+std::vector<MonthBar> ScenarioTest::ChartBars() {
+    return Form3 == nullptr ? std::vector<MonthBar>() : Form3->ChartBars();
+}
+
+namespace {
+
+QDialog* ShownReportDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("ReportText") && window->isVisible())
+            return qobject_cast<QDialog*>(window);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<WindowDriver::ShownReport> ScenarioTest::ShownReportWindow() {
+    // A double click opens the window from the event loop: it is given that turn; none shown is an
+    // answer too.
+    static_cast<void>(QTest::qWaitFor([] { return ShownReportDialog() != nullptr; }, 1000));
+    QDialog* shown = ShownReportDialog();
+    if (shown == nullptr)
+        return std::nullopt;
+    const QPlainTextEdit* text = shown->findChild<QPlainTextEdit*>();
+    return ShownReport{shown->windowTitle().toStdString(),
+                       text == nullptr ? std::string() : ToScenario(text->toPlainText())};
+}
+
+void ScenarioTest::CloseShownReportWindow() {
+    QDialog* shown = ShownReportDialog();
+    ASSERT_NE(shown, nullptr);
+    shown->close();
+    QTRY_VERIFY(ShownReportDialog() == nullptr);
 }
 
 } // namespace pimalorvesta::testing

@@ -35,6 +35,16 @@ protected:
     void CloseByTitleBar(Window window) override;
     void ExpectTheProgramGoesOnWith(Window window) override;
 
+    void OpenLogbook() override;
+    void ActivateLogbook() override;
+    std::vector<std::string> CellsOf(LogbookColumn column) override;
+    void ClickHeaderOf(LogbookColumn column) override;
+    void ClickRow(int row) override;
+    void DoubleClickRow(int row) override;
+    std::vector<MonthBar> ChartBars() override;
+    std::optional<ShownReport> ShownReportWindow() override;
+    void CloseShownReportWindow() override;
+
     void FetchSimBriefPlansWith(HttpsFetcher& fetcher) override;
 
     std::string ShortDateOfTheFixedDay() const override { return "9 Mar 2024"; }

@@ -42,6 +42,9 @@ protected:
     void StartProgram();
     // Starts with kPilotFile and presses "New Report".
     void StartReport();
+    // Makes the logbook window, as the main window does at the first click on "Logbook"; the fixture
+    // destroys it with the other windows.
+    void MakeLogbookWindow();
 
     template <typename T> static T* InMain(const char* name) { return Find<T>(Main(), name); }
     template <typename T> static T* InReport(const char* name) { return Find<T>(Report(), name); }

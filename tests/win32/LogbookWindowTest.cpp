@@ -47,13 +47,7 @@ protected:
                    LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
         WriteBytes("REP00004.TXT", "a note, not a report\r\n");
         ASSERT_NO_FATAL_FAILURE(StartProgram());
-        Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
-    }
-
-    void TearDown() override {
-        delete Form3;
-        Form3 = nullptr;
-        Win32WindowTest::TearDown();
+        MakeLogbookWindow();
     }
 
     // Delivers the thread's messages, the logbook's timer among them, until the reading is over.
@@ -129,111 +123,6 @@ protected:
 
     static HWND ReportTextWindow() { return FindWindowA("PimalorvestaReportText", nullptr); }
 };
-
-TEST_F(LogbookWindowTest,
-       TheLogbookButtonOpensTheFlightsNewestFirstWithTotalsChartAndTheFilesThatAreNoReports) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ASSERT_EQ(RowCount(), 3);
-    EXPECT_EQ(Column(LogbookColumn::Date), (Names{"2024-03-02", "2024-01-15", "2023-11-30"}));
-    EXPECT_EQ(Column(LogbookColumn::TimeEnroute), (Names{"02:30", "01:30", "00:30"}));
-    const std::wstring totals = WideTextOf(InLogbook("TotalsMemo"));
-    EXPECT_EQ(Utf8(totals.substr(0, totals.find(L'\r'))), "All 3 flights, 4:30 h en route");
-    EXPECT_EQ(Utf8(WideTextOf(InLogbook("NotReportsLabel"))), "1 file is not a report: REP00004.TXT");
-    ASSERT_EQ(Form3->ChartBars().size(), 24u);
-    EXPECT_EQ(Form3->ChartBars().back().Minutes, 150);
-    EXPECT_FALSE(IsWindowEnabled(InLogbook("CopyButton"))) << "no flight is selected yet";
-    EXPECT_TRUE(Events().empty());
-}
-
-TEST_F(LogbookWindowTest, AClickOnAColumnHeaderSortsByItAndTheFilterBoxNarrowsTheRows) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickHeader(LogbookColumn::Aircraft);
-    EXPECT_EQ(Column(LogbookColumn::Aircraft), (Names{"Cessna", "Cessna", "Dash 8-300"}));
-    ClickHeader(LogbookColumn::Aircraft);
-    EXPECT_EQ(Column(LogbookColumn::Aircraft), (Names{"Dash 8-300", "Cessna", "Cessna"}));
-
-    TypeOver(InLogbook("FilterEdit"), "cessna 2024");
-    EXPECT_EQ(Column(LogbookColumn::ReportNumber), (Names{"REP00001.TXT"}));
-    TypeOver(InLogbook("FilterEdit"), "");
-    EXPECT_EQ(RowCount(), 3);
-}
-
-TEST_F(LogbookWindowTest, CopyAndSendAgainReachTheClipboardAndTheMailAsTheReportWindowDid) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    SelectRow(1); // 2024-01-15, REP00001.TXT
-    ASSERT_TRUE(IsWindowEnabled(InLogbook("SendButton")));
-    Click(InLogbook("SendButton"));
-    EXPECT_EQ(m_desktop.Clipboard(), LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT",
-                                                      {2024, 1, 15}, ReportLayout::ClipboardLayout));
-    EXPECT_EQ(Events(),
-              (Names{"clipboard", "message: Goto Body and press CTRL-V !",
-                     "open: mailto:office@example.org?Subject=Flight%20Report%20REP00001.TXT&body="}));
-}
-
-TEST_F(LogbookWindowTest, ShowReportAndADoubleClickShowTheFileAsWritten) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    SelectRow(0);
-    Click(InLogbook("ShowButton"));
-    HWND shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00002.TXT");
-    EXPECT_NE(WideTextOf(GetWindow(shown, GW_CHILD)).find(L"Aircraft: Dash 8-300\r\n"), std::wstring::npos);
-    SendMessageW(shown, WM_CLOSE, 0, 0);
-    EXPECT_EQ(ReportTextWindow(), nullptr);
-
-    SelectRow(2);
-    RECT place{};
-    place.left = LVIR_BOUNDS;
-    SendMessageW(Form3->Table(), LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&place));
-    const LPARAM point = MAKELPARAM(place.left + 20, (place.top + place.bottom) / 2);
-    SendMessageW(Form3->Table(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-    SendMessageW(Form3->Table(), WM_LBUTTONUP, 0, point);
-    shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00003.TXT");
-}
-
-TEST_F(LogbookWindowTest, ALoadedReportIsCorrectedInTheReportWindowAndSavedOverItsFile) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    SelectRow(1);
-    Click(InLogbook("LoadButton"));
-    ASSERT_TRUE(Form2->IsVisible());
-    EXPECT_EQ(Form2->Caption(), "REP00001.TXT");
-    EXPECT_EQ(TextOf(InReport("AircraftBox")), "Cessna");
-    EXPECT_EQ(TextOf(InReport("Edit10")), "01");
-    EXPECT_EQ(TextOf(InReport("Edit11")), "30");
-    EXPECT_EQ(TextOf(InReport("Memo2")), "smooth");
-
-    TypeOver(InReport("Edit7"), "14");
-    m_desktop.QueueYesNo(true);
-    Click(InReport("Button1"));
-    ASSERT_EQ(Events().size(), 3u);
-    EXPECT_EQ(Events()[0], "ask: Save Report |  | REP00001.TXT");
-    EXPECT_EQ(Events()[1].rfind("question: Save Report | \"", 0), 0u);
-    ReportEntries corrected = LogbookFlight("Cessna", "01");
-    corrected.Fuel = "14";
-    EXPECT_EQ(ReadBytes("REP00001.TXT"), LogbookFileBytes(corrected, "REP00001.TXT", {2024, 1, 15}));
-
-    Form3->Presenter().Activated();
-    ASSERT_NO_FATAL_FAILURE(PumpUntilRead());
-    EXPECT_EQ(Column(LogbookColumn::Fuel), (Names{"12", "14", "12"}));
-}
-
-TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHidesTheWindow) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    m_desktop.QueueAnswer("flights.csv");
-    Click(InLogbook("CsvButton"));
-    EXPECT_EQ(Events().front(),
-              "ask file: Export 3 flights as a spreadsheet | logbook.csv | CSV files (*.csv) | in " +
-                  AbsoluteName("."));
-    EXPECT_EQ(Events().back(), "message: 3 flights exported to flights.csv.");
-    EXPECT_EQ(ReadBytes("flights.csv").substr(0, 8), "\xEF\xBB\xBF"
-                                                     "Date,");
-
-    Click(InLogbook("CloseButton"));
-    EXPECT_FALSE(Form3->IsVisible());
-    EXPECT_TRUE(Form1->IsVisible());
-}
 
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads
 // the folder, and is the one shown again after it was closed.

@@ -35,11 +35,22 @@ protected:
     void CloseByTitleBar(Window window) override;
     void ExpectTheProgramGoesOnWith(Window window) override;
 
+    void OpenLogbook() override;
+    void ActivateLogbook() override;
+    std::vector<std::string> CellsOf(LogbookColumn column) override;
+    void ClickHeaderOf(LogbookColumn column) override;
+    void ClickRow(int row) override;
+    void DoubleClickRow(int row) override;
+    std::vector<MonthBar> ChartBars() override;
+    std::optional<ShownReport> ShownReportWindow() override;
+    void CloseShownReportWindow() override;
+
     void FetchSimBriefPlansWith(HttpsFetcher& fetcher) override;
 
     std::string ShortDateOfTheFixedDay() const override { return "3/9/2024"; }
 
 private:
+    static void PumpUntilTheLogbookHasRead();
     static HWND HandleOf(Control control);
     static HWND HandleOf(Window window);
 };

@@ -1,11 +1,19 @@
 #include "ScenarioFixture.h"
 #include "forms/SimBriefFetch.h"
+#include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
+#include <chrono>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <iterator>
+
+// windows.h comes first: the other system headers build on it.
+// clang-format off
+#include <windows.h>
+#include <commctrl.h>
+// clang-format on
 
 namespace pimalorvesta::testing {
 namespace {
@@ -16,10 +24,17 @@ template <typename Form> bool IsControlOf(int index) {
 
 win32::FormWindow* FormOf(Window window) {
     win32::FormWindow* form = nullptr;
-    if (window == Window::Main)
+    switch (window) {
+    case Window::Main:
         form = Form1;
-    else
+        break;
+    case Window::Report:
         form = Form2;
+        break;
+    case Window::Logbook:
+        form = Form3;
+        break;
+    }
     if (form == nullptr)
         ADD_FAILURE() << "the window is not made";
     return form;
@@ -28,8 +43,9 @@ win32::FormWindow* FormOf(Window window) {
 } // namespace
 
 HWND ScenarioTest::HandleOf(Control control) {
-    const bool known = control.window == Window::Main ? IsControlOf<forms::TForm1Form>(control.index)
-                                                      : IsControlOf<forms::TForm2Form>(control.index);
+    const bool known = control.window == Window::Main     ? IsControlOf<forms::TForm1Form>(control.index)
+                       : control.window == Window::Report ? IsControlOf<forms::TForm2Form>(control.index)
+                                                          : IsControlOf<forms::LogbookForm>(control.index);
     const win32::FormWindow* form = FormOf(control.window);
     const HWND handle = known && form != nullptr ? form->ControlHandle(control.index) : nullptr;
     if (handle == nullptr)
@@ -135,6 +151,117 @@ std::optional<std::string> ScenarioTest::HintOf(Control control) {
 
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
     Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+}
+
+void ScenarioTest::OpenLogbook() {
+    ClickOn(In(forms::TForm1Control::Button5));
+    ASSERT_NE(Form3, nullptr);
+    ASSERT_TRUE(Form3->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
+}
+
+void ScenarioTest::ActivateLogbook() {
+    ASSERT_NE(Form3, nullptr);
+    Form3->Presenter().Activated();
+    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
+}
+
+// Delivers the thread's messages, the logbook's timer among them, until the reading is over.
+void ScenarioTest::PumpUntilTheLogbookHasRead() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (Form3->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(1);
+    }
+    ASSERT_FALSE(Form3->Presenter().Reading()) << "the reading did not end within a minute";
+}
+
+namespace {
+
+std::string Narrow(const std::wstring& wide) {
+    std::string text;
+    for (const wchar_t c : wide)
+        text += static_cast<char>(c < 0x80 ? c : '?');
+    return text;
+}
+
+std::wstring WideTextOf(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
+    std::vector<std::string> cells;
+    if (Form3 == nullptr)
+        return cells;
+    const int rows = static_cast<int>(SendMessageW(Form3->Table(), LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+        wchar_t buffer[256] = {};
+        LVITEMW item{};
+        item.iSubItem = static_cast<int>(column);
+        item.pszText = buffer;
+        item.cchTextMax = static_cast<int>(std::size(buffer));
+        SendMessageW(Form3->Table(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        cells.push_back(Narrow(buffer));
+    }
+    return cells;
+}
+
+// A click on a column's header, as the mouse gives it to the header control.
+void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
+    ASSERT_NE(Form3, nullptr);
+    const auto header = reinterpret_cast<HWND>(SendMessageW(Form3->Table(), LVM_GETHEADER, 0, 0));
+    RECT place{};
+    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&place));
+    const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageW(header, WM_LBUTTONUP, 0, point);
+}
+
+// The row selected and focused, as a click leaves it.
+void ScenarioTest::ClickRow(int row) {
+    ASSERT_NE(Form3, nullptr);
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(Form3->Table(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+}
+
+// A double click on the row's first cell, as the mouse gives it to the list view.
+void ScenarioTest::DoubleClickRow(int row) {
+    ClickRow(row);
+    RECT place{};
+    place.left = LVIR_BOUNDS;
+    SendMessageW(Form3->Table(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+    const LPARAM point = MAKELPARAM(place.left + 20, (place.top + place.bottom) / 2);
+    SendMessageW(Form3->Table(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    SendMessageW(Form3->Table(), WM_LBUTTONUP, 0, point);
+}
+
+std::vector<MonthBar> ScenarioTest::ChartBars() {
+    return Form3 == nullptr ? std::vector<MonthBar>() : Form3->ChartBars();
+}
+
+std::optional<WindowDriver::ShownReport> ScenarioTest::ShownReportWindow() {
+    const HWND shown = FindWindowA("PimalorvestaReportText", nullptr);
+    if (shown == nullptr)
+        return std::nullopt;
+    return ShownReport{Narrow(WideTextOf(shown)), Narrow(WideTextOf(GetWindow(shown, GW_CHILD)))};
+}
+
+void ScenarioTest::CloseShownReportWindow() {
+    const HWND shown = FindWindowA("PimalorvestaReportText", nullptr);
+    ASSERT_NE(shown, nullptr);
+    SendMessageW(shown, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FindWindowA("PimalorvestaReportText", nullptr), nullptr);
 }
 
 } // namespace pimalorvesta::testing

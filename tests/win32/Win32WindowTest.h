@@ -36,6 +36,9 @@ protected:
     void StartProgram();
     // Starts with kPilotFile and presses "New Report".
     void StartReport();
+    // Makes the logbook window, as the main window does at the first click on "Logbook"; the fixture
+    // destroys it with the other windows.
+    void MakeLogbookWindow();
 
     static HWND InMain(const char* name);
     static HWND InReport(const char* name);
