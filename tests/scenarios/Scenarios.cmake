@@ -8,5 +8,6 @@ set(PIMALORVESTA_WINDOW_SCENARIOS
     ${CMAKE_CURRENT_LIST_DIR}/LogbookWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportWindowScenarios.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SimulatorWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportWindowScenario.h
 )

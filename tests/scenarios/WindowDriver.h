@@ -6,6 +6,7 @@
 #include "logbook/LogbookEntry.h"
 #include "logbook/LogbookTotals.h"
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,7 +14,10 @@
 
 namespace pimalorvesta {
 class HttpsFetcher;
+namespace forms {
+class SimulatorPanel;
 }
+} // namespace pimalorvesta
 
 namespace pimalorvesta::testing {
 
@@ -76,6 +80,9 @@ public:
 
     // Replaces the control's whole text as the toolkit's tests type it.
     virtual void TypeInto(Control control, const std::string& text) = 0;
+    // Types into the control, then finishes the editing as the toolkit's pilot does: Enter on Qt,
+    // leaving the field for another on Windows.
+    virtual void TypeAndFinish(Control control, const std::string& text) = 0;
     virtual void ClickOn(Control control) = 0;
     // A key pressed and let go while the control has the focus.
     virtual void Press(Control control, Key key) = 0;
@@ -86,7 +93,8 @@ public:
     virtual std::string Read(Control control) = 0;
     // The entries a drop-down box offers, top to bottom.
     virtual std::vector<std::string> ItemsOf(Control control) = 0;
-    // Picks the drop-down box's entry at that place in its list.
+    // Picks the drop-down box's entry at that place in its list, as the pilot picks one (the box tells
+    // its window).
     virtual void Choose(Control control, int item) = 0;
     // The value an arrow control stands at.
     virtual int PositionOf(Control control) = 0;
@@ -126,6 +134,13 @@ public:
     };
     virtual std::optional<ShownReport> ShownReportWindow() = 0;
     virtual void CloseShownReportWindow() = 0;
+
+    // Runs the program's event loop, its timers among them, until done says so; whether it did within
+    // the test's patience (a bound on turns, not a timed assertion).
+    virtual bool RunUntil(const std::function<bool()>& done) = 0;
+    // The report window's simulator panel, whose link timing and recording the simulator scenarios set
+    // and read.
+    virtual forms::SimulatorPanel& SimulatorPanel() = 0;
 
     // The report window fetches SimBrief's plans through this fetcher.
     virtual void FetchSimBriefPlansWith(HttpsFetcher& fetcher) = 0;

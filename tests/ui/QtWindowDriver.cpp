@@ -72,6 +72,11 @@ void ScenarioTest::TypeInto(Control control, const std::string& text) {
         ADD_FAILURE() << "nothing to type into";
 }
 
+void ScenarioTest::TypeAndFinish(Control control, const std::string& text) {
+    TypeInto(control, text);
+    Press(control, Key::Enter);
+}
+
 void ScenarioTest::ClickOn(Control control) {
     if (QWidget* widget = WidgetOf(control))
         Click(widget);
@@ -124,7 +129,15 @@ std::vector<std::string> ScenarioTest::ItemsOf(Control control) {
 void ScenarioTest::Choose(Control control, int item) {
     auto* box = qobject_cast<QComboBox*>(WidgetOf(control));
     ASSERT_NE(box, nullptr) << "no drop-down box";
-    box->setCurrentIndex(item);
+    ASSERT_TRUE(item >= 0 && item < box->count());
+    // With the arrow keys, each of which picks an entry; the box shows the entry it was given, whichever
+    // entry of the list is current, so a pick of the current one goes away and back.
+    box->setFocus();
+    if (box->currentIndex() == item)
+        QTest::keyClick(box, item + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
+    for (int i = 0; i <= box->count() && box->currentIndex() != item; ++i)
+        QTest::keyClick(box, box->currentIndex() < item ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(box->currentIndex(), item);
 }
 
 int ScenarioTest::PositionOf(Control control) {
@@ -284,6 +297,19 @@ void ScenarioTest::CloseShownReportWindow() {
     ASSERT_NE(shown, nullptr);
     shown->close();
     QTRY_VERIFY(ShownReportDialog() == nullptr);
+}
+
+bool ScenarioTest::RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done())
+            return true;
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+forms::SimulatorPanel& ScenarioTest::SimulatorPanel() {
+    return Form2->Simulator();
 }
 
 } // namespace pimalorvesta::testing

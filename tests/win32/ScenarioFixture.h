@@ -14,6 +14,7 @@ namespace pimalorvesta::testing {
 class ScenarioTest : public Win32WindowTest, public WindowDriver {
 protected:
     void TypeInto(Control control, const std::string& text) override;
+    void TypeAndFinish(Control control, const std::string& text) override;
     void ClickOn(Control control) override;
     void Press(Control control, Key key) override;
     void ClickArrowOf(Control control, ArrowDirection arrow, int times = 1) override;
@@ -45,6 +46,8 @@ protected:
     std::optional<ShownReport> ShownReportWindow() override;
     void CloseShownReportWindow() override;
 
+    bool RunUntil(const std::function<bool()>& done) override;
+    forms::SimulatorPanel& SimulatorPanel() override;
     void FetchSimBriefPlansWith(HttpsFetcher& fetcher) override;
 
     std::string ShortDateOfTheFixedDay() const override { return "3/9/2024"; }

@@ -62,6 +62,15 @@ void ScenarioTest::TypeInto(Control control, const std::string& text) {
     TypeOver(HandleOf(control), text);
 }
 
+void ScenarioTest::TypeAndFinish(Control control, const std::string& text) {
+    const HWND handle = HandleOf(control);
+    SetFocus(handle);
+    TypeOver(handle, text);
+    // Leaving for the report's first field finishes the editing; Wine hands the focus on through the
+    // message loop.
+    SetFocus(Form2->ControlHandle(static_cast<int>(forms::TForm2Control::Edit1)));
+}
+
 void ScenarioTest::ClickOn(Control control) {
     Click(HandleOf(control));
 }
@@ -91,8 +100,12 @@ std::vector<std::string> ScenarioTest::ItemsOf(Control control) {
     return items;
 }
 
+// CB_SETCURSEL tells nobody; a pick in the list tells the box's window, as here.
 void ScenarioTest::Choose(Control control, int item) {
-    SendMessageA(HandleOf(control), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    const HWND box = HandleOf(control);
+    ASSERT_NE(SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(item), 0), CB_ERR);
+    SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
 }
 
 int ScenarioTest::PositionOf(Control control) {
@@ -262,6 +275,25 @@ void ScenarioTest::CloseShownReportWindow() {
     ASSERT_NE(shown, nullptr);
     SendMessageW(shown, WM_CLOSE, 0, 0);
     EXPECT_EQ(FindWindowA("PimalorvestaReportText", nullptr), nullptr);
+}
+
+// Runs the message loop, as the program does, until done says so; bounded.
+bool ScenarioTest::RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (done())
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+forms::SimulatorPanel& ScenarioTest::SimulatorPanel() {
+    return Form2->Simulator();
 }
 
 } // namespace pimalorvesta::testing
