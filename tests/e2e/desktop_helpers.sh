@@ -1,6 +1,21 @@
 # shellcheck shell=bash
 # Sourced by the end-to-end tests: a mail handler of the test's own and the xdotool steps that drive
-# the program's windows on an X server. The sourcing script defines fail.
+# the program's windows on an X server.
+
+# Ends the test with a message, what the program printed ($work/program.log) and a picture of the
+# screen, named after $failure_name.
+fail() {
+    echo "FAIL${toolkit_name:+ ($toolkit_name)}: $*" >&2
+    if [ -s "${work:-}/program.log" ]; then
+        echo "--- what the program printed:" >&2
+        tail -n 60 "$work/program.log" >&2
+    fi
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        local picture="/tmp/pimalorvesta-${failure_name:-e2e}-failure.png"
+        import -window root "$picture" 2>/dev/null && echo "screen at failure: $picture" >&2
+    fi
+    exit 1
+}
 
 # Registers, in private XDG folders under $1, a mailto handler that writes the URL it is given to
 # $1/mail-url.

@@ -25,21 +25,9 @@ esac
 [ -z "$screenshot_dir" ] || screenshot_dir="$(realpath "$screenshot_dir")"
 here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
 
-fail() {
-    echo "FAIL ($toolkit_name): $*" >&2
-    if [ -s "${work:-}/program.log" ]; then
-        echo "--- what the program printed:" >&2
-        tail -n 60 "$work/program.log" >&2
-    fi
-    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
-        import -window root "/tmp/pimalorvesta-$toolkit-e2e-failure.png" 2>/dev/null &&
-            echo "screen at failure: /tmp/pimalorvesta-$toolkit-e2e-failure.png" >&2
-    fi
-    exit 1
-}
-
 # shellcheck source=tests/e2e/desktop_helpers.sh
 source "$here/desktop_helpers.sh"
+failure_name="$toolkit-e2e"
 # shellcheck source=tests/e2e/toolkit_qt.sh
 source "$here/toolkit_$toolkit.sh"
 # A mail handler that writes down the URL it is given (Wine hands mailto URLs to xdg-open), registered
@@ -218,8 +206,8 @@ if [ "$toolkit" = qt ]; then
     cd "$work/pilot2"
     printf 'Ada Lovelace\r\nADA1\r\n4711\r\nada@pilots.example\r\nreports@kormira-airways.example\r\n' >pilot.dat
     rm -f "$mail_home/mail-url"
-    start_program XDG_DATA_HOME="$work/no-mail/data" XDG_CONFIG_HOME="$work/no-mail/config" \
-        XDG_DATA_DIRS="$work/no-mail/data" BROWSER=false "$program"
+    start_program "$program" XDG_DATA_HOME="$work/no-mail/data" XDG_CONFIG_HOME="$work/no-mail/config" \
+        XDG_DATA_DIRS="$work/no-mail/data" BROWSER=false
 
     main="$(wait_for_window Pimalorvesta 799x600)"
     focus_window "$main"

@@ -9,17 +9,9 @@ program="$(realpath "$1")"
 
 here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "${work:-}/program.log" ]; then
-        echo "--- what the program printed:" >&2
-        tail -n 60 "$work/program.log" >&2
-    fi
-    exit 1
-}
-
 # shellcheck source=tests/e2e/desktop_helpers.sh
 source "$here/desktop_helpers.sh"
+failure_name="logbook-e2e"
 # shellcheck source=tests/e2e/toolkit_qt.sh
 source "$here/toolkit_qt.sh"
 start_session

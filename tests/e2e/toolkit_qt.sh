@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The Qt program's specifics for the end-to-end scenarios: a private X server, the program started on
-# it, its windows found by title and size, and the real X clipboard. Sourced after desktop_helpers.sh;
-# the sourcing script defines fail. Sets work (a temporary folder ended with the session).
+# it, its windows found by title and size, and the real X clipboard. Sourced after desktop_helpers.sh.
+# Sets work (a temporary folder ended with the session).
 
 toolkit_name="Qt"
 work="$(mktemp -d /tmp/pimalorvesta-e2e.XXXXXX)"
@@ -25,15 +25,12 @@ start_session() {
     export DISPLAY=":$display_number"
 }
 
-# Starts PROGRAM (the last argument) in the current folder with the environment assignments given
-# before it, e.g. start_program BROWSER=false "$program".
+# Starts PROGRAM ($1) in the current folder with the environment assignments that follow it, e.g.
+# start_program "$program" BROWSER=false.
 start_program() {
-    local assignments=()
-    while [ "$#" -gt 1 ]; do
-        assignments+=("$1")
-        shift
-    done
-    env "${assignments[@]}" QT_QPA_PLATFORM=xcb "$1" >"$work/program.log" 2>&1 &
+    local program="$1"
+    shift
+    env "$@" QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
     program_pid=$!
 }
 

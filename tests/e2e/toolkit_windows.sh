@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The Windows program's specifics for the end-to-end scenarios: a private X server and Wine prefix,
 # the .exe started under Wine, its windows found by title and size, and the Windows clipboard read by
-# print_clipboard.exe. Sourced after desktop_helpers.sh; the sourcing script defines fail and sets
+# print_clipboard.exe. Sourced after desktop_helpers.sh; the sourcing script sets
 # print_clipboard. Sets work (a temporary folder ended with the session).
 
 toolkit_name="Windows"
@@ -15,15 +15,11 @@ start_session() {
     work="$wine_work"
 }
 
-# Starts PROGRAM (the last argument) under Wine in the current folder with the environment assignments
-# given before it.
+# Starts PROGRAM ($1) under Wine in the current folder with the environment assignments that follow.
 start_program() {
-    local assignments=()
-    while [ "$#" -gt 1 ]; do
-        assignments+=("$1")
-        shift
-    done
-    env "${assignments[@]}" "$WINE" "$1" >"$work/program.log" 2>&1 &
+    local program="$1"
+    shift
+    env "$@" "$WINE" "$program" >"$work/program.log" 2>&1 &
     program_pid=$!
 }
 

@@ -1,6 +1,6 @@
 // The report window's flight plan, the same on every toolkit: the real button with the desktop's
 // answers filling the window, and the note that tells what the fill did.
-#include "ScenarioFixture.h"
+#include "ScenarioTest.h"
 #include "ScriptedFetcher.h"
 #include "forms/SimBriefFetch.h"
 #include "forms/TForm1Controls.h"

@@ -1,7 +1,7 @@
 // The logbook window's scenarios, the same on every toolkit: the flights of a folder read, sorted,
 // filtered, shown, copied, sent, loaded, corrected and exported through the real window.
 #include "LogbookFlights.h"
-#include "ScenarioFixture.h"
+#include "LogbookWindowScenario.h"
 #include "common/FileSystem.h"
 #include "forms/LogbookControls.h"
 #include "forms/TForm1Controls.h"
@@ -18,33 +18,11 @@ namespace {
 using testing::In;
 using testing::LogbookFileBytes;
 using testing::LogbookFlight;
+using testing::LogbookWindowScenario;
 using testing::Window;
 using Names = std::vector<std::string>;
 using Logbook = forms::LogbookControl;
 using Report = forms::TForm2Control;
-
-class LogbookWindowScenario : public testing::ScenarioTest {
-protected:
-    void SetUp() override {
-        ScenarioTest::SetUp();
-        WriteBytes("pilot.dat", testing::kPilotFile);
-        WriteBytes("REP00001.TXT",
-                   LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT", {2024, 1, 15}));
-        WriteBytes("REP00002.TXT",
-                   LogbookFileBytes(LogbookFlight("Dash 8-300", "02"), "REP00002.TXT", {2024, 3, 2}));
-        WriteBytes("REP00003.TXT",
-                   LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
-        WriteBytes("REP00004.TXT", "a note, not a report\r\n");
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        MakeLogbookWindow();
-    }
-
-    // The first line of the totals.
-    std::string TotalsHeadline() {
-        const std::string totals = Read(In(Logbook::TotalsMemo));
-        return totals.substr(0, totals.find("\r\n"));
-    }
-};
 
 TEST_F(LogbookWindowScenario,
        TheLogbookButtonOpensTheFlightsNewestFirstWithTotalsChartAndTheFilesThatAreNoReports) {
@@ -142,6 +120,22 @@ TEST_F(LogbookWindowScenario, ExportCsvWritesTheRowsShownWhereThePilotSaysAndClo
     ClickOn(In(Logbook::CloseButton));
     EXPECT_FALSE(IsShown(Window::Logbook));
     EXPECT_TRUE(IsShown(Window::Main));
+}
+
+// The program's own logbook window is made by the main window at the first click on "Logbook", reads
+// the folder, and is the one shown again after it was closed.
+TEST_F(LogbookWindowScenario, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
+    LeaveTheLogbookWindowToTheMainWindow();
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const void* const made = LogbookWindowMade();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(CellsOf(LogbookColumn::Date).size(), 3u);
+
+    ClickOn(In(Logbook::CloseButton));
+    ASSERT_FALSE(IsShown(Window::Logbook));
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(LogbookWindowMade(), made);
+    EXPECT_EQ(CellsOf(LogbookColumn::Date).size(), 3u);
 }
 
 } // namespace

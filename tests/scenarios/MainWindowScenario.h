@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScenarioFixture.h"
+#include "ScenarioTest.h"
 #include "forms/BuildSettings.h"
 #include "forms/TForm1Controls.h"
 

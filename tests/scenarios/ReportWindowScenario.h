@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScenarioFixture.h"
+#include "ScenarioTest.h"
 #include "TypedReport.h"
 #include "forms/TForm2Controls.h"
 

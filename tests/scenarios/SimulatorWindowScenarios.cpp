@@ -1,7 +1,7 @@
 // The report window's simulator controls, the same on every toolkit: the pilot chooses FlightGear and
 // its port, the window's own timer hears a scripted FlightGear fly a short flight on 127.0.0.1, and the
 // form fills.
-#include "ScenarioFixture.h"
+#include "ScenarioTest.h"
 #include "ScriptedPeers.h"
 #include "common/TextFile.h"
 #include "forms/SimulatorPanel.h"

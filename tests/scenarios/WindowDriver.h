@@ -116,6 +116,8 @@ public:
 
     // The logbook: the main window's Logbook button, and the reading of the folder to its end.
     virtual void OpenLogbook() = 0;
+    // Which logbook window there is, to tell whether the same one is shown again; null if none.
+    virtual const void* LogbookWindowMade() = 0;
     // The logbook made active again, as when the pilot comes back to it, and its reading to its end.
     virtual void ActivateLogbook() = 0;
     // The table's cells of one column as the pilot sees them, top to bottom.

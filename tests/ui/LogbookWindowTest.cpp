@@ -1,4 +1,5 @@
 #include "LogbookFlights.h"
+#include "LogbookWindowScenario.h"
 #include "WindowFixture.h"
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
@@ -30,61 +31,15 @@ using Names = std::vector<std::string>;
 using testing::LogbookFileBytes;
 using testing::LogbookFlight;
 
-class LogbookWindowTest : public testing::WindowTest {
+// The logbook window's tests that only this toolkit has, on the shared scenarios' folder; the
+// scenarios both toolkits share are in tests/scenarios/LogbookWindowScenarios.cpp.
+class LogbookWindowTest : public testing::LogbookWindowScenario {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        WriteBytes("pilot.dat", testing::kPilotFile);
-        WriteBytes("REP00001.TXT",
-                   LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT", {2024, 1, 15}));
-        WriteBytes("REP00002.TXT",
-                   LogbookFileBytes(LogbookFlight("Dash 8-300", "02"), "REP00002.TXT", {2024, 3, 2}));
-        WriteBytes("REP00003.TXT",
-                   LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
-        WriteBytes("REP00004.TXT", "a note, not a report\r\n");
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        MakeLogbookWindow();
-    }
-
-    // The main window's Logbook button, and the reading to its end.
-    void OpenLogbook() {
-        Click(InMain<QPushButton>("Button5"));
-        ASSERT_NE(Form3, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
-        QTRY_COMPARE_WITH_TIMEOUT(Form3->Table()->model()->rowCount(), 3, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
-    }
-
     template <typename T> static T* InLogbook(const char* name) {
         T* widget = Form3->findChild<T*>(QString::fromLatin1(name));
         if (widget == nullptr)
             ADD_FAILURE() << "no control " << name;
         return widget;
-    }
-
-    // The table's cells of one column, top to bottom.
-    static Names Column(LogbookColumn column) {
-        const QAbstractItemModel* model = Form3->Table()->model();
-        Names cells;
-        for (int row = 0; row < model->rowCount(); ++row)
-            cells.push_back(model->index(row, static_cast<int>(column)).data().toString().toStdString());
-        return cells;
-    }
-
-    static void ClickHeader(LogbookColumn column) {
-        QHeaderView* header = Form3->Table()->horizontalHeader();
-        const int section = static_cast<int>(column);
-        const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                            header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
-    }
-
-    static void ClickRow(int row, bool twice = false) {
-        QTableView* table = Form3->Table();
-        const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-        if (twice)
-            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     }
 
     static QDialog* ReportTextWindow() {
@@ -107,29 +62,11 @@ TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder
     const QHeaderView* header = Form3->Table()->horizontalHeader();
     EXPECT_EQ(header->sortIndicatorSection(), 0);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    ClickHeader(LogbookColumn::Aircraft);
+    ClickHeaderOf(LogbookColumn::Aircraft);
     EXPECT_EQ(header->sortIndicatorSection(), static_cast<int>(LogbookColumn::Aircraft));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    ClickHeader(LogbookColumn::Aircraft);
+    ClickHeaderOf(LogbookColumn::Aircraft);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-}
-
-// The program's own logbook window is made by the main window at the first click on "Logbook", reads
-// the folder, and is the one shown again after it was closed.
-TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
-    delete Form3;
-    Form3 = nullptr;
-    // The main window owns the window it makes and destroys it with itself, so the fixture must not.
-    struct Disowned {
-        ~Disowned() { Form3 = nullptr; }
-    } disowned;
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    LogbookWindow* const made = Form3;
-
-    Click(InLogbook<QPushButton>("CloseButton"));
-    ASSERT_FALSE(made->isVisible());
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(Form3, made);
 }
 
 TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom) {

@@ -1,6 +1,7 @@
-#include "ScenarioFixture.h"
+#include "ScenarioTest.h"
 #include "forms/SimBriefFetch.h"
 #include "ui/qt/Logbook.h"
+#include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
 
 #include <QAbstractButton>
@@ -38,16 +39,16 @@ std::string ToScenario(const QString& text) {
     return QString(text).replace(u'\n', QStringLiteral("\r\n")).toUtf8().toStdString();
 }
 
-} // namespace
-
-QWidget* ScenarioTest::WindowOf(Window window) {
-    QWidget* widget = window == Window::Main ? Main() : window == Window::Report ? Report() : Form3;
+QWidget* WindowOf(Window window) {
+    QWidget* widget = window == Window::Main     ? static_cast<QWidget*>(Form1)
+                      : window == Window::Report ? static_cast<QWidget*>(Form2)
+                                                 : static_cast<QWidget*>(Form3);
     if (widget == nullptr)
         ADD_FAILURE() << "the window is not made";
     return widget;
 }
 
-QWidget* ScenarioTest::WidgetOf(Control control) {
+QWidget* WidgetOf(Control control) {
     const char* name = control.window == Window::Main     ? NameIn<forms::TForm1Form>(control.index)
                        : control.window == Window::Report ? NameIn<forms::TForm2Form>(control.index)
                                                           : NameIn<forms::LogbookForm>(control.index);
@@ -58,6 +59,12 @@ QWidget* ScenarioTest::WidgetOf(Control control) {
     if (widget == nullptr)
         ADD_FAILURE() << "no control " << (name == nullptr ? "of that id" : name);
     return widget;
+}
+
+} // namespace
+
+std::string ScenarioTest::ShortDateOfTheFixedDay() const {
+    return "9 Mar 2024";
 }
 
 void ScenarioTest::TypeInto(Control control, const std::string& text) {
@@ -224,6 +231,10 @@ void ScenarioTest::OpenLogbook() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
     QTRY_VERIFY_WITH_TIMEOUT(Form3->Table()->model()->rowCount() > 0 || !Form3->Presenter().Reading(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+}
+
+const void* ScenarioTest::LogbookWindowMade() {
+    return Form3;
 }
 
 void ScenarioTest::ActivateLogbook() {

@@ -15,6 +15,8 @@ CalendarDate FixedToday() {
 }
 
 void WindowTest::TearDown() {
+    if (m_mainWindowOwnsTheLogbook)
+        Form3 = nullptr;
     delete Form3;
     Form3 = nullptr;
     delete Form2;
@@ -40,6 +42,12 @@ void WindowTest::StartReport() {
 
 void WindowTest::MakeLogbookWindow() {
     Form3 = new LogbookWindow(m_desktop, FixedToday);
+}
+
+void WindowTest::LeaveTheLogbookWindowToTheMainWindow() {
+    delete Form3;
+    Form3 = nullptr;
+    m_mainWindowOwnsTheLogbook = true;
 }
 
 QWidget* WindowTest::Main() {

@@ -1,4 +1,4 @@
-#include "ScenarioFixture.h"
+#include "ScenarioTest.h"
 #include "forms/SimBriefFetch.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
@@ -40,9 +40,7 @@ win32::FormWindow* FormOf(Window window) {
     return form;
 }
 
-} // namespace
-
-HWND ScenarioTest::HandleOf(Control control) {
+HWND HandleOf(Control control) {
     const bool known = control.window == Window::Main     ? IsControlOf<forms::TForm1Form>(control.index)
                        : control.window == Window::Report ? IsControlOf<forms::TForm2Form>(control.index)
                                                           : IsControlOf<forms::LogbookForm>(control.index);
@@ -53,9 +51,15 @@ HWND ScenarioTest::HandleOf(Control control) {
     return handle;
 }
 
-HWND ScenarioTest::HandleOf(Window window) {
+HWND HandleOf(Window window) {
     const win32::FormWindow* form = FormOf(window);
     return form == nullptr ? nullptr : form->Handle();
+}
+
+} // namespace
+
+std::string ScenarioTest::ShortDateOfTheFixedDay() const {
+    return "3/9/2024";
 }
 
 void ScenarioTest::TypeInto(Control control, const std::string& text) {
@@ -166,21 +170,10 @@ void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
     Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }
 
-void ScenarioTest::OpenLogbook() {
-    ClickOn(In(forms::TForm1Control::Button5));
-    ASSERT_NE(Form3, nullptr);
-    ASSERT_TRUE(Form3->IsVisible());
-    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
-}
-
-void ScenarioTest::ActivateLogbook() {
-    ASSERT_NE(Form3, nullptr);
-    Form3->Presenter().Activated();
-    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
-}
+namespace {
 
 // Delivers the thread's messages, the logbook's timer among them, until the reading is over.
-void ScenarioTest::PumpUntilTheLogbookHasRead() {
+void PumpUntilTheLogbookHasRead() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (Form3->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
         MSG message{};
@@ -191,6 +184,25 @@ void ScenarioTest::PumpUntilTheLogbookHasRead() {
         Sleep(1);
     }
     ASSERT_FALSE(Form3->Presenter().Reading()) << "the reading did not end within a minute";
+}
+
+} // namespace
+
+void ScenarioTest::OpenLogbook() {
+    ClickOn(In(forms::TForm1Control::Button5));
+    ASSERT_NE(Form3, nullptr);
+    ASSERT_TRUE(Form3->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
+}
+
+const void* ScenarioTest::LogbookWindowMade() {
+    return Form3;
+}
+
+void ScenarioTest::ActivateLogbook() {
+    ASSERT_NE(Form3, nullptr);
+    Form3->Presenter().Activated();
+    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
 }
 
 namespace {

@@ -37,7 +37,15 @@ void Win32WindowTest::MakeLogbookWindow() {
     Form3 = new LogbookWindow(m_desktop, FixedToday);
 }
 
+void Win32WindowTest::LeaveTheLogbookWindowToTheMainWindow() {
+    delete Form3;
+    Form3 = nullptr;
+    m_mainWindowOwnsTheLogbook = true;
+}
+
 void Win32WindowTest::TearDown() {
+    if (m_mainWindowOwnsTheLogbook)
+        Form3 = nullptr;
     delete Form3;
     Form3 = nullptr;
     delete Form2;

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "Win32WindowTest.h"
+// Each toolkit's window tests give ToolkitWindowTest.h, which names the toolkit's window fixture
+// ToolkitWindowTest; the toolkit's driver (QtWindowDriver.cpp, Win32WindowDriver.cpp) defines what
+// follows over it.
+#include "ToolkitWindowTest.h"
 #include "WindowDriver.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace pimalorvesta::testing {
 
-// The window scenarios' fixture on Windows: the real Win32 windows the Win32WindowTest fixture makes,
-// driven through their controls' own messages.
-class ScenarioTest : public Win32WindowTest, public WindowDriver {
+// The window scenarios' fixture: the windows the toolkit's fixture makes, driven through the toolkit's
+// WindowDriver.
+class ScenarioTest : public ToolkitWindowTest, public WindowDriver {
 protected:
     void TypeInto(Control control, const std::string& text) override;
     void TypeAndFinish(Control control, const std::string& text) override;
@@ -37,6 +41,7 @@ protected:
     void ExpectTheProgramGoesOnWith(Window window) override;
 
     void OpenLogbook() override;
+    const void* LogbookWindowMade() override;
     void ActivateLogbook() override;
     std::vector<std::string> CellsOf(LogbookColumn column) override;
     void ClickHeaderOf(LogbookColumn column) override;
@@ -50,12 +55,7 @@ protected:
     forms::SimulatorPanel& SimulatorPanel() override;
     void FetchSimBriefPlansWith(HttpsFetcher& fetcher) override;
 
-    std::string ShortDateOfTheFixedDay() const override { return "3/9/2024"; }
-
-private:
-    static void PumpUntilTheLogbookHasRead();
-    static HWND HandleOf(Control control);
-    static HWND HandleOf(Window window);
+    std::string ShortDateOfTheFixedDay() const override;
 };
 
 } // namespace pimalorvesta::testing
