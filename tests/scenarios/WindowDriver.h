@@ -3,7 +3,7 @@
 #include "forms/LogbookControls.h"
 #include "forms/TForm1Controls.h"
 #include "forms/TForm2Controls.h"
-#include "logbook/LogbookEntry.h"
+#include "logbook/LogbookTable.h"
 #include "logbook/LogbookTotals.h"
 
 #include <functional>
