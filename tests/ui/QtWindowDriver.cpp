@@ -229,7 +229,6 @@ void ScenarioTest::OpenLogbook() {
     ClickOn(In(forms::TForm1Control::Button5));
     ASSERT_NE(Form3, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
-    QTRY_VERIFY_WITH_TIMEOUT(Form3->Table()->model()->rowCount() > 0 || !Form3->Presenter().Reading(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
 }
 
