@@ -254,7 +254,7 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPictu
     EXPECT_TRUE(IsWindowVisible(Form3->MapWindow()->Handle()));
     const HWND map = Form3->MapWindow()->Map();
 
-    SelectRow(0); // the newest: NZAA to PHNL
+    ClickRow(0); // the newest: NZAA to PHNL
     const forms::flightmap::MapPicture layout = Form3->MapWindow()->Layout();
     ASSERT_EQ(layout.Routes.size(), 2u);
     ASSERT_EQ(layout.Dots.size(), 4u);
@@ -289,7 +289,7 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPictu
     DeleteObject(bitmap);
     DeleteDC(canvas);
 
-    SelectRow(1);
+    ClickRow(1);
     EXPECT_EQ(Form3->MapWindow()->Layout().Texts.front().Text, "EDDF")
         << "the selected flight's idents first";
 
