@@ -175,6 +175,14 @@ std::string FoldPlaceText(std::string_view text) {
 }
 
 RecognisedPlace RecognisePlace(std::string_view text) {
+    // The table's own ident typed alone, blanks aside, whatever its shape ("5A8", "IQ-0017").
+    std::string_view trimmed = text;
+    while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t'))
+        trimmed.remove_prefix(1);
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
+        trimmed.remove_suffix(1);
+    if (const Airport* a = AirportByIdent(trimmed))
+        return {PlaceMatch::Airport, a};
     RecognisedPlace place = ByCodes(text, 4, &AirportByIdent);
     if (place.match != PlaceMatch::Unknown) {
         return place;

@@ -19,7 +19,8 @@ struct RecognisedPlace {
     const Airport* airport = nullptr; // set for PlaceMatch::Airport only
 };
 
-// The airport a Departure or Destination text names, as pilots type them: the ICAO ident or the IATA
+// The airport a Departure or Destination text names, as pilots type them: the table's ident alone
+// (also one that is no ICAO code, "5A8"), the ICAO ident or the IATA
 // code in capitals anywhere in the text ("EDDF", "EDDF Frankfurt/Main", "FRA"), or the airport's name
 // or town ("Frankfurt", "Zürich Airport"), letter case and accents aside, in UTF-8 or Windows-1252.
 // A name that several airports share is only taken when exactly one of them is a large airport;

@@ -21,6 +21,11 @@ TEST(RecognitionTest, TextsAsPilotsTypeThem) {
         {"London LHR", PlaceMatch::Airport, "EGLL"},
         {"EGLL/LHR", PlaceMatch::Airport, "EGLL"},
         {"eddf", PlaceMatch::Airport, "EDDF"},
+        // An ident of the table that is no ICAO code, alone; its name too (found by the fuzzer:
+        // "H2." named the airport whose ident then named nothing).
+        {"5A8", PlaceMatch::Airport, "5A8"},
+        {" IQ-0017 ", PlaceMatch::Airport, "IQ-0017"},
+        {"H2.", PlaceMatch::Airport, "IQ-0017"},
         {"jfk", PlaceMatch::Airport, "KJFK"},
         // Two different airports' codes: neither is taken.
         {"EDDF-EGLL", PlaceMatch::Ambiguous, nullptr},
