@@ -529,3 +529,268 @@ TEST(FlightRecorderTest, TheFormTakesTheHighestAltitudeToTheNearestHundredFeet) 
 
 } // namespace
 } // namespace pimalorvesta
+
+namespace pimalorvesta {
+namespace {
+
+// One sample of a touchdown: in the air or on the wheels, with what the simulator says then.
+struct TouchSample {
+    bool OnGround;
+    double Fpm;
+    double Load;
+    double Pitch = 2;
+    double Bank = 0;
+    double Knots = 130;
+};
+
+// From the cruise to a short final at 1,000 ft and 700 fpm down, a sample a second.
+void ToShortFinal(FlightTape& tape, Expected& expected) {
+    ToCruiseEnd(tape, expected);
+    tape.Fly(300, -1400).Hold(1500, 5);
+    tape.state.AltitudeFt = 1000;
+    tape.Fly(140, -700).Hold(60);
+}
+
+// Plays the samples a second apart, on the ground at 13 ft.
+void PlayTouch(FlightTape& tape, const std::vector<TouchSample>& touch) {
+    for (const TouchSample& t : touch) {
+        tape.ClimbFpm = 0;
+        tape.Set([&t](SimSample& s) {
+                s.OnGround = t.OnGround;
+                s.EnginesRunning = true;
+                s.VerticalSpeedFpm = t.Fpm;
+                s.NormalLoadG = t.Load;
+                s.PitchDeg = t.Pitch;
+                s.BankDeg = t.Bank;
+                s.GroundSpeedKt = t.Knots;
+                s.TrueAirspeedKt = t.Knots;
+                s.AltitudeFt = t.OnGround ? 13 : 20;
+            })
+            .Hold(1);
+    }
+}
+
+// The roll-out, the taxi and the engines off.
+void RollOutAndPark(FlightTape& tape, Expected& expected) {
+    tape.Set([](SimSample& s) {
+            s.PitchDeg = 0;
+            s.BankDeg = 0;
+            s.NormalLoadG = 1.0;
+        })
+        .Taxi(60)
+        .Hold(15)
+        .Taxi()
+        .Hold(60, 5)
+        .Set([](SimSample& s) { s.GroundSpeedKt = 0; })
+        .Hold(5);
+    expected.In = Next(tape);
+    tape.Parked().Hold(10);
+}
+
+struct Landing {
+    double Fpm;
+    std::optional<double> Load;
+    double Pitch, Bank, Knots;
+    int Bounces;
+    int TouchAndGoes = 0;
+};
+
+struct TouchCase {
+    const char* name;
+    std::function<Expected(FlightTape&)> fly;
+    Landing expected;
+};
+
+TEST(FlightRecorderTest, TouchdownsGiveTheLandingsFiguresOfItsFirstTouch) {
+    const TouchCase cases[] = {
+        {"a firm landing: the sink of the last sample in the air, the peak load after the touch",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -560, 1.02, 3}, {false, -620, 1.05, 2.5, 0.4, 138}});
+             e.On = Next(tape);
+             PlayTouch(tape,
+                       {{true, -180, 1.41, 2.2, 0.3, 137}, {true, -20, 1.62, 1, 0, 134}, {true, 0, 1.1}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-620, 1.62, 2.2, 0.3, 137, 0}},
+        {"a butter landing",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -150, 1.01, 5}, {false, -85, 1.02, 5.5}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -40, 1.04, 5.2, -0.2, 112}, {true, 0, 1.03, 3}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-85, 1.04, 5.2, -0.2, 112, 0}},
+        {"a bounce: the first touch's figures, and one bounce counted",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -410, 1.0}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -200, 1.45, 3, 1, 131},
+                              {false, 150, 0.9},
+                              {false, 60, 0.95},
+                              {false, -300, 1.0},
+                              {true, -250, 1.9, 4, 2, 120}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-410, 1.45, 3, 1, 131, 1}},
+        {"two bounces: still the first touch's figures",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -480, 1.0}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -300, 1.55, 2, 0, 128},
+                              {false, 200, 0.8},
+                              {false, -100, 0.9},
+                              {false, -350, 1.0},
+                              {true, -200, 1.7},
+                              {false, 80, 0.9},
+                              {true, -90, 1.2}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-480, 1.55, 2, 0, 128, 2}},
+        {"a touch-and-go is not the landing: the landing after it is",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -700, 1.0}, {true, -300, 2.1, 1, 0, 120}, {true, 0, 1.2}});
+             tape.Fly(120, 800).Hold(300, 5).Fly(110, 0).Hold(300, 5).Fly(100, -600).Hold(60);
+             PlayTouch(tape, {{false, -230, 1.01, 4}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -100, 1.21, 4.5, 0, 95}, {true, 0, 1.05}});
+             RollOutAndPark(tape, e);
+             e.TouchAndGoes = 1;
+             return e;
+         },
+         {-230, 1.21, 4.5, 0, 95, 0, 1}},
+        {"a crosswind landing on one wheel: the bank at the touch",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -260, 1.03, 3, -5.5}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -210, 1.33, 2.8, -4.5, 126}, {true, 0, 1.1, 2, -1}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-260, 1.33, 2.8, -4.5, 126, 0}},
+        {"a landing after a pause on short final: the frozen figures count for nothing",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             tape.Set([](SimSample& s) {
+                     s.Paused = true;
+                     s.OnGround = true;
+                     s.VerticalSpeedFpm = -3000;
+                     s.NormalLoadG = 4.0;
+                 })
+                 .Hold(600, 5);
+             tape.Set([](SimSample& s) { s.Paused = false; });
+             PlayTouch(tape, {{false, -350, 1.0}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -150, 1.28, 3, 0.5, 125}, {true, 0, 1.0}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-350, 1.28, 3, 0.5, 125, 0}},
+        {"a gap in the samples at the touch: the approach long before says nothing of it",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -900, 1.0}});
+             // Nothing heard for the next five seconds.
+             tape.state.ComputerUtc += 5;
+             tape.state.SimUtc += 5;
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -240, 1.36, 2, 0, 122}, {true, 0, 1.0}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-240, 1.36, 2, 0, 122, 0}},
+    };
+    for (const TouchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlightTape tape = NewTape();
+        const Expected e = c.fly(tape);
+        const FlightRecorder recorder = testing::Replay(tape.samples);
+        const auto& f = recorder.Current();
+        ASSERT_EQ(recorder.Phase(), FlightPhase::Complete);
+        EXPECT_EQ(f.On.ComputerUtc, e.On);
+        EXPECT_EQ(f.In.ComputerUtc, e.In);
+        EXPECT_EQ(f.TouchAndGoes, c.expected.TouchAndGoes);
+        ASSERT_TRUE(f.Landing.Recorded);
+        EXPECT_DOUBLE_EQ(f.Landing.VerticalSpeedFpm, c.expected.Fpm);
+        EXPECT_EQ(f.Landing.PeakLoadG, c.expected.Load);
+        EXPECT_DOUBLE_EQ(f.Landing.PitchDeg, c.expected.Pitch);
+        EXPECT_DOUBLE_EQ(f.Landing.BankDeg, c.expected.Bank);
+        EXPECT_DOUBLE_EQ(f.Landing.GroundSpeedKt, c.expected.Knots);
+        EXPECT_EQ(f.Landing.Bounces, c.expected.Bounces);
+        // The journal keeps the landing as it was.
+        const FlightRecorder again = FlightRecorder::FromJournal(recorder.JournalLines());
+        EXPECT_EQ(again.JournalLines(), recorder.JournalLines());
+        EXPECT_EQ(again.Current().Landing.Bounces, c.expected.Bounces);
+        EXPECT_EQ(again.Current().Landing.PeakLoadG, c.expected.Load);
+    }
+}
+
+TEST(FlightRecorderTest, ASimulatorThatPublishesNoLoadGivesTheLandingWithoutIt) {
+    FlightTape tape = NewTape();
+    Expected e;
+    ToShortFinal(tape, e);
+    tape.Set([](SimSample& s) {
+            s.OnGround = true;
+            s.VerticalSpeedFpm = -190;
+            s.GroundSpeedKt = 130;
+        })
+        .Hold(3);
+    RollOutAndPark(tape, e);
+    for (SimSample& s : tape.samples)
+        s.NormalLoadG.reset();
+    const FlightRecorder recorder = testing::Replay(tape.samples);
+    ASSERT_EQ(recorder.Phase(), FlightPhase::Complete);
+    EXPECT_FALSE(recorder.Current().Landing.PeakLoadG);
+    EXPECT_EQ(LandingLine(recorder.Current())
+                  .rfind("Landed \xE2\x88\x92"
+                         "700 fpm, 0 bounces; air ",
+                         0),
+              0u)
+        << LandingLine(recorder.Current());
+    const FlightRecorder again = FlightRecorder::FromJournal(recorder.JournalLines());
+    EXPECT_EQ(again.JournalLines(), recorder.JournalLines());
+}
+
+TEST(FlightRecorderTest, TheLandingLineGivesTheLandingAndBothTimes) {
+    FlightRecorder::Flight f;
+    f.Phase = FlightPhase::Complete;
+    f.Out.ComputerUtc = kMorning;
+    f.Off.ComputerUtc = kMorning + 9 * 60 + 10;
+    f.On.ComputerUtc = f.Off.ComputerUtc + 1 * 3600 + 47 * 60 + 20; // 1:47:20
+    f.In.ComputerUtc = kMorning + 2 * 3600 + 4 * 60 + 31;           // 2:04:31, to the nearest minute
+    f.Landing.Recorded = true;
+    f.Landing.VerticalSpeedFpm = -142.4;
+    f.Landing.PeakLoadG = 1.184;
+    f.Landing.Bounces = 1;
+    EXPECT_EQ(LandingLine(f), "Landed \xE2\x88\x92"
+                              "142 fpm, 1.18 g, 1 bounce; air 1:47, block 2:05");
+    f.Landing.Bounces = 2;
+    f.Landing.VerticalSpeedFpm = 12; // a landing in a climb: a gust at the touch
+    EXPECT_EQ(LandingLine(f), "Landed 12 fpm, 1.18 g, 2 bounces; air 1:47, block 2:05");
+    f.Landing = LandingFigures(); // a journal of a flight recorded before the landing was
+    EXPECT_EQ(LandingLine(f), "air 1:47, block 2:05");
+    f.Phase = FlightPhase::TaxiIn;
+    EXPECT_EQ(LandingLine(f), "");
+    EXPECT_EQ(HoursMinutesText(15 * 3600 + 59 * 60 + 40), "16:00");
+    EXPECT_EQ(HoursMinutesText(29), "0:00");
+}
+
+} // namespace
+} // namespace pimalorvesta
