@@ -129,6 +129,38 @@ TEST_F(SimLinkTest, FlightGearFlightThroughDisconnectsJunkAndARestartOfTheProgra
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFlightJournalFileName});
 }
 
+// The pilot closes the program in the cruise, within the minute after the journal was last written,
+// and starts it again after the descent: the highest altitude of the cruise is not lost.
+TEST_F(SimLinkTest, AProgramClosedInTheCruiseAndStartedAfterTheDescentKeepsTheHighestAltitude) {
+    const CompactFlight flight = MakeCompactFlight();
+    std::size_t cruise = flight.Off;
+    while (flight.Samples[cruise].AltitudeFt < 36000)
+        ++cruise;
+    SimSettings settings;
+    settings.Kind = testing::FlightGearKind();
+    std::optional<FlightFormFill> fill;
+    {
+        testing::ScriptedFlightGear peer({flight.Samples.begin(), flight.Samples.begin() + cruise + 3}, {});
+        settings.Port = peer.Port();
+        FlightTracker first;
+        first.Configure(settings, FastTiming());
+        ASSERT_TRUE(
+            TickUntil(first, fill, [&] { return first.Recorder().Current().HighestAltitudeFt >= 36000; }));
+    } // closed in the cruise
+    ASSERT_TRUE(FileIsPresent(kFlightJournalFileName));
+
+    // Started again on short final.
+    testing::ScriptedFlightGear peer({flight.Samples.begin() + flight.On - 1, flight.Samples.end()}, {});
+    settings.Port = peer.Port();
+    FlightTracker second;
+    second.LoadJournal();
+    EXPECT_EQ(second.Recorder().Phase(), FlightPhase::Airborne);
+    second.Configure(settings, FastTiming());
+    ASSERT_TRUE(TickUntil(second, fill, [&] { return fill.has_value(); }));
+    EXPECT_EQ(fill->Altitude, "36000");
+    EXPECT_EQ(second.Recorder().Current().Out.SimUtc, flight.Samples[flight.Out].SimUtc);
+}
+
 TEST_F(SimLinkTest, XPlaneFoundByItsBeaconFlightThroughStrangersBrokenDatagramsAndARestart) {
     const CompactFlight flight = MakeCompactFlight();
     testing::ScriptedXPlane::Faults faults;
