@@ -26,7 +26,11 @@ constexpr double kMaxJournalFigure = 1e7;
 // but a bound in metres or kilograms is a larger one in feet or gallons.
 bool JournalCanKeep(const SimSample& sample) {
     return std::fabs(sample.AltitudeFt) <= kMaxJournalFigure &&
-           std::fabs(sample.FuelGallons) <= kMaxJournalFigure;
+           std::fabs(sample.FuelGallons) <= kMaxJournalFigure && std::fabs(sample.LatitudeDeg) <= 90 &&
+           std::fabs(sample.LongitudeDeg) <= 180 && std::fabs(sample.VerticalSpeedFpm) <= kMaxJournalFigure &&
+           std::fabs(sample.PitchDeg) <= 360 && std::fabs(sample.BankDeg) <= 360 &&
+           std::fabs(sample.GroundSpeedKt) <= kMaxJournalFigure &&
+           (!sample.NormalLoadG || std::fabs(*sample.NormalLoadG) <= kMaxJournalFigure);
 }
 
 double DistanceNm(const SimSample& a, const SimSample& b) {
@@ -292,6 +296,13 @@ bool FlightRecorder::Take(const SimSample& sample) {
             m_flight.HighestAltitudeFt = sample.AltitudeFt;
     }
 
+    if (m_flight.Phase != FlightPhase::Parked &&
+        (m_flight.Phase != FlightPhase::Complete || m_flight.Phase != before)) {
+        const bool climbOut = m_flight.Phase == FlightPhase::Airborne && m_flight.TouchAndGoes == 0 &&
+                              sample.SimUtc - m_flight.Off.SimUtc < kTakeOffDenseSeconds;
+        m_flight.Track.Take(sample, m_flight.Phase != before, climbOut);
+    }
+
     m_previous = sample;
     if (m_flight.Phase != before) {
         m_changed = true;
@@ -378,6 +389,8 @@ std::vector<std::string> FlightRecorder::JournalLines() const {
         for (const auto& [knots, seconds] : speeds)
             lines.push_back("level " + std::to_string(band) + " " + std::to_string(knots) + " " +
                             Number(seconds));
+    const std::vector<std::string> track = f.Track.JournalLines();
+    lines.insert(lines.end(), track.begin(), track.end());
     return lines;
 }
 
@@ -460,6 +473,9 @@ FlightRecorder FlightRecorder::FromJournal(const std::vector<std::string>& lines
             l.Bounces = static_cast<int>(*bounces);
             l.LoadUntilSim = *until;
             f.Landing = l;
+        } else if (key == "point" || key == "track-step") {
+            if (!f.Track.TakeJournalLine(words))
+                return fail();
         } else if (key == "level" && words.size() == 4 && ++levelEntries <= kMaxLevelEntries) {
             const auto band = ParseInteger(words[1]);
             const auto knots = ParseInteger(words[2]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/FlightTrack.h"
 #include "sim/SimSample.h"
 
 #include <cstdint>
@@ -72,6 +73,7 @@ public:
         int TouchAndGoes = 0;
         int Jumps = 0;
         LandingFigures Landing;
+        FlightTrack Track; // from OUT to IN
         // Seconds flown level, by thousand-foot band and by whole knots of true airspeed.
         std::map<int, std::map<int, double>> LevelSeconds;
     };

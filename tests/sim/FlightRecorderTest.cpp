@@ -404,8 +404,26 @@ TEST(FlightRecorderTest, JournalLinesNameEveryFigure) {
         "touch-and-goes 0",
         "jumps 0",
         "level 1 300 10.000",
+        "track-step 5",
+        // OUT: a phase, so a dense point; taxiing slowly, a point every five seconds.
+        "point " + std::to_string(out) + " " + std::to_string(out + sim) +
+            " 37.600347 -122.400000 0.0 15.0 4967.5 gd",
+        "point " + std::to_string(out + 5) + " " + std::to_string(out + 5 + sim) +
+            " 37.600694 -122.400000 0.0 15.0 4965.0 gs",
     };
-    EXPECT_EQ(recorder.JournalLines(), expected);
+    const std::vector<std::string> lines = recorder.JournalLines();
+    ASSERT_GT(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+    // The take-off roll is near the ground, a point a second; OFF is a phase; the climb-out is dense.
+    const std::string offPoint = "point " + std::to_string(off) + " " + std::to_string(off + sim) + " ";
+    const auto atOff = std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.rfind(offPoint, 0) == 0; });
+    ASSERT_NE(atOff, lines.end());
+    EXPECT_EQ(atOff->substr(atOff->size() - 3), " ad");
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 3), " ad");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("point ", 0) == 0; }),
+              static_cast<std::ptrdiff_t>(recorder.Current().Track.Points().size()));
 }
 
 TEST(FlightRecorderTest, AJournalThatIsNotOneStartsWithNoFlight) {
@@ -433,6 +451,11 @@ TEST(FlightRecorderTest, AJournalThatIsNotOneStartsWithNoFlight) {
         {"an airport with a control character", 12, std::string("departure KS\x01O")},
         {"a negative count", 14, "touch-and-goes -1"},
         {"a band above any aircraft", 16, "level 900 300 5.000"},
+        {"a track step of none", 17, "track-step 0"},
+        {"a point past the pole", 18, "point 1 2 91.000000 0.000000 0.0 0.0 0.0 gd"},
+        {"a point neither on the ground nor in the air", 18, "point 1 2 1.000000 1.000000 0.0 0.0 0.0 xd"},
+        {"a point short of a figure", 18, "point 1 2 1.000000 1.000000 0.0 0.0 gd"},
+        {"a point with an endless altitude", 18, "point 1 2 1.000000 1.000000 1e400 0.0 0.0 gd"},
         {"negative seconds", 16, "level 1 300 -5.000"},
         {"an unknown line", 16, "wind 270 15"},
         {"an empty line", 16, ""},
@@ -790,6 +813,64 @@ TEST(FlightRecorderTest, TheLandingLineGivesTheLandingAndBothTimes) {
     EXPECT_EQ(LandingLine(f), "");
     EXPECT_EQ(HoursMinutesText(15 * 3600 + 59 * 60 + 40), "16:00");
     EXPECT_EQ(HoursMinutesText(29), "0:00");
+}
+
+} // namespace
+} // namespace pimalorvesta
+
+namespace pimalorvesta {
+namespace {
+
+TEST(FlightRecorderTest, TheTrackIsDenseNearTheGroundSparseAwayFromItAndBoundedForFifteenHours) {
+    FlightTape tape = NewTape();
+    tape.state.LatitudeDeg = -60; // fifteen hours north at 450 kt: 112 degrees of latitude
+    testing::FlyOut(tape);
+    tape.Fly(280, 1800).Hold(1200, 1);
+    tape.state.AltitudeFt = 36000;
+    tape.Set([](SimSample& s) { s.HeightAglFt = 36000; });
+    tape.Fly(450, 0).Hold(15 * 3600, 1); // a sample a second for fifteen hours
+    tape.Fly(300, -1400).Hold(1500, 1);
+    tape.state.AltitudeFt = 400;
+    tape.Set([](SimSample& s) { s.HeightAglFt = 400; });
+    tape.Fly(140, -700).Hold(30);
+    tape.state.AltitudeFt = 13;
+    tape.Set([](SimSample& s) {
+            s.OnGround = true;
+            s.HeightAglFt = 0;
+        })
+        .Taxi(130)
+        .Hold(20)
+        .Taxi()
+        .Hold(60)
+        .Set([](SimSample& s) { s.GroundSpeedKt = 0; })
+        .Hold(5)
+        .Parked()
+        .Hold(5);
+    const FlightRecorder recorder = testing::Replay(tape.samples);
+    ASSERT_EQ(recorder.Phase(), FlightPhase::Complete);
+    const auto& f = recorder.Current();
+    const std::vector<TrackPoint>& points = f.Track.Points();
+    ASSERT_LE(points.size(), kMaxTrackPoints);
+    EXPECT_GT(points.size(), kMaxTrackPoints / 4);
+    EXPECT_EQ(points.front().ComputerUtc, f.Out.ComputerUtc);
+    EXPECT_EQ(points.back().ComputerUtc, f.In.ComputerUtc);
+    std::int64_t longestCruiseGap = 0, longestLandingGap = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::int64_t gap = points[i].SimUtc - points[i - 1].SimUtc;
+        EXPECT_GT(gap, 0);
+        if (points[i].AltitudeFt > 30000)
+            longestCruiseGap = std::max(longestCruiseGap, gap);
+        if (points[i].SimUtc > f.On.SimUtc - 30 && points[i].SimUtc <= f.On.SimUtc + 20)
+            longestLandingGap = std::max(longestLandingGap, gap);
+    }
+    EXPECT_EQ(longestLandingGap, 1) << "a point a second around the touchdown";
+    EXPECT_GE(longestCruiseGap, kTrackStepSeconds);
+    EXPECT_LE(longestCruiseGap, 60) << "still a point a minute over fifteen hours";
+
+    // The journal holds the track as it was.
+    const FlightRecorder again = FlightRecorder::FromJournal(recorder.JournalLines());
+    EXPECT_EQ(again.Current().Track.Points(), points);
+    EXPECT_EQ(again.Current().Track.StepSeconds(), f.Track.StepSeconds());
 }
 
 } // namespace
