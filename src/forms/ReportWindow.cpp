@@ -296,6 +296,10 @@ void ReportWindowPresenter::OfferPlanSources(std::function<void()> askSource) {
     m_askPlanSource = std::move(askSource);
 }
 
+void ReportWindowPresenter::OnSaved(std::function<void(const std::string&)> saved) {
+    m_saved = std::move(saved);
+}
+
 void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::string& file) {
     PlanFill fill = planFill;
     OfferTexts(
@@ -362,6 +366,7 @@ std::vector<std::string> ReportWindowPresenter::ApplyFlight(const FlightFormFill
 void ReportWindowPresenter::Click(TForm2Button button) {
     RunGuarded(m_desktop, [&] {
         ReportContext context{m_desktop, *this, m_numbers, ReportDay()};
+        context.saved = m_saved;
         switch (button) {
         case TForm2Button::Button1: // "Save"
             if (SaveReport(Entries(), m_profile, context) == SaveOutcome::Saved)

@@ -1,6 +1,8 @@
 #include "forms/SimulatorPanel.h"
 
 #include "common/Desktop.h"
+#include "common/Errors.h"
+#include "logbook/FlightGpx.h"
 
 namespace pimalorvesta::forms {
 
@@ -23,7 +25,40 @@ std::string TrimmedHost(const std::string& text) {
 } // namespace
 
 SimulatorPanel::SimulatorPanel(ReportWindowView& view, ReportWindowPresenter& report, Desktop& desktop)
-    : m_view(view), m_report(report), m_desktop(desktop) {}
+    : m_view(view), m_report(report), m_desktop(desktop) {
+    m_report.OnSaved([this](const std::string& name) { KeepFlightBeside(name); });
+}
+
+GpxFlight FlownGpx(const FlightRecorder::Flight& f) {
+    GpxFlight gpx;
+    GpxSummary& s = gpx.Summary;
+    for (const auto& [moment, field] : {std::pair{&f.Out, &s.Out}, std::pair{&f.Off, &s.Off},
+                                        std::pair{&f.On, &s.On}, std::pair{&f.In, &s.In}})
+        if (moment->ComputerUtc != 0)
+            *field = moment->ComputerUtc;
+    if (f.Landing.Recorded)
+        s.Landing = GpxLanding{f.Landing.VerticalSpeedFpm, f.Landing.PeakLoadG,     f.Landing.PitchDeg,
+                               f.Landing.BankDeg,          f.Landing.GroundSpeedKt, f.Landing.Bounces};
+    s.FuelAtOutGallons = f.FuelAtOut;
+    s.FuelAtInGallons = f.FuelAtIn;
+    for (const TrackPoint& p : f.Track.Points())
+        gpx.Track.push_back(
+            {p.ComputerUtc, p.LatitudeDeg, p.LongitudeDeg, p.AltitudeFt, p.GroundSpeedKt, p.FuelGallons});
+    return gpx;
+}
+
+void SimulatorPanel::KeepFlightBeside(const std::string& reportName) {
+    const FlightRecorder::Flight& flight = m_tracker.Recorder().Current();
+    if (flight.Phase != FlightPhase::Complete)
+        return;
+    const std::string name = GpxNameFor(reportName);
+    try {
+        WriteFlightGpx(name, FlownGpx(flight));
+    } catch (const FileError& error) {
+        m_desktop.ShowError("The report is saved, but the flight could not be kept beside it: " +
+                            std::string(error.what()));
+    }
+}
 
 void SimulatorPanel::Start() {
     // A settings file that cannot be read is said once; the link then stays off until chosen again.

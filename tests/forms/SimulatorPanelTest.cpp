@@ -3,6 +3,7 @@
 #include "FormsFixture.h"
 #include "ScriptedPeers.h"
 #include "common/TextFile.h"
+#include "logbook/FlightGpx.h"
 #include "sim/FlightTracker.h"
 #include "times/FlightTimes.h"
 
@@ -287,6 +288,58 @@ TEST_F(SimulatorPanelTest, AFailureInTheTickShowsOneErrorBoxAndTheTimerGoesOn) {
     EXPECT_NE(LogText().find("  internal error: The status cannot be shown.\r\n"), std::string::npos)
         << LogText();
     EXPECT_EQ(view.Of(C::SimStatus).Text, "X-Plane: waiting at 192.0.2.8:49000");
+}
+
+} // namespace
+} // namespace pimalorvesta::testing
+
+namespace pimalorvesta::testing {
+namespace {
+
+class FlightBesideReportTest : public SimulatorPanelTest {};
+
+// Saved once the flight is in, the report has the flight beside it as "<report name>.gpx": the four
+// moments, the landing, the fuel and the whole track. A report saved before that has none.
+TEST_F(FlightBesideReportTest, SavedAfterInTheReportHasItsFlightBesideIt) {
+    const CompactFlight flight = MakeCompactFlight();
+    ScriptedFlightGear peer(flight.Samples, {});
+    StartReport();
+    StartPanel();
+    m_reportView.Type(C::SimBox, "FlightGear");
+    m_reportView.Type(C::SimPort, std::to_string(peer.Port()));
+    m_panel->SettingsEdited();
+    ASSERT_TRUE(TickUntil([&] { return m_panel->Tracker().Recorder().Phase() == FlightPhase::Airborne; }));
+    m_numbers.Add(6);
+    m_reportView.Click(forms::TForm2Button::Button1);
+    const std::string early = m_report->ReportName();
+    ASSERT_FALSE(early.empty());
+    EXPECT_FALSE(FileIsPresent(GpxNameFor(early))) << "no flight is in yet";
+
+    ASSERT_TRUE(TickUntil([&] { return m_panel->Tracker().Recorder().Phase() == FlightPhase::Complete; }));
+    // Saved again under its name once the flight is in.
+    m_reportView.Click(forms::TForm2Button::Button1);
+    const std::string name = m_report->ReportName();
+    ASSERT_EQ(name, early);
+    const std::string gpx = GpxNameFor(name);
+    ASSERT_TRUE(FileIsPresent(gpx)) << name;
+    const auto& recorded = m_panel->Tracker().Recorder().Current();
+    const auto summary = ReadFlightGpxSummary(gpx);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->Out, recorded.Out.ComputerUtc);
+    EXPECT_EQ(summary->Off, recorded.Off.ComputerUtc);
+    EXPECT_EQ(summary->On, recorded.On.ComputerUtc);
+    EXPECT_EQ(summary->In, recorded.In.ComputerUtc);
+    ASSERT_TRUE(summary->Landing);
+    EXPECT_EQ(summary->Landing->Bounces, recorded.Landing.Bounces);
+    EXPECT_NEAR(summary->Landing->VerticalSpeedFpm, recorded.Landing.VerticalSpeedFpm, 0.05);
+    EXPECT_NEAR(*summary->FuelAtOutGallons - *summary->FuelAtInGallons,
+                recorded.FuelAtOut - recorded.FuelAtIn, 0.1);
+    const auto whole = ParseFlightGpx(ReadWholeFile(gpx));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->Track.size(), recorded.Track.Points().size());
+    EXPECT_GT(whole->Track.size(), 10u);
+    EXPECT_EQ(whole->Track.front().Utc, recorded.Out.ComputerUtc);
+    EXPECT_EQ(whole->Track.back().Utc, recorded.In.ComputerUtc);
 }
 
 } // namespace
