@@ -300,6 +300,15 @@ void ReportWindowPresenter::OnSaved(std::function<void(const std::string&)> save
     m_saved = std::move(saved);
 }
 
+void ReportWindowPresenter::OnLandingButton(std::function<void()> clicked) {
+    m_landingClicked = std::move(clicked);
+}
+
+void ReportWindowPresenter::AddRemarksLine(const std::string& line) {
+    const std::string remarks = m_view.Text(C::Memo2);
+    m_view.SetText(C::Memo2, remarks.empty() ? line : remarks + "\n" + line);
+}
+
 void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::string& file) {
     PlanFill fill = planFill;
     OfferTexts(
@@ -380,6 +389,10 @@ void ReportWindowPresenter::Click(TForm2Button button) {
             break;
         case TForm2Button::Button4: // "Send to"
             KeepIfSavedBy([&] { SendReport(Entries(), m_profile, context); });
+            break;
+        case TForm2Button::LandingButton: // "Remarks"
+            if (m_landingClicked)
+                m_landingClicked();
             break;
         case TForm2Button::FlightPlanButton: // "Flight plan..."
             if (m_askPlanSource)

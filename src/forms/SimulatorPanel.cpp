@@ -27,6 +27,20 @@ std::string TrimmedHost(const std::string& text) {
 SimulatorPanel::SimulatorPanel(ReportWindowView& view, ReportWindowPresenter& report, Desktop& desktop)
     : m_view(view), m_report(report), m_desktop(desktop) {
     m_report.OnSaved([this](const std::string& name) { KeepFlightBeside(name); });
+    // Once: the pilot adds the line, or leaves the remarks as they are.
+    m_report.OnLandingButton([this] {
+        const FlightRecorder::Flight& flight = m_tracker.Recorder().Current();
+        if (flight.Phase == FlightPhase::Complete)
+            m_report.AddRemarksLine(LandingLine(flight));
+        OfferLanding(false);
+    });
+}
+
+void SimulatorPanel::OfferLanding(bool offered) {
+    if (offered == m_landingOffered)
+        return;
+    m_landingOffered = offered;
+    m_view.Show(C::LandingButton, offered);
 }
 
 GpxFlight FlownGpx(const FlightRecorder::Flight& f) {
@@ -70,6 +84,7 @@ void SimulatorPanel::Start() {
     m_view.FillList(C::SimBox, choices);
     m_view.SetText(C::SimHost, m_applied.Host);
     m_view.SetText(C::SimPort, m_applied.Port ? std::to_string(m_applied.Port) : std::string());
+    m_view.Show(C::LandingButton, false);
     RunGuarded(m_desktop, [this] { m_tracker.LoadJournal(); });
     m_tracker.Configure(m_applied, m_timing);
     Tick();
@@ -104,13 +119,16 @@ void SimulatorPanel::Tick() {
     RunGuarded(m_desktop, [this] {
         const FlightTracker::Update update = m_tracker.Tick();
         // What the last flight in could not enter is said until the next flight begins.
-        if (m_tracker.Recorder().Phase() != FlightPhase::Complete)
+        if (m_tracker.Recorder().Phase() != FlightPhase::Complete) {
             m_fieldsKept.clear();
+            OfferLanding(false);
+        }
         ShowStatus(m_settingsProblem.empty() ? update.Status + m_fieldsKept : m_settingsProblem);
         if (!update.JournalError.empty())
             m_desktop.ShowError("The flight in progress cannot be kept for a restart: " +
                                 update.JournalError);
         if (update.Fill) {
+            OfferLanding(true);
             m_fieldsKept.clear();
             for (const std::string& note : m_report.ApplyFlight(*update.Fill))
                 m_fieldsKept += "; kept as it was: " + note;

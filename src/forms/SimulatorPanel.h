@@ -46,6 +46,7 @@ public:
 
 private:
     void ShowStatus(const std::string& status);
+    void OfferLanding(bool offered);
 
     ReportWindowView& m_view;
     ReportWindowPresenter& m_report;
@@ -56,6 +57,7 @@ private:
     std::string m_settingsProblem; // shown instead of the link's status until the settings are right
     std::string m_fieldsKept; // after the status: the flight's figures the report's fields could not take
     bool m_ticking = false;
+    bool m_landingOffered = false; // the landing button shows, for the flight just in
 };
 
 } // namespace forms

@@ -26,7 +26,8 @@ std::string FlightText(const FlightRecorder::Flight& flight) {
     case FlightPhase::TaxiIn:
         return "landed " + UtcClockText(flight.On.ComputerUtc) + " UTC";
     case FlightPhase::Complete:
-        return "block on " + UtcClockText(flight.In.ComputerUtc) + " UTC";
+        // The landing and the times, as the pilot may add them to the remarks.
+        return "block on " + UtcClockText(flight.In.ComputerUtc) + " UTC. " + LandingLine(flight);
     case FlightPhase::Parked:
         break;
     }

@@ -108,7 +108,7 @@ TEST_F(SimulatorPanelTest, AFlightHeardFromFlightGearFillsTheFormAndNothingIsSav
 
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "FlightGear: block off " + out + " UTC"),
               statuses.end());
-    EXPECT_EQ(statuses.back(), "FlightGear: block on " + in + " UTC");
+    EXPECT_EQ(statuses.back(), "FlightGear: block on " + in + " UTC. " + LandingLine(recorded));
 
     // Nothing saved, sent or asked: the caption still says the report has no name.
     EXPECT_TRUE(Events().empty());
@@ -137,9 +137,9 @@ TEST_F(SimulatorPanelTest, AFigureLongerThanItsFieldStaysOutAndTheStatusSaysWhy)
     ASSERT_TRUE(TickUntil([&] { return m_panel->Tracker().Recorder().Phase() == FlightPhase::Complete; }));
 
     const std::string in = UtcClockText(m_panel->Tracker().Recorder().Current().In.ComputerUtc);
-    const std::string said =
-        "FlightGear: block on " + in +
-        " UTC; kept as it was: altitude \"123500\" is longer than the field's 5 characters";
+    const std::string said = "FlightGear: block on " + in + " UTC. " +
+                             LandingLine(m_panel->Tracker().Recorder().Current()) +
+                             "; kept as it was: altitude \"123500\" is longer than the field's 5 characters";
     EXPECT_EQ(Text(C::SimStatus), said);
     EXPECT_EQ(Text(C::Edit6), "9500");
     // The rest of the flight is entered as always.
@@ -315,7 +315,21 @@ TEST_F(FlightBesideReportTest, SavedAfterInTheReportHasItsFlightBesideIt) {
     ASSERT_FALSE(early.empty());
     EXPECT_FALSE(FileIsPresent(GpxNameFor(early))) << "no flight is in yet";
 
+    EXPECT_FALSE(m_reportView.Of(C::LandingButton).Shown) << "nothing to add before IN";
     ASSERT_TRUE(TickUntil([&] { return m_panel->Tracker().Recorder().Phase() == FlightPhase::Complete; }));
+
+    // At IN the pilot may add the landing line to the remarks with one click; nothing is added unasked.
+    const std::string line = LandingLine(m_panel->Tracker().Recorder().Current());
+    ASSERT_EQ(line.rfind("Landed ", 0), 0u) << line;
+    EXPECT_EQ(Text(C::Memo2), "");
+    EXPECT_TRUE(m_reportView.Of(C::LandingButton).Shown);
+    m_reportView.Type(C::Memo2, "Smooth flight");
+    m_reportView.Click(forms::TForm2Button::LandingButton);
+    EXPECT_EQ(Text(C::Memo2), "Smooth flight\n" + line);
+    EXPECT_FALSE(m_reportView.Of(C::LandingButton).Shown) << "added once";
+    m_panel->Tick();
+    EXPECT_FALSE(m_reportView.Of(C::LandingButton).Shown);
+
     // Saved again under its name once the flight is in.
     m_reportView.Click(forms::TForm2Button::Button1);
     const std::string name = m_report->ReportName();

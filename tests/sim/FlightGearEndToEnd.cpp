@@ -207,7 +207,8 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     EXPECT_EQ(fill->Departure, std::optional<std::string>("KSFO"));
     EXPECT_TRUE(closestAtIn == "KOAK" || closestAtIn == "KSFO") << closestAtIn;
     EXPECT_EQ(fill->Destination, std::optional<std::string>(closestAtIn));
-    EXPECT_EQ(m_lastStatus, "FlightGear: block on " + UtcClockText(flight.In.ComputerUtc) + " UTC");
+    EXPECT_EQ(m_lastStatus,
+              "FlightGear: block on " + UtcClockText(flight.In.ComputerUtc) + " UTC. " + LandingLine(flight));
     const LinkCounters counters = tracker.Counters();
     EXPECT_EQ(counters.MalformedReplies, 0u);
     EXPECT_EQ(counters.OversizedLines, 0u);

@@ -204,8 +204,9 @@ TEST_F(SimLinkTest, XPlaneFoundByItsBeaconFlightThroughStrangersBrokenDatagramsA
         EXPECT_GE(counters.MalformedDatagrams, 6u);
         EXPECT_GE(counters.Connections, 2u); // heard again after the restart's silence
         EXPECT_GE(peer.Subscriptions(), 2 * XPlaneDatarefs().size());
-        EXPECT_EQ(tracker.Tick().Status,
-                  "X-Plane: block on " + UtcClockText(tracker.Recorder().Current().In.ComputerUtc) + " UTC");
+        EXPECT_EQ(tracker.Tick().Status, "X-Plane: block on " +
+                                             UtcClockText(tracker.Recorder().Current().In.ComputerUtc) +
+                                             " UTC. " + LandingLine(tracker.Recorder().Current()));
     }
     // Ending the link ends the subscriptions.
     EXPECT_TRUE(WaitFor([&] { return peer.Unsubscriptions() >= XPlaneDatarefs().size(); }));
@@ -468,7 +469,7 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
         {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::TaxiIn,
          "FlightGear: landed 12:01 UTC"},
         {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::Complete,
-         "FlightGear: block on 00:05 UTC"},
+         "FlightGear: block on 00:05 UTC. air 1:16, block 13:32"},
         {testing::FlightGearKind(), LinkState::Lost, LinkProblem::None, FlightPhase::Airborne,
          "FlightGear: lost, trying again; block off 10:32, airborne 10:45 UTC"},
         // Lost: why, and whether the link tries again by itself or the pilot has something to mend.

@@ -55,7 +55,7 @@ TEST_F(SimulatorWindowTest, TheWindowsTimerHearsTheFlightAndFillsTheForm) {
     EXPECT_EQ(TextOf("Edit5"), "450");
     EXPECT_EQ(TextOf("Edit3"), "KSFO");
     EXPECT_TRUE(sawBlockOff);
-    EXPECT_EQ(Status(), "FlightGear: block on " + in + " UTC");
+    EXPECT_EQ(Status().rfind("FlightGear: block on " + in + " UTC. Landed ", 0), 0u) << Status();
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(ReadBytes(kSimSettingsFileName),
               "FlightGear\r\n127.0.0.1\r\n" + std::to_string(peer.Port()) + "\r\n");

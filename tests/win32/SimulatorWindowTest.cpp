@@ -73,7 +73,8 @@ TEST_F(SimulatorWindowTest, TheWindowsTimerHearsTheFlightAndFillsTheForm) {
     EXPECT_EQ(TextOf(InReport("Edit5")), "450");
     EXPECT_EQ(TextOf(InReport("Edit3")), "KSFO");
     EXPECT_TRUE(sawBlockOff);
-    EXPECT_EQ(TextOf(InReport("SimStatus")), "FlightGear: block on " + in + " UTC");
+    EXPECT_EQ(TextOf(InReport("SimStatus")).rfind("FlightGear: block on " + in + " UTC. Landed ", 0), 0u)
+        << TextOf(InReport("SimStatus"));
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(ReadBytes(kSimSettingsFileName),
               "FlightGear\r\n127.0.0.1\r\n" + std::to_string(peer.Port()) + "\r\n");
