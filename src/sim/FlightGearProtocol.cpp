@@ -211,6 +211,10 @@ std::optional<SimSample> ParseFlightGearReplies(const std::vector<std::string>& 
     double numbers[PathCount] = {};
     for (const std::size_t index :
          {GroundSpeed, Mach, Temperature, Altitude, Latitude, Longitude, Fuel, VerticalSpeed, Pitch, Roll}) {
+        // Until its flight model is initialized FlightGear 2020.3 answers the vertical speed with the
+        // empty text (checked here): the aircraft stands still, so that reads as none (zero).
+        if ((index == VerticalSpeed || index == Pitch || index == Roll) && replies[index].empty())
+            continue;
         const auto value = ParseDecimal(replies[index]);
         // Far beyond any aircraft's figures: a peer's junk, and squares of it would overflow.
         if (!value || std::fabs(*value) > 1e7)

@@ -99,12 +99,18 @@ TEST(FlightGearProtocolTest, TheLandingsFiguresInTheReportsUnits) {
     EXPECT_EQ(sample->HeightAglFt, std::optional<double>(0.8));
     EXPECT_TRUE(NearGround(*sample) == false) << "parked: on the ground and not rolling";
 
-    // A flight model that publishes no load, and no height above the ground: neither is made up.
+    // A flight model that publishes no load, and no height above the ground: neither is made up. Before
+    // FlightGear's flight model is initialized its vertical speed (and with it pitch and roll) answer
+    // with the empty text: the aircraft stands, so they read as none.
     replies[19] = replies[22] = "";
+    replies[18] = replies[20] = replies[21] = "";
     const auto without = ParseFlightGearReplies(replies, 0);
     ASSERT_TRUE(without);
     EXPECT_FALSE(without->NormalLoadG);
     EXPECT_FALSE(without->HeightAglFt);
+    EXPECT_EQ(without->VerticalSpeedFpm, 0);
+    EXPECT_EQ(without->PitchDeg, 0);
+    EXPECT_EQ(without->BankDeg, 0);
 }
 
 TEST(SimSampleTest, NearTheGroundIsLowInTheAirOrRollingFastOnTheWheels) {
@@ -199,11 +205,9 @@ TEST(FlightGearProtocolTest, HostileRepliesAreRefused) {
         {"a longitude past the date line", 15, "-180.5"},
         {"a missing altitude", 13, ""},
         {"a vertical speed that is a word", 18, "down"},
-        {"a missing vertical speed", 18, ""},
         {"an endless load", 19, "1e999"},
         {"a load that is a word", 19, "high"},
         {"a pitch past a full turn", 20, "400"},
-        {"a missing roll", 21, ""},
         {"a height that is no number", 22, "3,2"},
         {"a line with a NUL", 16,
          std::string("24\0"
