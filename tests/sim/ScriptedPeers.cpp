@@ -278,6 +278,10 @@ void ScriptedXPlane::Serve() {
                 ++m_unsubscriptions;
                 subscribed.erase(index);
             } else {
+                {
+                    const std::lock_guard<std::mutex> guard(m_frequenciesLock);
+                    m_frequencies.insert(frequency);
+                }
                 subscribed[index] = reinterpret_cast<const char*>(buffer + 13);
                 subscriber = sender;
             }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace pimalorvesta {
@@ -127,6 +128,24 @@ TEST_F(SimLinkTest, FlightGearFlightThroughDisconnectsJunkAndARestartOfTheProgra
     EXPECT_EQ(journal.Phase(), FlightPhase::Complete);
     EXPECT_EQ(journal.JournalLines(), second.Recorder().JournalLines());
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFlightJournalFileName});
+}
+
+// X-Plane is asked for its usual rate away from the ground and for 20 answers a second near it: on the
+// take-off roll and the landing.
+TEST_F(SimLinkTest, XPlaneAnswersFasterNearTheGround) {
+    const CompactFlight flight = MakeCompactFlight();
+    testing::ScriptedXPlane peer(flight.Samples, {}, 5);
+    SimSettings settings;
+    settings.Kind = testing::XPlaneKind();
+    settings.Host = "127.0.0.1";
+    settings.Port = peer.Port();
+    SimLinkSettings timing = FastTiming();
+    timing.PollInterval = 500ms; // twice a second, as the program asks by default
+    FlightTracker tracker;
+    tracker.Configure(settings, timing);
+    std::optional<FlightFormFill> fill;
+    ASSERT_TRUE(TickUntil(tracker, fill, [&] { return fill.has_value(); }));
+    EXPECT_EQ(peer.Frequencies(), (std::set<std::int32_t>{2, 20}));
 }
 
 // The pilot closes the program in the cruise, within the minute after the journal was last written,
