@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include "ui/qt/Logbook.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
 
@@ -14,6 +15,10 @@ CalendarDate FixedToday() {
 }
 
 void WindowTest::TearDown() {
+    if (m_mainWindowOwnsTheLogbook)
+        Form3 = nullptr;
+    delete Form3;
+    Form3 = nullptr;
     delete Form2;
     Form2 = nullptr;
     delete Form1;
@@ -33,6 +38,16 @@ void WindowTest::StartReport() {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     Click(InMain<QPushButton>("Button1"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+}
+
+void WindowTest::MakeLogbookWindow() {
+    Form3 = new LogbookWindow(m_desktop, FixedToday);
+}
+
+void WindowTest::LeaveTheLogbookWindowToTheMainWindow() {
+    delete Form3;
+    Form3 = nullptr;
+    m_mainWindowOwnsTheLogbook = true;
 }
 
 QWidget* WindowTest::Main() {

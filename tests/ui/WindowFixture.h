@@ -42,6 +42,12 @@ protected:
     void StartProgram();
     // Starts with kPilotFile and presses "New Report".
     void StartReport();
+    // Makes the logbook window, as the main window does at the first click on "Logbook"; the fixture
+    // destroys it with the other windows.
+    void MakeLogbookWindow();
+    // Destroys the logbook window the fixture made, so that the main window makes its own, which it
+    // owns and destroys itself.
+    void LeaveTheLogbookWindowToTheMainWindow();
 
     template <typename T> static T* InMain(const char* name) { return Find<T>(Main(), name); }
     template <typename T> static T* InReport(const char* name) { return Find<T>(Report(), name); }
@@ -66,6 +72,7 @@ protected:
     ScriptedDesktop m_desktop;
     ScriptedNumbers m_numbers;
     PilotProfile m_profile;
+    bool m_mainWindowOwnsTheLogbook = false;
 
     // What the window's Designer form says of every control, checked on the real widgets: each stands
     // where the form puts it (a picture takes its picture's size) and shows the form's hint, and fields

@@ -1,5 +1,6 @@
 #include "Win32WindowTest.h"
 
+#include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
@@ -32,7 +33,21 @@ void Win32WindowTest::StartReport() {
     ASSERT_TRUE(Form2->IsVisible());
 }
 
+void Win32WindowTest::MakeLogbookWindow() {
+    Form3 = new LogbookWindow(m_desktop, FixedToday);
+}
+
+void Win32WindowTest::LeaveTheLogbookWindowToTheMainWindow() {
+    delete Form3;
+    Form3 = nullptr;
+    m_mainWindowOwnsTheLogbook = true;
+}
+
 void Win32WindowTest::TearDown() {
+    if (m_mainWindowOwnsTheLogbook)
+        Form3 = nullptr;
+    delete Form3;
+    Form3 = nullptr;
     delete Form2;
     Form2 = nullptr;
     delete Form1;

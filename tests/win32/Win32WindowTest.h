@@ -36,6 +36,12 @@ protected:
     void StartProgram();
     // Starts with kPilotFile and presses "New Report".
     void StartReport();
+    // Makes the logbook window, as the main window does at the first click on "Logbook"; the fixture
+    // destroys it with the other windows.
+    void MakeLogbookWindow();
+    // Destroys the logbook window the fixture made, so that the main window makes its own, which it
+    // owns and destroys itself.
+    void LeaveTheLogbookWindowToTheMainWindow();
 
     static HWND InMain(const char* name);
     static HWND InReport(const char* name);
@@ -148,6 +154,7 @@ protected:
     ScriptedDesktop m_desktop;
     ScriptedNumbers m_numbers;
     PilotProfile m_profile;
+    bool m_mainWindowOwnsTheLogbook = false;
 };
 
 } // namespace pimalorvesta::testing
