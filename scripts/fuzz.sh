@@ -16,7 +16,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(TextLines Integer LookupList PilotProfile)
-    targets+=(LogbookReport PlaceRecognition)
+    targets+=(LogbookReport FlightGpx PlaceRecognition)
     targets+=(SimBriefPlan XPlanePlan SimBriefAnswer)
     targets+=(FlightGearReplies XPlaneDatagram FlightJournal)
 fi

@@ -298,6 +298,19 @@ void ReportWindowPresenter::OfferPlanSources(std::function<void()> askSource) {
     m_askPlanSource = std::move(askSource);
 }
 
+void ReportWindowPresenter::OnSaved(std::function<void(const std::string&)> saved) {
+    m_saved = std::move(saved);
+}
+
+void ReportWindowPresenter::OnLandingButton(std::function<void()> clicked) {
+    m_landingClicked = std::move(clicked);
+}
+
+void ReportWindowPresenter::AddRemarksLine(const std::string& line) {
+    const std::string remarks = m_view.Text(C::Memo2);
+    m_view.SetText(C::Memo2, remarks.empty() ? line : remarks + "\n" + line);
+}
+
 void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::string& file) {
     PlanFill fill = planFill;
     OfferTexts(
@@ -364,6 +377,7 @@ std::vector<std::string> ReportWindowPresenter::ApplyFlight(const FlightFormFill
 void ReportWindowPresenter::Click(TForm2Button button) {
     RunGuarded(m_desktop, [&] {
         ReportContext context{m_desktop, *this, m_numbers, ReportDay()};
+        context.saved = m_saved;
         switch (button) {
         case TForm2Button::Button1: // "Save"
             if (SaveReport(Entries(), m_profile, context) == SaveOutcome::Saved)
@@ -377,6 +391,10 @@ void ReportWindowPresenter::Click(TForm2Button button) {
             break;
         case TForm2Button::Button4: // "Send to"
             KeepIfSavedBy([&] { SendReport(Entries(), m_profile, context); });
+            break;
+        case TForm2Button::LandingButton: // "Remarks"
+            if (m_landingClicked)
+                m_landingClicked();
             break;
         case TForm2Button::FlightPlanButton: // "Flight plan..."
             if (m_askPlanSource)
