@@ -5,6 +5,7 @@
 #include "common/Integer.h"
 #include "common/TextEncoding.h"
 #include "common/TextFile.h"
+#include "forms/Program.h"
 #include "forms/ReportWindow.h"
 #include "logbook/LogbookExport.h"
 #include "logbook/ReportFolder.h"
@@ -101,11 +102,11 @@ ControlPlace StretchedPlace(const ControlPlace& formPlace, const ControlStretch&
     return place;
 }
 
-LogbookPresenter::LogbookPresenter(LogbookView& view, Desktop& desktop, std::string folder,
-                                   TodayFunction today, std::chrono::milliseconds quietReading,
-                                   WhileFileIsOpen whileOpen)
-    : m_view(view), m_desktop(desktop), m_folder(std::move(folder)), m_today(std::move(today)),
-      m_quietReading(quietReading), m_reader(m_folder, std::move(whileOpen)) {}
+LogbookPresenter::LogbookPresenter(LogbookView& view, OtherWindows& windows, Desktop& desktop,
+                                   std::string folder, TodayFunction today,
+                                   std::chrono::milliseconds quietReading, WhileFileIsOpen whileOpen)
+    : m_view(view), m_windows(windows), m_desktop(desktop), m_folder(std::move(folder)),
+      m_today(std::move(today)), m_quietReading(quietReading), m_reader(m_folder, std::move(whileOpen)) {}
 
 void LogbookPresenter::Start() {
     m_view.ShowSortOrder(m_sortColumn, m_ascending);
@@ -357,7 +358,7 @@ void LogbookPresenter::ShowReport() {
 
 void LogbookPresenter::LoadIntoReportWindow() {
     const LogbookEntry* selected = Selected();
-    ReportWindowPresenter* report = m_view.ReportWindow();
+    ReportWindowPresenter* report = m_windows.ReportWindow();
     if (selected == nullptr || report == nullptr)
         return;
     if (report->HoldsUnsavedChanges() &&

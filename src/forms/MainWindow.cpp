@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "forms/BuildSettings.h"
 #include "forms/Logbook.h"
+#include "forms/Program.h"
 #include "forms/ReportWindow.h"
 #include "profile/PilotProfile.h"
 
@@ -23,8 +24,9 @@ std::string AboutText() {
            "\r" + "EMail:" + build::kAuthorContact;
 }
 
-MainWindowPresenter::MainWindowPresenter(MainWindowView& view, PilotProfile& profile, Desktop& desktop)
-    : m_view(view), m_profile(profile), m_desktop(desktop) {}
+MainWindowPresenter::MainWindowPresenter(MainWindowView& view, OtherWindows& windows, PilotProfile& profile,
+                                         Desktop& desktop)
+    : m_view(view), m_windows(windows), m_profile(profile), m_desktop(desktop) {}
 
 void MainWindowPresenter::Start() {
     m_view.SetText(C::NPEdit5, build::kReportOffice);
@@ -61,11 +63,11 @@ void MainWindowPresenter::Click(TForm1Button button) {
     RunGuarded(m_desktop, [&] {
         switch (button) {
         case TForm1Button::Button1: // "New Report"
-            if (ReportWindowPresenter* report = m_view.ReportWindow())
+            if (ReportWindowPresenter* report = m_windows.ReportWindow())
                 report->StartNewReport();
             break;
         case TForm1Button::Button2: // "Quit"
-            m_view.EndProgram();
+            m_windows.EndProgram();
             break;
         case TForm1Button::Button3: // "Save" of the New Pilot panel
             SavePanel();
@@ -74,7 +76,7 @@ void MainWindowPresenter::Click(TForm1Button button) {
             ShowAbout();
             break;
         case TForm1Button::Button5: // "Logbook"
-            if (LogbookPresenter* logbook = m_view.Logbook())
+            if (LogbookPresenter* logbook = m_windows.Logbook())
                 logbook->Open();
             break;
         }
@@ -94,7 +96,7 @@ void MainWindowPresenter::SavePanel() {
     }
     // A failed write throws here, so the panel, the buttons and the label stay as they were.
     SavePilotProfile(m_profile, entered);
-    if (ReportWindowPresenter* report = m_view.ReportWindow())
+    if (ReportWindowPresenter* report = m_windows.ReportWindow())
         report->ShowMemberNumber(m_profile.MemberNumber);
     ShowNewPilotPanel(false);
 }
@@ -119,7 +121,7 @@ void MainWindowPresenter::ArrowChanged(TForm1ScrollBar control, int /*position*/
 }
 
 void MainWindowPresenter::CloseRequested() {
-    RunGuarded(m_desktop, [this] { m_view.EndProgram(); });
+    RunGuarded(m_desktop, [this] { m_windows.EndProgram(); });
 }
 
 } // namespace pimalorvesta::forms

@@ -6,6 +6,7 @@
 #include "common/FieldText.h"
 #include "common/FileSystem.h"
 #include "common/Integer.h"
+#include "forms/Program.h"
 #include "forms/ReportWindowActions.h"
 #include "plan/FlightPlan.h"
 #include "plan/PlanFill.h"
@@ -52,9 +53,11 @@ ArrowControl ArrowControlOf(TForm2ScrollBar control) {
 
 } // namespace
 
-ReportWindowPresenter::ReportWindowPresenter(ReportWindowView& view, PilotProfile& profile, Desktop& desktop,
+ReportWindowPresenter::ReportWindowPresenter(ReportWindowView& view, OtherWindows& windows,
+                                             PilotProfile& profile, Desktop& desktop,
                                              ReportNumberSource& numbers, TodayFunction today)
-    : m_view(view), m_profile(profile), m_desktop(desktop), m_numbers(numbers), m_today(std::move(today)) {}
+    : m_view(view), m_windows(windows), m_profile(profile), m_desktop(desktop), m_numbers(numbers),
+      m_today(std::move(today)) {}
 
 void ReportWindowPresenter::Start() {
     // The fields already hold the start texts that go with these positions.
@@ -96,7 +99,7 @@ void ReportWindowPresenter::StartNewReport() {
         ClearPlanNote();
         m_view.ShowWindow();
         m_view.SetText(C::Label3, m_profile.Name);
-        if (Window* main = m_view.MainWindow())
+        if (Window* main = m_windows.MainWindow())
             main->HideWindow();
     });
 }
@@ -160,7 +163,7 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
         SetReportName(fileName);
         m_savedEntries = Entries();
         m_view.ShowWindow();
-        if (Window* main = m_view.MainWindow())
+        if (Window* main = m_windows.MainWindow())
             main->HideWindow();
     });
 }
@@ -435,7 +438,7 @@ void ReportWindowPresenter::ArrowChanged(TForm2ScrollBar control, int position) 
 
 void ReportWindowPresenter::CloseRequested() {
     RunGuarded(m_desktop, [this] {
-        if (Window* main = m_view.MainWindow())
+        if (Window* main = m_windows.MainWindow())
             main->ShowWindow();
         m_view.HideWindow();
     });

@@ -43,26 +43,22 @@ protected:
                    LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
         WriteBytes("REP00004.TXT", "a note, not a report\r\n");
         ASSERT_NO_FATAL_FAILURE(StartProgram());
-        Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
+        MakeLogbook();
     }
 
-    void TearDown() override {
-        delete Form3;
-        Form3 = nullptr;
-        WindowTest::TearDown();
-    }
+    void TearDown() override { WindowTest::TearDown(); }
 
     // The main window's Logbook button, and the reading to its end.
     void OpenLogbook() {
         Click(InMain<QPushButton>("Button5"));
-        ASSERT_NE(Form3, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
-        QTRY_COMPARE_WITH_TIMEOUT(Form3->Table()->model()->rowCount(), 3, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+        ASSERT_NE(TheLogbookWindow, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow));
+        QTRY_COMPARE_WITH_TIMEOUT(TheLogbookWindow->Table()->model()->rowCount(), 3, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
     }
 
     template <typename T> static T* InLogbook(const char* name) {
-        T* widget = Form3->findChild<T*>(QString::fromLatin1(name));
+        T* widget = TheLogbookWindow->findChild<T*>(QString::fromLatin1(name));
         if (widget == nullptr)
             ADD_FAILURE() << "no control " << name;
         return widget;
@@ -70,7 +66,7 @@ protected:
 
     // The table's cells of one column, top to bottom.
     static Names Column(LogbookColumn column) {
-        const QAbstractItemModel* model = Form3->Table()->model();
+        const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
         Names cells;
         for (int row = 0; row < model->rowCount(); ++row)
             cells.push_back(model->index(row, static_cast<int>(column)).data().toString().toStdString());
@@ -78,7 +74,7 @@ protected:
     }
 
     static void ClickHeader(LogbookColumn column) {
-        QHeaderView* header = Form3->Table()->horizontalHeader();
+        QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
         const int section = static_cast<int>(column);
         const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                             header->height() / 2);
@@ -86,7 +82,7 @@ protected:
     }
 
     static void ClickRow(int row, bool twice = false) {
-        QTableView* table = Form3->Table();
+        QTableView* table = TheLogbookWindow->Table();
         const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         if (twice)
@@ -105,19 +101,19 @@ protected:
 TEST_F(LogbookWindowTest,
        TheLogbookButtonOpensTheFlightsNewestFirstWithTotalsChartAndTheFilesThatAreNoReports) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const QAbstractItemModel* model = Form3->Table()->model();
+    const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
     ASSERT_EQ(model->columnCount(), 11);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "En route");
     EXPECT_EQ(Column(LogbookColumn::Date), (Names{"2024-03-02", "2024-01-15", "2023-11-30"}));
     EXPECT_EQ(Column(LogbookColumn::TimeEnroute), (Names{"02:30", "01:30", "00:30"}));
-    EXPECT_EQ(Form3->Table()->horizontalHeader()->sortIndicatorSection(), 0);
-    EXPECT_EQ(Form3->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(TheLogbookWindow->Table()->horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(TheLogbookWindow->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText().section('\n', 0, 0),
               "All 3 flights, 4:30 h en route");
     EXPECT_EQ(InLogbook<QLabel>("NotReportsLabel")->text(), "1 file is not a report: REP00004.TXT");
-    ASSERT_EQ(Form3->ChartBars().size(), 24u);
-    EXPECT_EQ(Form3->ChartBars().back().Minutes, 150);
+    ASSERT_EQ(TheLogbookWindow->ChartBars().size(), 24u);
+    EXPECT_EQ(TheLogbookWindow->ChartBars().back().Minutes, 150);
     EXPECT_FALSE(InLogbook<QPushButton>("CopyButton")->isEnabled()) << "no flight is selected yet";
     EXPECT_TRUE(Events().empty());
 }
@@ -126,17 +122,17 @@ TEST_F(LogbookWindowTest, AClickOnAColumnHeaderSortsByItAndTheFilterBoxNarrowsTh
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     ClickHeader(LogbookColumn::Aircraft);
     EXPECT_EQ(Column(LogbookColumn::Aircraft), (Names{"Cessna", "Cessna", "Dash 8-300"}));
-    EXPECT_EQ(Form3->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(TheLogbookWindow->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     ClickHeader(LogbookColumn::Aircraft);
     EXPECT_EQ(Column(LogbookColumn::Aircraft), (Names{"Dash 8-300", "Cessna", "Cessna"}));
-    EXPECT_EQ(Form3->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(TheLogbookWindow->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 
     TypeOver(InLogbook<QLineEdit>("FilterEdit"), "cessna 2024");
     EXPECT_EQ(Column(LogbookColumn::ReportNumber), (Names{"REP00001.TXT"}));
     EXPECT_EQ(InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText().section('\n', 0, 0),
               "Shown: 1 flight, 1:30 h en route");
     TypeOver(InLogbook<QLineEdit>("FilterEdit"), "");
-    EXPECT_EQ(Form3->Table()->model()->rowCount(), 3);
+    EXPECT_EQ(TheLogbookWindow->Table()->model()->rowCount(), 3);
 }
 
 TEST_F(LogbookWindowTest, CopyAndSendAgainReachTheClipboardAndTheMailAsTheReportWindowDid) {
@@ -191,8 +187,8 @@ TEST_F(LogbookWindowTest, ALoadedReportIsCorrectedInTheReportWindowAndSavedOverI
     EXPECT_EQ(ReadBytes("REP00001.TXT"), LogbookFileBytes(corrected, "REP00001.TXT", {2024, 1, 15}));
 
     // The logbook, active again, shows what the file holds now.
-    Form3->Presenter().Activated();
-    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+    TheLogbookWindow->Presenter().Activated();
+    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
     EXPECT_EQ(Column(LogbookColumn::Fuel), (Names{"12", "14", "12"}));
 }
 
@@ -208,35 +204,33 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
                                                      "Date,");
 
     Click(InLogbook<QPushButton>("CloseButton"));
-    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(TheLogbookWindow->isVisible());
     EXPECT_TRUE(Form1->isVisible());
 }
 
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads
 // the folder, and is the one shown again after it was closed.
 TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
-    delete Form3;
-    Form3 = nullptr;
     // The main window owns the window it makes and destroys it with itself, so the fixture must not.
     struct Disowned {
-        ~Disowned() { Form3 = nullptr; }
+        ~Disowned() { TheLogbookWindow = nullptr; }
     } disowned;
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    LogbookWindow* const made = Form3;
+    LogbookWindow* const made = TheLogbookWindow;
 
     Click(InLogbook<QPushButton>("CloseButton"));
     ASSERT_FALSE(made->isVisible());
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(Form3, made);
+    EXPECT_EQ(TheLogbookWindow, made);
 }
 
 TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     const QSize form(forms::LogbookForm::kWindow.ClientWidth, forms::LogbookForm::kWindow.ClientHeight);
-    EXPECT_EQ(Form3->size(), form);
-    EXPECT_EQ(Form3->minimumSize(), form) << "never smaller than its form";
-    EXPECT_GT(Form3->maximumWidth(), 4000);
-    EXPECT_GT(Form3->maximumHeight(), 4000);
+    EXPECT_EQ(TheLogbookWindow->size(), form);
+    EXPECT_EQ(TheLogbookWindow->minimumSize(), form) << "never smaller than its form";
+    EXPECT_GT(TheLogbookWindow->maximumWidth(), 4000);
+    EXPECT_GT(TheLogbookWindow->maximumHeight(), 4000);
     QWidget* table = InLogbook<QWidget>("FlightTable");
     QWidget* close = InLogbook<QWidget>("CloseButton");
     QWidget* show = InLogbook<QWidget>("ShowButton");
@@ -246,12 +240,12 @@ TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom
     const QRect showBefore = show->geometry();
     const QRect chartBefore = chart->geometry();
 
-    Form3->resize(form.width() + 320, form.height() + 240);
+    TheLogbookWindow->resize(form.width() + 320, form.height() + 240);
     QTRY_COMPARE(table->geometry(), tableBefore.adjusted(0, 0, 320, 240));
     EXPECT_EQ(close->geometry(), closeBefore.translated(320, 240));
     EXPECT_EQ(show->geometry(), showBefore.translated(0, 240));
     EXPECT_EQ(chart->geometry(), chartBefore.translated(0, 240).adjusted(0, 0, 320, 0));
-    EXPECT_EQ(Form3->Table()->geometry().size(), table->size()) << "the table fills its frame";
+    EXPECT_EQ(TheLogbookWindow->Table()->geometry().size(), table->size()) << "the table fills its frame";
 }
 
 // The texts a usual report puts in each column, which show whole at the column's width.
@@ -274,7 +268,7 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
         {LogbookColumn::Fuel, "12500"},
         {LogbookColumn::Rules, "VFR/IFR"},
     };
-    QTableView* table = Form3->Table();
+    QTableView* table = TheLogbookWindow->Table();
     // A cell's text keeps a margin on either side of it.
     const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
     for (const auto& cell : usual) {
@@ -306,23 +300,23 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
 
 TEST_F(LogbookWindowTest, TheWindowOpensAtTheSizeThePilotLeftIt) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    Form3->resize(1300, 800);
+    TheLogbookWindow->resize(1300, 800);
     Click(InLogbook<QPushButton>("CloseButton"));
     EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName), "1300\r\n800\r\n");
-    delete Form3;
-    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
-    EXPECT_EQ(Form3->size(), QSize(1300, 800));
+    // The next run's logbook window.
+    const LogbookWindow again(*m_program, m_desktop, testing::FixedToday);
+    EXPECT_EQ(again.size(), QSize(1300, 800));
 }
 
 TEST_F(LogbookWindowTest, TheReportShownClosesByItsButtonAndByEscapeAndEnterOnARowShowsIt) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     ClickRow(0);
-    Form3->Table()->setFocus();
-    QTest::keyClick(Form3->Table(), Qt::Key_Return);
+    TheLogbookWindow->Table()->setFocus();
+    QTest::keyClick(TheLogbookWindow->Table(), Qt::Key_Return);
     QTRY_VERIFY(ReportTextWindow() != nullptr);
     QDialog* shown = ReportTextWindow();
     EXPECT_EQ(shown->windowTitle(), "REP00002.TXT");
-    EXPECT_EQ(shown->parentWidget(), Form3) << "a window over the logbook";
+    EXPECT_EQ(shown->parentWidget(), TheLogbookWindow) << "a window over the logbook";
     auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("ReportTextButtons"));
     ASSERT_NE(buttons, nullptr);
     ASSERT_NE(buttons->button(QDialogButtonBox::Close), nullptr);
@@ -348,14 +342,14 @@ TEST_F(LogbookWindowTest, EnterOnAFocusedButtonPressesIt) {
     QPushButton* close = InLogbook<QPushButton>("CloseButton");
     close->setFocus();
     QTest::keyClick(close, Qt::Key_Enter);
-    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(TheLogbookWindow->isVisible());
 }
 
 TEST_F(LogbookWindowTest, AnEmptyFolderSaysThereAreNoReportsYetAndWhere) {
     for (const char* file : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
         std::filesystem::remove(file);
     Click(InMain<QPushButton>("Button5"));
-    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
     const QString totals = InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText();
     EXPECT_TRUE(totals.startsWith("There are no reports in this folder yet.")) << totals.toStdString();
     EXPECT_TRUE(totals.endsWith(QString::fromStdString(std::filesystem::current_path().string())))

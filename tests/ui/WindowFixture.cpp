@@ -1,7 +1,9 @@
 #include "WindowFixture.h"
 
+#include "ui/qt/Logbook.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
+#include "ui/qt/WindowMaker.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -14,18 +16,30 @@ CalendarDate FixedToday() {
 }
 
 void WindowTest::TearDown() {
-    delete Form2;
-    Form2 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    DestroyWindows();
     TempWorkingDirTest::TearDown();
 }
 
+void WindowTest::DestroyWindows() {
+    m_program.reset();
+    m_maker.reset();
+}
+
 void WindowTest::StartProgram() {
-    Form1 = new TForm1(m_profile, m_desktop);
-    Form2 = new TForm2(m_profile, m_desktop, m_numbers, FixedToday);
-    Form1->show();
+    m_maker = std::make_unique<QtWindowMaker>(m_profile, m_desktop, m_numbers, FixedToday);
+    m_program = std::make_unique<forms::Program>(*m_maker);
+    m_program->Start();
+    ASSERT_NE(Form1, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+}
+
+LogbookWindow* WindowTest::MakeLogbook() {
+    if (m_program == nullptr) {
+        ADD_FAILURE() << "the program has not started";
+        return nullptr;
+    }
+    m_program->Logbook();
+    return TheLogbookWindow;
 }
 
 void WindowTest::StartReport() {

@@ -47,19 +47,15 @@ protected:
                    LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
         WriteBytes("REP00004.TXT", "a note, not a report\r\n");
         ASSERT_NO_FATAL_FAILURE(StartProgram());
-        Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
+        MakeLogbook();
     }
 
-    void TearDown() override {
-        delete Form3;
-        Form3 = nullptr;
-        Win32WindowTest::TearDown();
-    }
+    void TearDown() override { Win32WindowTest::TearDown(); }
 
     // Delivers the thread's messages, the logbook's timer among them, until the reading is over.
     static void PumpUntilRead() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (Form3->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
+        while (TheLogbookWindow->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
             MSG message{};
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
                 TranslateMessage(&message);
@@ -67,20 +63,20 @@ protected:
             }
             Sleep(1);
         }
-        ASSERT_FALSE(Form3->Presenter().Reading()) << "the reading did not end within a minute";
+        ASSERT_FALSE(TheLogbookWindow->Presenter().Reading()) << "the reading did not end within a minute";
     }
 
     void OpenLogbook() {
         Click(InMain("Button5"));
-        ASSERT_NE(Form3, nullptr);
-        ASSERT_TRUE(Form3->IsVisible());
+        ASSERT_NE(TheLogbookWindow, nullptr);
+        ASSERT_TRUE(TheLogbookWindow->IsVisible());
         ASSERT_NO_FATAL_FAILURE(PumpUntilRead());
     }
 
     static HWND InLogbook(const char* name) {
         for (std::size_t index = 0; index < std::size(forms::LogbookForm::kControls); ++index) {
             if (std::string(forms::LogbookForm::kControls[index].Name) == name)
-                return Form3->ControlHandle(static_cast<int>(index));
+                return TheLogbookWindow->ControlHandle(static_cast<int>(index));
         }
         ADD_FAILURE() << "no control " << name;
         return nullptr;
@@ -93,7 +89,9 @@ protected:
         return text;
     }
 
-    static int RowCount() { return static_cast<int>(SendMessageW(Form3->Table(), LVM_GETITEMCOUNT, 0, 0)); }
+    static int RowCount() {
+        return static_cast<int>(SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMCOUNT, 0, 0));
+    }
 
     // The cells of one column as the list view gets them from the window, top to bottom.
     static Names Column(LogbookColumn column) {
@@ -104,7 +102,7 @@ protected:
             item.iSubItem = static_cast<int>(column);
             item.pszText = buffer;
             item.cchTextMax = static_cast<int>(std::size(buffer));
-            SendMessageW(Form3->Table(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+            SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
             cells.push_back(Utf8(buffer));
         }
         return cells;
@@ -112,7 +110,8 @@ protected:
 
     // A click on a column's header, as the mouse gives it to the header control.
     static void ClickHeader(LogbookColumn column) {
-        const auto header = reinterpret_cast<HWND>(SendMessageW(Form3->Table(), LVM_GETHEADER, 0, 0));
+        const auto header =
+            reinterpret_cast<HWND>(SendMessageW(TheLogbookWindow->Table(), LVM_GETHEADER, 0, 0));
         RECT place{};
         SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&place));
         const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
@@ -124,7 +123,7 @@ protected:
         LVITEMW item{};
         item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         item.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(Form3->Table(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+        SendMessageW(TheLogbookWindow->Table(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
     }
 
     static HWND ReportTextWindow() { return FindWindowA("PimalorvestaReportText", nullptr); }
@@ -139,8 +138,8 @@ TEST_F(LogbookWindowTest,
     const std::wstring totals = WideTextOf(InLogbook("TotalsMemo"));
     EXPECT_EQ(Utf8(totals.substr(0, totals.find(L'\r'))), "All 3 flights, 4:30 h en route");
     EXPECT_EQ(Utf8(WideTextOf(InLogbook("NotReportsLabel"))), "1 file is not a report: REP00004.TXT");
-    ASSERT_EQ(Form3->ChartBars().size(), 24u);
-    EXPECT_EQ(Form3->ChartBars().back().Minutes, 150);
+    ASSERT_EQ(TheLogbookWindow->ChartBars().size(), 24u);
+    EXPECT_EQ(TheLogbookWindow->ChartBars().back().Minutes, 150);
     EXPECT_FALSE(IsWindowEnabled(InLogbook("CopyButton"))) << "no flight is selected yet";
     EXPECT_TRUE(Events().empty());
 }
@@ -184,10 +183,10 @@ TEST_F(LogbookWindowTest, ShowReportAndADoubleClickShowTheFileAsWritten) {
     SelectRow(2);
     RECT place{};
     place.left = LVIR_BOUNDS;
-    SendMessageW(Form3->Table(), LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&place));
+    SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&place));
     const LPARAM point = MAKELPARAM(place.left + 20, (place.top + place.bottom) / 2);
-    SendMessageW(Form3->Table(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-    SendMessageW(Form3->Table(), WM_LBUTTONUP, 0, point);
+    SendMessageW(TheLogbookWindow->Table(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    SendMessageW(TheLogbookWindow->Table(), WM_LBUTTONUP, 0, point);
     shown = ReportTextWindow();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00003.TXT");
@@ -214,7 +213,7 @@ TEST_F(LogbookWindowTest, ALoadedReportIsCorrectedInTheReportWindowAndSavedOverI
     corrected.Fuel = "14";
     EXPECT_EQ(ReadBytes("REP00001.TXT"), LogbookFileBytes(corrected, "REP00001.TXT", {2024, 1, 15}));
 
-    Form3->Presenter().Activated();
+    TheLogbookWindow->Presenter().Activated();
     ASSERT_NO_FATAL_FAILURE(PumpUntilRead());
     EXPECT_EQ(Column(LogbookColumn::Fuel), (Names{"12", "14", "12"}));
 }
@@ -231,41 +230,39 @@ TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHi
                                                      "Date,");
 
     Click(InLogbook("CloseButton"));
-    EXPECT_FALSE(Form3->IsVisible());
+    EXPECT_FALSE(TheLogbookWindow->IsVisible());
     EXPECT_TRUE(Form1->IsVisible());
 }
 
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads
 // the folder, and is the one shown again after it was closed.
 TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
-    delete Form3;
-    Form3 = nullptr;
     // The main window owns the window it makes and destroys it with itself, so the fixture must not.
     struct Disowned {
-        ~Disowned() { Form3 = nullptr; }
+        ~Disowned() { TheLogbookWindow = nullptr; }
     } disowned;
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    LogbookWindow* const made = Form3;
+    LogbookWindow* const made = TheLogbookWindow;
     EXPECT_EQ(RowCount(), 3);
 
     Click(InLogbook("CloseButton"));
     ASSERT_FALSE(made->IsVisible());
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(Form3, made);
+    EXPECT_EQ(TheLogbookWindow, made);
     EXPECT_EQ(RowCount(), 3);
 }
 
 TEST_F(LogbookWindowTest, EnterOnARowShowsTheReportInAWindowOverTheLogbookClosedByItsButtonOrEscape) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     SelectRow(0);
-    PressKey(Form3->Table(), VK_RETURN);
+    PressKey(TheLogbookWindow->Table(), VK_RETURN);
     HWND shown = ReportTextWindow();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00002.TXT");
-    EXPECT_EQ(GetWindow(shown, GW_OWNER), Form3->Handle()) << "it stays over the logbook";
+    EXPECT_EQ(GetWindow(shown, GW_OWNER), TheLogbookWindow->Handle()) << "it stays over the logbook";
     RECT logbook{};
     RECT report{};
-    GetWindowRect(Form3->Handle(), &logbook);
+    GetWindowRect(TheLogbookWindow->Handle(), &logbook);
     GetWindowRect(shown, &report);
     const POINT middle{(report.left + report.right) / 2, (report.top + report.bottom) / 2};
     EXPECT_TRUE(PtInRect(&logbook, middle)) << "in the middle of the logbook, not in a corner of the screen";
@@ -288,20 +285,20 @@ TEST_F(LogbookWindowTest, EnterOnARowShowsTheReportInAWindowOverTheLogbookClosed
 
 TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItAndOpensAtThatSizeAgain) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const auto style = static_cast<DWORD>(GetWindowLongPtrA(Form3->Handle(), GWL_STYLE));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(TheLogbookWindow->Handle(), GWL_STYLE));
     EXPECT_NE(style & WS_THICKFRAME, 0u);
     EXPECT_NE(style & WS_MAXIMIZEBOX, 0u);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    const RECT tableBefore = PlaceOf(Form3->Table());
+    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
+    const RECT tableBefore = PlaceOf(TheLogbookWindow->Table());
     const RECT closeBefore = PlaceOf(InLogbook("CloseButton"));
     const RECT showBefore = PlaceOf(InLogbook("ShowButton"));
 
     RECT outer{};
-    GetWindowRect(Form3->Handle(), &outer);
-    SetWindowPos(Form3->Handle(), nullptr, 0, 0, outer.right - outer.left + 120,
+    GetWindowRect(TheLogbookWindow->Handle(), &outer);
+    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 120,
                  outer.bottom - outer.top + 100, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 120);
-    const RECT table = PlaceOf(Form3->Table());
+    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 120);
+    const RECT table = PlaceOf(TheLogbookWindow->Table());
     EXPECT_EQ(table.right - table.left, tableBefore.right - tableBefore.left + 120);
     EXPECT_EQ(table.bottom - table.top, tableBefore.bottom - tableBefore.top + 100);
     EXPECT_EQ(PlaceOf(InLogbook("CloseButton")).left, closeBefore.left + 120);
@@ -310,20 +307,20 @@ TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItAndOpensAtThatSizeAga
     EXPECT_EQ(PlaceOf(InLogbook("ShowButton")).top, showBefore.top + 100);
 
     // Never smaller than the form.
-    SetWindowPos(Form3->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight);
+    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
+    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight);
 
-    SetWindowPos(Form3->Handle(), nullptr, 0, 0, outer.right - outer.left + 60, outer.bottom - outer.top + 40,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 60,
+                 outer.bottom - outer.top + 40, SWP_NOMOVE | SWP_NOZORDER);
     Click(InLogbook("CloseButton"));
     EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName),
               std::to_string(forms::LogbookForm::kWindow.ClientWidth + 60) + "\r\n" +
                   std::to_string(forms::LogbookForm::kWindow.ClientHeight + 40) + "\r\n");
-    delete Form3;
-    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 60);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight + 40);
+    // The next run's logbook window.
+    const LogbookWindow again(*m_program, m_desktop, testing::FixedToday);
+    EXPECT_EQ(ClientSize(again.Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 60);
+    EXPECT_EQ(ClientSize(again.Handle()).cy, forms::LogbookForm::kWindow.ClientHeight + 40);
 }
 
 TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {
@@ -345,7 +342,7 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {
         {LogbookColumn::Fuel, L"12500"},
         {LogbookColumn::Rules, L"VFR/IFR"},
     };
-    const HWND table = Form3->Table();
+    const HWND table = TheLogbookWindow->Table();
     const HDC canvas = GetDC(table);
     const HGDIOBJ previous =
         SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageW(table, WM_GETFONT, 0, 0)));

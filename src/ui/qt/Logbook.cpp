@@ -2,7 +2,6 @@
 
 #include "forms/ChartText.h"
 #include "ui/qt/QtText.h"
-#include "ui/qt/TForm2.h"
 #include "ui/qt/WindowSetup.h"
 #include "ui_Logbook.h"
 
@@ -24,7 +23,7 @@
 
 namespace pimalorvesta {
 
-LogbookWindow* Form3 = nullptr;
+LogbookWindow* TheLogbookWindow = nullptr;
 
 namespace {
 
@@ -135,9 +134,10 @@ private:
     std::vector<MonthBar> m_bars;
 };
 
-LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* parent)
+LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today,
+                             QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::Logbook>()),
-      m_presenter(*this, desktop, ".", std::move(today)) {
+      m_presenter(*this, windows, desktop, ".", std::move(today)) {
     SetUpFixedWindow<forms::LogbookForm>(*this);
     // The pilot may make it larger, up to the whole screen, but never smaller than its form.
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -195,6 +195,8 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* par
 LogbookWindow::~LogbookWindow() {
     // The reading thread stops before the rows it hands over go.
     m_timer->stop();
+    if (TheLogbookWindow == this)
+        TheLogbookWindow = nullptr;
 }
 
 QWidget* LogbookWindow::Chart() const {
@@ -266,10 +268,6 @@ void LogbookWindow::StartTicking(int intervalMilliseconds) {
 
 void LogbookWindow::StopTicking() {
     m_timer->stop();
-}
-
-forms::ReportWindowPresenter* LogbookWindow::ReportWindow() {
-    return Form2 == nullptr ? nullptr : &Form2->Presenter();
 }
 
 forms::LogbookWindowSize LogbookWindow::WindowSize() const {

@@ -3,7 +3,6 @@
 #include "forms/ChartText.h"
 #include "ui/win32/Accessible.h"
 #include "ui/win32/DpiScale.h"
-#include "ui/win32/TForm2.h"
 
 #include <algorithm>
 #include <iterator>
@@ -18,7 +17,7 @@
 
 namespace pimalorvesta {
 
-LogbookWindow* Form3 = nullptr;
+LogbookWindow* TheLogbookWindow = nullptr;
 
 namespace {
 
@@ -197,10 +196,10 @@ LRESULT CALLBACK TableKeys(HWND table, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today)
+LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today)
     : Win32FormView(win32::layout::kLogbookControls, win32::layout::kLogbookWindow, COLOR_BTNFACE,
                     "PimalorvestaLogbook"),
-      m_presenter(*this, desktop, ".", std::move(today)) {
+      m_presenter(*this, windows, desktop, ".", std::move(today)) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const auto font =
         static_cast<WPARAM>(SendMessageA(ControlHandle(static_cast<int>(C::FilterEdit)), WM_GETFONT, 0, 0));
@@ -269,6 +268,8 @@ LogbookWindow::~LogbookWindow() {
     KillTimer(Handle(), kTickTimer);
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, 0);
     RemoveWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId);
+    if (TheLogbookWindow == this)
+        TheLogbookWindow = nullptr;
 }
 
 void LogbookWindow::Stretch() {
@@ -440,10 +441,6 @@ void LogbookWindow::StartTicking(int intervalMilliseconds) {
 
 void LogbookWindow::StopTicking() {
     KillTimer(Handle(), kTickTimer);
-}
-
-forms::ReportWindowPresenter* LogbookWindow::ReportWindow() {
-    return Form2 == nullptr ? nullptr : &Form2->Presenter();
 }
 
 bool LogbookWindow::Notified(const NMHDR& header) {

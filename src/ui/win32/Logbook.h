@@ -19,7 +19,7 @@ class Desktop;
 class LogbookWindow : public win32::Win32FormView<forms::LogbookView, forms::LogbookForm> {
 public:
     // Runs the creation sequence; the folder is read when the window is first opened.
-    explicit LogbookWindow(Desktop& desktop, TodayFunction today = SystemToday);
+    LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today = SystemToday);
     ~LogbookWindow() override;
 
     forms::LogbookPresenter& Presenter() { return m_presenter; }
@@ -38,7 +38,6 @@ public:
     void ShowReportText(const std::string& title, const std::string& text) override;
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
-    forms::ReportWindowPresenter* ReportWindow() override;
     forms::LogbookWindowSize WindowSize() const override;
     void ResizeWindow(const forms::LogbookWindowSize& size) override;
 
@@ -63,7 +62,7 @@ private:
     bool m_changingRows = false;
 };
 
-// The program's logbook window; set by the program entry.
-extern LogbookWindow* Form3;
+// The program's logbook window once the pilot has opened it; no behaviour reads it.
+extern LogbookWindow* TheLogbookWindow;
 
 } // namespace pimalorvesta

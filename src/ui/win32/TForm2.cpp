@@ -1,17 +1,16 @@
 #include "ui/win32/TForm2.h"
 
-#include "ui/win32/TForm1.h"
-
 #include <utility>
 
 namespace pimalorvesta {
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers, TodayFunction today)
+TForm2::TForm2(forms::OtherWindows& windows, PilotProfile& profile, Desktop& desktop,
+               ReportNumberSource& numbers, TodayFunction today)
     : Win32FormView(win32::layout::kTForm2Controls, win32::layout::kTForm2Window, COLOR_BTNFACE,
                     "PimalorvestaTForm2"),
-      m_desktop(desktop), m_presenter(*this, profile, desktop, numbers, std::move(today)),
+      m_desktop(desktop), m_presenter(*this, windows, profile, desktop, numbers, std::move(today)),
       m_simulator(*this, m_presenter, desktop),
       m_simBrief(std::make_unique<forms::SimBriefFetch>(m_presenter, desktop)) {
     Bind(m_presenter);
@@ -36,6 +35,8 @@ void TForm2::FetchSimBriefPlansWith(HttpsFetcher& fetcher, const std::string& fe
 
 TForm2::~TForm2() {
     KillTimer(Handle(), reinterpret_cast<UINT_PTR>(this));
+    if (Form2 == this)
+        Form2 = nullptr;
 }
 
 void CALLBACK TForm2::SimulatorTimer(HWND, UINT, UINT_PTR id, DWORD) {
@@ -86,10 +87,6 @@ std::string TForm2::ShortDate(const CalendarDate& day) const {
 
 void TForm2::ShowCaption(const std::string& caption) {
     SetCaption(caption);
-}
-
-forms::Window* TForm2::MainWindow() {
-    return Form1;
 }
 
 } // namespace pimalorvesta
