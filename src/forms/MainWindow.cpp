@@ -29,7 +29,7 @@ MainWindowPresenter::MainWindowPresenter(MainWindowView& view, OtherWindows& win
     : m_view(view), m_windows(windows), m_profile(profile), m_desktop(desktop) {}
 
 void MainWindowPresenter::Start() {
-    m_view.SetText(C::NPEdit5, build::kReportOffice);
+    m_view.SetText(C::NPEdit5, Utf8Text{build::kReportOffice});
     RunGuarded(m_desktop, [this] { LoadBackground(); });
 
     // An unreadable pilot.dat is reported and then treated as a missing one, so the pilot is never
@@ -84,8 +84,9 @@ void MainWindowPresenter::Click(TForm1Button button) {
 }
 
 void MainWindowPresenter::SavePanel() {
-    const PilotProfile entered{m_view.Text(C::NPEdit1), m_view.Text(C::NPEdit2), m_view.Text(C::NPEdit3),
-                               m_view.Text(C::NPEdit4), m_view.Text(C::NPEdit5)};
+    const PilotProfile entered{m_view.Text(C::NPEdit1).Bytes, m_view.Text(C::NPEdit2).Bytes,
+                               m_view.Text(C::NPEdit3).Bytes, m_view.Text(C::NPEdit4).Bytes,
+                               m_view.Text(C::NPEdit5).Bytes};
     // A profile the next start would throw away is not saved: the pilot puts the number right in the
     // panel, which keeps everything typed.
     if (const std::string reason = UnusableProfileReason(entered); !reason.empty()) {

@@ -1,7 +1,9 @@
 #include "common/TextEncoding.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace pimalorvesta {
 namespace {
@@ -72,6 +74,45 @@ TEST(TextEncodingTest, SameTextComparesTheShownCharactersCaseSensitively) {
     EXPECT_FALSE(ShowSameText("D\xfcsseldorf Air", "d\xc3\xbcsseldorf Air"));
     EXPECT_FALSE(ShowSameText("D\xfcsseldorf Air", "Dusseldorf Air"));
     EXPECT_FALSE(ShowSameText("Cessna", "Cessna "));
+}
+
+// A box's wrapped lines of a file's text go back out as the bytes they came from while the text is
+// unchanged; a changed text or a piece that is not the original's is told apart.
+TEST(TextEncodingTest, ShownPiecesOfAFileTextAreItsOwnBytesAgain) {
+    const FileText mixed{"Z\xFCrich \xE9t\xE9\r\n\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82\r\n\r\nlast"};
+    EXPECT_EQ(ShownText(mixed).Utf8,
+              "Z\xC3\xBCrich \xC3\xA9t\xC3\xA9\r\n\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82\r\n\r\nlast");
+    EXPECT_EQ(AsFileText(Utf8Text{"\xD0\x9F"}).Bytes, "\xD0\x9F");
+    const struct {
+        const char* name;
+        FileText original;
+        std::vector<std::string> shown;
+        std::optional<std::vector<std::string>> expected;
+    } cases[] = {
+        {"lines as they were",
+         mixed,
+         {"Z\xC3\xBCrich \xC3\xA9t\xC3\xA9", "\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82", "", "last"},
+         std::vector<std::string>{"Z\xFCrich \xE9t\xE9", "\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82", "",
+                                  "last"}},
+        {"a line wrapped in two",
+         FileText{"Z\xFCrich \xE9t\xE9"},
+         {"Z\xC3\xBCrich ", "\xC3\xA9t\xC3\xA9"},
+         std::vector<std::string>{"Z\xFCrich ", "\xE9t\xE9"}},
+        {"the euro sign and the bytes Windows leaves undefined",
+         FileText{"\x80\x81\x9D\x9F"},
+         {"\xE2\x82\xAC\xC2\x81\xC2\x9D\xC5\xB8"},
+         std::vector<std::string>{"\x80\x81\x9D\x9F"}},
+        {"a final line break", FileText{"a\n"}, {"a"}, std::vector<std::string>{"a"}},
+        {"nothing", FileText{""}, {}, std::vector<std::string>{}},
+        {"a character changed", FileText{"Z\xFCrich"}, {"Zurich"}, std::nullopt},
+        {"a line left out", mixed, {"Z\xC3\xBCrich \xC3\xA9t\xC3\xA9"}, std::nullopt},
+        {"a line added", FileText{"a"}, {"a", "b"}, std::nullopt},
+        {"a character Windows-1252 lacks in its line", FileText{"\xFC"}, {"\xD0\x9F"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OriginalPieces(c.original, c.shown), c.expected);
+    }
 }
 
 } // namespace

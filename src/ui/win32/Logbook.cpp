@@ -49,17 +49,6 @@ std::wstring Wide(const std::string& utf8) {
     return wide;
 }
 
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty())
-        return std::string();
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
-                        nullptr);
-    return utf8;
-}
-
 // Multi-line edit controls break lines at CR LF only.
 std::string WithCarriageReturns(const std::string& text) {
     std::string converted;
@@ -329,20 +318,8 @@ void LogbookWindow::DpiChanged(int previousDpi) {
     InvalidateRect(m_chart, nullptr, TRUE);
 }
 
-std::string LogbookWindow::Text(Control control) const {
-    // What the pilot types in the filter box, in UTF-8 like the texts it is compared with.
-    if (control == C::FilterEdit) {
-        const HWND field = ControlHandle(static_cast<int>(control));
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
-        text.resize(
-            static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
-        return Utf8(text);
-    }
-    return Win32FormView::Text(control);
-}
-
-void LogbookWindow::SetText(Control control, const std::string& text) {
-    SetWindowTextW(ControlHandle(static_cast<int>(control)), Wide(WithCarriageReturns(text)).c_str());
+void LogbookWindow::SetText(Control control, const Utf8Text& text) {
+    Win32FormView::SetText(control, Utf8Text{WithCarriageReturns(text.Utf8)});
 }
 
 void LogbookWindow::ShowRows(const std::vector<const LogbookEntry*>& rows) {

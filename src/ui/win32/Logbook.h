@@ -27,8 +27,9 @@ public:
     HWND Chart() const { return m_chart; }
     const std::vector<MonthBar>& ChartBars() const { return m_bars; }
 
-    std::string Text(Control control) const override;
-    void SetText(Control control, const std::string& text) override;
+    using Win32FormView::SetText;
+    // Multi-line boxes show lines only with CR LF.
+    void SetText(Control control, const Utf8Text& text) override;
 
     void ShowRows(const std::vector<const LogbookEntry*>& rows) override;
     void ShowSortOrder(LogbookColumn column, bool ascending) override;

@@ -43,19 +43,19 @@ void CALLBACK TForm2::SimulatorTimer(HWND, UINT, UINT_PTR id, DWORD) {
     reinterpret_cast<TForm2*>(id)->m_simulator.Tick();
 }
 
-void TForm2::SetText(forms::TForm2Control control, const std::string& text) {
+void TForm2::SetText(forms::TForm2Control control, const Utf8Text& text) {
     if (control != forms::TForm2Control::FlightPlanNote) {
         Win32FormView::SetText(control, text);
         return;
     }
     // A multi-line edit control breaks lines at CR LF only.
     std::string lines;
-    for (const char c : text) {
+    for (const char c : text.Utf8) {
         if (c == '\n')
             lines += '\r';
         lines += c;
     }
-    Win32FormView::SetText(control, lines);
+    Win32FormView::SetText(control, Utf8Text{lines});
 }
 
 void TForm2::FilesDropped(const std::vector<std::string>& files) {

@@ -35,8 +35,9 @@ public:
 
     std::string ShortDate(const CalendarDate& day) const override;
     void ShowCaption(const std::string& caption) override;
+    using Win32FormView::SetText;
     // The flight plan's note comes in lines, which the edit control shows only with CR LF.
-    void SetText(forms::TForm2Control control, const std::string& text) override;
+    void SetText(forms::TForm2Control control, const Utf8Text& text) override;
 
 protected:
     void FilesDropped(const std::vector<std::string>& files) override;
