@@ -8,6 +8,7 @@
 #include "LogbookFolder.h"
 #include "logbook/LogbookEntry.h"
 #include "logbook/LogbookReader.h"
+#include "logbook/LogbookTable.h"
 #include "logbook/LogbookTotals.h"
 #include "report/ReportLayout.h"
 

@@ -7,7 +7,6 @@
 #include "common/TextFile.h"
 #include "forms/Program.h"
 #include "forms/ReportWindow.h"
-#include "logbook/LogbookExport.h"
 #include "logbook/ReportFolder.h"
 #include "logbook/StoredReport.h"
 
@@ -303,7 +302,7 @@ void LogbookPresenter::SortBy(LogbookColumn column) {
         if (column == m_sortColumn)
             m_ascending = !m_ascending;
         else
-            m_ascending = column != LogbookColumn::Date && column != LogbookColumn::TimeEnroute;
+            m_ascending = !ColumnSpec(column).LargestFirst;
         m_sortColumn = column;
         m_view.ShowSortOrder(m_sortColumn, m_ascending);
         Refresh();
@@ -339,10 +338,10 @@ void LogbookPresenter::Click(LogbookButton button) {
             LoadIntoReportWindow();
             break;
         case LogbookButton::CsvButton:
-            Export(false);
+            ExportShown(LogbookExportKind::Spreadsheet);
             break;
         case LogbookButton::NavmapButton:
-            Export(true);
+            ExportShown(LogbookExportKind::LittleNavmap);
             break;
         case LogbookButton::CloseButton:
             CloseRequested();
@@ -368,9 +367,10 @@ void LogbookPresenter::LoadIntoReportWindow() {
     report->LoadReport(ReadStoredReport(PathOf(*selected)), PathOf(*selected));
 }
 
-void LogbookPresenter::Export(bool littleNavmap) {
+void LogbookPresenter::ExportShown(LogbookExportKind kind) {
     if (m_shown.empty())
         return;
+    const bool littleNavmap = kind == LogbookExportKind::LittleNavmap;
     const std::string what = littleNavmap ? "for Little Navmap" : "as a spreadsheet";
     const std::optional<std::string> name =
         m_desktop.AskSaveFileName("Export " + Flights(m_shown.size()) + " " + what,
@@ -378,20 +378,17 @@ void LogbookPresenter::Export(bool littleNavmap) {
                                   "CSV files (*.csv)", AbsoluteName(m_folder));
     if (!name || name->empty())
         return;
-    std::vector<std::string> records;
-    std::size_t leftOut = 0;
-    if (littleNavmap) {
-        LittleNavmapCsv csv = LittleNavmapCsvRecords(m_shown);
-        records = std::move(csv.Records);
-        leftOut = csv.LeftOut;
-    } else {
-        records = LogbookCsvRecords(m_shown);
+    const LogbookExport exported = ExportRecords(kind, m_shown);
+    if (CreateExportFile(*name, exported.Records) == ExportWrite::NameTaken) {
+        const std::string question =
+            "\"" + AbsoluteName(*name) + "\" already exists.\nReplace it with this export?";
+        if (!m_desktop.AskYesNo("Export Logbook", question))
+            return;
+        ReplaceExportFile(*name, exported.Records);
     }
-    if (!WriteExportFile(*name, records, m_desktop))
-        return;
-    std::string message = Flights(m_shown.size() - leftOut) + " exported to " + *name + ".";
-    if (leftOut > 0)
-        message += "\n" + Flights(leftOut) +
+    std::string message = Flights(m_shown.size() - exported.LeftOut) + " exported to " + *name + ".";
+    if (exported.LeftOut > 0)
+        message += "\n" + Flights(exported.LeftOut) +
                    " without a departure or a destination were left out: Little Navmap takes no such flight.";
     m_desktop.ShowMessage(message);
 }

@@ -3,8 +3,9 @@
 #include "forms/ControlFacts.h"
 #include "forms/FormView.h"
 #include "forms/LogbookControls.h"
-#include "logbook/LogbookEntry.h"
+#include "logbook/LogbookExport.h"
 #include "logbook/LogbookReader.h"
+#include "logbook/LogbookTable.h"
 #include "logbook/LogbookTotals.h"
 #include "report/ReportLayout.h"
 
@@ -33,12 +34,6 @@ struct LogbookWindowSize {
 // the pilot last gave the window. The pilot's data and report files keep their names and contents.
 inline constexpr const char* kLogbookWindowFileName = "logbookwindow.dat";
 
-// The width of each column of the table at 96 dpi, left to right: the usual texts of a report show
-// whole ("REP61236.TXT", "QX71234", "Beech Baron 58", "Kormira Intl (KRM)") and the titles with their sort
-// mark, and together they fit the table as the form makes it. The pilot may resize them.
-inline constexpr int kLogbookColumnWidths[kLogbookColumnCount] = {86,  108, 170, 74, 112, 140,
-                                                                  140, 88,  78,  56, 66};
-
 // How a control follows the window when the pilot makes it larger than its form: the table takes the
 // room, what lies below it moves down, what ends at the right edge moves or grows with it.
 struct ControlStretch {
@@ -58,14 +53,15 @@ ControlPlace StretchedPlace(const ControlPlace& formPlace, const ControlStretch&
 class LogbookView : public FormView<LogbookControl> {
 public:
     // The table shows these rows in this order; the view asks CellText of the cells it draws, and
-    // forgets its selection.
+    // forgets its selection. Its columns are the logbook's table of columns (ColumnSpec).
     virtual void ShowRows(const std::vector<const LogbookEntry*>& rows) = 0;
     // The column the table is sorted by, shown in its header.
     virtual void ShowSortOrder(LogbookColumn column, bool ascending) = 0;
     // The selected row's place in the rows last shown, or nothing.
     virtual std::optional<std::size_t> SelectedRow() const = 0;
     virtual void SelectRow(std::size_t row) = 0;
-    // The chart of hours per month draws these bars, oldest first.
+    // The chart of hours per month draws these bars, oldest first, as LayOutHoursChart lays them out
+    // in its area.
     virtual void ShowChart(const std::vector<MonthBar>& bars) = 0;
     // A report file's text as written, in a window of its own.
     virtual void ShowReportText(const std::string& title, const std::string& text) = 0;
@@ -119,8 +115,6 @@ public:
     // Close and the close box stop the reading, hide the window and keep its size for the next run.
     void CloseRequested() override;
 
-    // The flights the table shows, in its order: a copy of another file's report is left out.
-    const std::vector<const LogbookEntry*>& ShownRows() const { return m_shown; }
     bool Reading() const { return m_reading; }
 
 private:
@@ -132,7 +126,8 @@ private:
     std::string PathOf(const LogbookEntry& entry) const;
     void ShowReport();
     void LoadIntoReportWindow();
-    void Export(bool littleNavmap);
+    // Asks where to, writes the flights shown, and asks before it replaces a file.
+    void ExportShown(LogbookExportKind kind);
     void EnableActions();
 
     LogbookView& m_view;

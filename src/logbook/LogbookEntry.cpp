@@ -1,12 +1,10 @@
 #include "logbook/LogbookEntry.h"
 
 #include "common/AsciiCase.h"
-#include "common/Decimal.h"
 #include "common/Digits.h"
-#include "common/TextEncoding.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
@@ -26,76 +24,96 @@ std::optional<int> SmallNumber(std::string_view text) {
     return std::nullopt;
 }
 
-std::string Decoded(std::string_view bytes) {
-    return DecodeToUtf8(std::string(bytes));
+// The route's lines as the logbook keeps them: the first two, an absent one empty.
+std::string_view RouteLine(const ParsedReport& report, std::size_t line) {
+    const std::vector<std::string>& lines = report.Entries.RouteLines;
+    return line < lines.size() ? std::string_view(lines[line]) : std::string_view();
 }
 
-std::string TwoDigits(int value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+void SetRouteLine(ParsedReport& report, std::size_t line, std::string text) {
+    std::vector<std::string>& lines = report.Entries.RouteLines;
+    if (lines.size() <= line)
+        lines.resize(line + 1);
+    lines[line] = std::move(text);
 }
 
-std::string Clock(std::string_view hours, std::string_view minutes) {
-    if (hours.empty() && minutes.empty())
-        return std::string();
-    return Decoded(hours) + ":" + Decoded(minutes);
+// Where each field of the logbook comes from in a parsed report, and where it goes back to.
+struct FieldSource {
+    LogbookField Field;
+    std::string_view (*Read)(const ParsedReport& report);
+    void (*Write)(ParsedReport& report, std::string text);
+};
+
+// A text of the report's entries or of its pilot's profile.
+template <auto Part, auto Member> constexpr FieldSource Text(LogbookField field) {
+    return {field, [](const ParsedReport& report) -> std::string_view { return report.*Part.*Member; },
+            [](ParsedReport& report, std::string text) { report.*Part.*Member = std::move(text); }};
 }
 
-// A fuel figure as a number: digits with at most one decimal point or comma, blanks around them.
-std::optional<double> FuelValue(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return ParsePlainDecimal(text, DecimalSeparator::PointOrComma);
+template <std::size_t line> constexpr FieldSource RouteText(LogbookField field) {
+    return {field, [](const ParsedReport& report) { return RouteLine(report, line); },
+            [](ParsedReport& report, std::string text) { SetRouteLine(report, line, std::move(text)); }};
 }
+
+template <auto Member> constexpr FieldSource OwnText(LogbookField field) {
+    return {field, [](const ParsedReport& report) -> std::string_view { return report.*Member; },
+            [](ParsedReport& report, std::string text) { report.*Member = std::move(text); }};
+}
+
+using F = LogbookField;
+using P = ParsedReport;
+using E = ReportEntries;
+using Pilot = PilotProfile;
+constexpr FieldSource kFieldSources[] = {
+    Text<&P::Entries, &E::Airline>(F::Airline),
+    Text<&P::Entries, &E::FlightCode>(F::FlightCode),
+    OwnText<&P::ReportName>(F::ReportName),
+    OwnText<&P::DateText>(F::DateText),
+    Text<&P::Entries, &E::PilotName>(F::PilotName),
+    Text<&P::Profile, &Pilot::Callsign>(F::Callsign),
+    Text<&P::Profile, &Pilot::MemberNumber>(F::MemberNumber),
+    Text<&P::Profile, &Pilot::EMail>(F::EMail),
+    Text<&P::Entries, &E::Aboard>(F::Aboard),
+    Text<&P::Entries, &E::Aircraft>(F::Aircraft),
+    Text<&P::Entries, &E::Departure>(F::Departure),
+    Text<&P::Entries, &E::Destination>(F::Destination),
+    Text<&P::Entries, &E::DepartureHours>(F::DepartureHours),
+    Text<&P::Entries, &E::DepartureMinutes>(F::DepartureMinutes),
+    Text<&P::Entries, &E::EnrouteHours>(F::EnrouteHours),
+    Text<&P::Entries, &E::EnrouteMinutes>(F::EnrouteMinutes),
+    Text<&P::Entries, &E::Fuel>(F::Fuel),
+    RouteText<0>(F::Route1),
+    RouteText<1>(F::Route2),
+    Text<&P::Entries, &E::Speed>(F::Speed),
+    Text<&P::Entries, &E::Altitude>(F::Altitude),
+};
+
+constexpr bool EveryFieldInItsPlace() {
+    for (std::size_t i = 0; i < std::size(kFieldSources); ++i) {
+        if (static_cast<std::size_t>(kFieldSources[i].Field) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(std::size(kFieldSources) == kLogbookFieldCount, "a source for every LogbookField");
+static_assert(EveryFieldInItsPlace(), "the sources in LogbookField's order");
 
 } // namespace
 
 LogbookEntry::LogbookEntry(std::string fileName, const FileStamp& stamp, const ParsedReport& report)
     : m_fileName(std::move(fileName)), m_stamp(stamp) {
     const ReportEntries& entries = report.Entries;
-    const std::string* const fields[kLogbookFieldCount] = {
-        &entries.Airline,
-        &entries.FlightCode,
-        &report.ReportName,
-        &report.DateText,
-        &entries.PilotName,
-        &report.Profile.Callsign,
-        &report.Profile.MemberNumber,
-        &report.Profile.EMail,
-        &entries.Aboard,
-        &entries.Aircraft,
-        &entries.Departure,
-        &entries.Destination,
-        &entries.DepartureHours,
-        &entries.DepartureMinutes,
-        &entries.EnrouteHours,
-        &entries.EnrouteMinutes,
-        &entries.Fuel,
-        nullptr,
-        nullptr,
-        &entries.Speed,
-        &entries.Altitude,
-    };
-    const std::string route1 = entries.RouteLines.empty() ? std::string() : entries.RouteLines[0];
-    const std::string route2 = entries.RouteLines.size() < 2 ? std::string() : entries.RouteLines[1];
-
-    std::size_t length = route1.size() + route2.size();
-    for (const std::string* field : fields)
-        length += field == nullptr ? 0 : field->size();
+    std::size_t length = 0;
+    for (const FieldSource& source : kFieldSources)
+        length += source.Read(report).size();
     for (const std::string& remark : entries.RemarkLines)
         length += remark.size();
     if (length > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("a report too long for the logbook");
     m_text.reserve(length);
     m_ends.reserve(kLogbookFieldCount + entries.RemarkLines.size());
-    for (std::size_t i = 0; i < kLogbookFieldCount; ++i) {
-        const std::string& text = fields[i] != nullptr                                  ? *fields[i]
-                                  : i == static_cast<std::size_t>(LogbookField::Route1) ? route1
-                                                                                        : route2;
-        m_text += text;
+    for (const FieldSource& source : kFieldSources) {
+        m_text += source.Read(report);
         m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
     }
     for (const std::string& remark : entries.RemarkLines) {
@@ -173,94 +191,15 @@ ParsedReport LogbookEntry::Report() const {
     report.Rules = Rules();
     report.Date = Date();
     report.Complete = m_complete;
-    auto text = [this](LogbookField field) { return std::string(Text(field)); };
+    for (const FieldSource& source : kFieldSources)
+        source.Write(report, std::string(Text(source.Field)));
     ReportEntries& entries = report.Entries;
-    entries.Airline = text(LogbookField::Airline);
-    entries.FlightCode = text(LogbookField::FlightCode);
-    entries.Aboard = text(LogbookField::Aboard);
     entries.Rules = report.Rules.value_or(FlightRules::Ifr);
-    entries.Aircraft = text(LogbookField::Aircraft);
-    entries.Departure = text(LogbookField::Departure);
-    entries.Destination = text(LogbookField::Destination);
-    entries.DepartureHours = text(LogbookField::DepartureHours);
-    entries.DepartureMinutes = text(LogbookField::DepartureMinutes);
-    entries.EnrouteHours = text(LogbookField::EnrouteHours);
-    entries.EnrouteMinutes = text(LogbookField::EnrouteMinutes);
-    entries.Fuel = text(LogbookField::Fuel);
-    entries.RouteLines = {text(LogbookField::Route1), text(LogbookField::Route2)};
     while (!entries.RouteLines.empty() && entries.RouteLines.back().empty())
         entries.RouteLines.pop_back();
-    entries.Speed = text(LogbookField::Speed);
-    entries.Altitude = text(LogbookField::Altitude);
     for (std::size_t i = 0; i < RemarkCount(); ++i)
         entries.RemarkLines.emplace_back(Remark(i));
-    entries.PilotName = text(LogbookField::PilotName);
-    report.ReportName = text(LogbookField::ReportName);
-    report.DateText = text(LogbookField::DateText);
-    report.Profile.Callsign = text(LogbookField::Callsign);
-    report.Profile.MemberNumber = text(LogbookField::MemberNumber);
-    report.Profile.EMail = text(LogbookField::EMail);
     return report;
-}
-
-const char* ColumnTitle(LogbookColumn column) {
-    switch (column) {
-    case LogbookColumn::Date:
-        return "Date";
-    case LogbookColumn::ReportNumber:
-        return "Report #";
-    case LogbookColumn::Airline:
-        return "Airline";
-    case LogbookColumn::Flight:
-        return "Flight";
-    case LogbookColumn::Aircraft:
-        return "Aircraft";
-    case LogbookColumn::From:
-        return "From";
-    case LogbookColumn::To:
-        return "To";
-    case LogbookColumn::DepartureTime:
-        return "Departure";
-    case LogbookColumn::TimeEnroute:
-        return "En route";
-    case LogbookColumn::Fuel:
-        return "Fuel";
-    case LogbookColumn::Rules:
-        return "VFR/IFR";
-    }
-    return "";
-}
-
-std::string CellText(const LogbookEntry& entry, LogbookColumn column) {
-    switch (column) {
-    case LogbookColumn::Date:
-        if (const std::optional<CalendarDate> date = entry.Date())
-            return std::to_string(date->Year) + "-" + TwoDigits(date->Month) + "-" + TwoDigits(date->Day);
-        return Decoded(entry.Text(LogbookField::DateText));
-    case LogbookColumn::ReportNumber:
-        return Decoded(entry.ReportNumber());
-    case LogbookColumn::Airline:
-        return Decoded(entry.Text(LogbookField::Airline));
-    case LogbookColumn::Flight:
-        return Decoded(entry.Text(LogbookField::FlightCode));
-    case LogbookColumn::Aircraft:
-        return Decoded(entry.Text(LogbookField::Aircraft));
-    case LogbookColumn::From:
-        return Decoded(entry.Text(LogbookField::Departure));
-    case LogbookColumn::To:
-        return Decoded(entry.Text(LogbookField::Destination));
-    case LogbookColumn::DepartureTime:
-        return Clock(entry.Text(LogbookField::DepartureHours), entry.Text(LogbookField::DepartureMinutes));
-    case LogbookColumn::TimeEnroute:
-        return Clock(entry.Text(LogbookField::EnrouteHours), entry.Text(LogbookField::EnrouteMinutes));
-    case LogbookColumn::Fuel:
-        return Decoded(entry.Text(LogbookField::Fuel));
-    case LogbookColumn::Rules:
-        if (const std::optional<FlightRules> rules = entry.Rules())
-            return *rules == FlightRules::Vfr ? "VFR" : "IFR";
-        return std::string();
-    }
-    return std::string();
 }
 
 std::string FoldCase(std::string_view utf8) {
@@ -383,109 +322,6 @@ std::vector<ReportCopy> FindCopies(const std::vector<const LogbookEntry*>& rows)
         return a.Copy->FileName() < b.Copy->FileName();
     });
     return copies;
-}
-
-namespace {
-
-struct SortKey {
-    bool hasNumber = false;
-    double number = 0;
-    std::string text;
-    const LogbookEntry* row = nullptr;
-};
-
-SortKey KeyOf(const LogbookEntry& row, LogbookColumn column) {
-    SortKey key;
-    key.row = &row;
-    std::optional<double> number;
-    switch (column) {
-    case LogbookColumn::Date:
-        if (const std::optional<CalendarDate> date = row.Date())
-            number = date->Year * 10000.0 + date->Month * 100 + date->Day;
-        break;
-    case LogbookColumn::DepartureTime:
-        if (const std::optional<int> minute = row.DepartureMinute())
-            number = *minute;
-        break;
-    case LogbookColumn::TimeEnroute:
-        if (const std::optional<int> minutes = row.EnrouteMinutes())
-            number = *minutes;
-        break;
-    case LogbookColumn::Fuel:
-        number = FuelValue(row.Text(LogbookField::Fuel));
-        break;
-    default:
-        break;
-    }
-    key.hasNumber = number.has_value();
-    key.number = number.value_or(0);
-    // Rows with equal values keep their file-name order; only a text needs its letters compared.
-    if (!key.hasNumber)
-        key.text = FoldCase(CellText(row, column));
-    return key;
-}
-
-// Negative, zero or positive as a sorts before, with or after b, rows without a value last.
-int Compare(const SortKey& a, const SortKey& b) {
-    if (a.hasNumber != b.hasNumber)
-        return a.hasNumber ? -1 : 1;
-    if (a.hasNumber && a.number != b.number)
-        return a.number < b.number ? -1 : 1;
-    return a.text.compare(b.text);
-}
-
-} // namespace
-
-void SortRows(std::vector<const LogbookEntry*>& rows, LogbookColumn column, bool ascending) {
-    std::vector<SortKey> keys;
-    keys.reserve(rows.size());
-    for (const LogbookEntry* row : rows)
-        keys.push_back(KeyOf(*row, column));
-    std::sort(keys.begin(), keys.end(), [ascending](const SortKey& a, const SortKey& b) {
-        // Rows without a value stay last in either direction.
-        if (a.hasNumber != b.hasNumber)
-            return a.hasNumber;
-        const int order = Compare(a, b);
-        if (order != 0)
-            return ascending ? order < 0 : order > 0;
-        return a.row->FileName() < b.row->FileName();
-    });
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = keys[i].row;
-}
-
-LogbookFilter::LogbookFilter(const std::string& textUtf8) {
-    const std::string folded = FoldForSearch(textUtf8);
-    std::size_t start = 0;
-    while (start < folded.size()) {
-        const std::size_t end = std::min(folded.find_first_of(" \t", start), folded.size());
-        if (end > start)
-            m_words.push_back(folded.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-bool LogbookFilter::Matches(const LogbookEntry& entry) const {
-    if (m_words.empty())
-        return true;
-    std::string haystack;
-    for (std::size_t column = 0; column < kLogbookColumnCount; ++column) {
-        haystack += CellText(entry, static_cast<LogbookColumn>(column));
-        haystack += '\n';
-    }
-    haystack += Decoded(entry.Text(LogbookField::Route1));
-    haystack += '\n';
-    haystack += Decoded(entry.Text(LogbookField::Route2));
-    haystack += '\n';
-    for (std::size_t i = 0; i < entry.RemarkCount(); ++i) {
-        haystack += Decoded(entry.Remark(i));
-        haystack += '\n';
-    }
-    haystack += Decoded(entry.FileName());
-    haystack = FoldForSearch(haystack);
-    return std::all_of(m_words.begin(), m_words.end(), [&haystack](const std::string& word) {
-        return haystack.find(word) != std::string::npos;
-    });
 }
 
 } // namespace pimalorvesta

@@ -12,7 +12,8 @@
 
 namespace pimalorvesta {
 
-// The texts of a report that the logbook keeps, each as the report's bytes.
+// The texts of a report that the logbook keeps, each as the report's bytes. Each has its row in the
+// table of where it comes from in a parsed report (LogbookEntry.cpp), which the build checks.
 enum class LogbookField {
     Airline,
     FlightCode,
@@ -35,8 +36,9 @@ enum class LogbookField {
     Route2,
     Speed,
     Altitude,
+    Count // not a field: how many there are
 };
-inline constexpr std::size_t kLogbookFieldCount = 21;
+inline constexpr std::size_t kLogbookFieldCount = static_cast<std::size_t>(LogbookField::Count);
 
 // One report file of the folder as a flight of the logbook. A folder holds thousands of them, so the
 // texts lie back to back in one piece of memory: a flight takes about what its file takes on disk.
@@ -88,47 +90,6 @@ private:
 };
 
 using LogbookEntryPointer = std::shared_ptr<const LogbookEntry>;
-
-// The logbook window's columns, left to right.
-enum class LogbookColumn {
-    Date,
-    ReportNumber,
-    Airline,
-    Flight,
-    Aircraft,
-    From,
-    To,
-    DepartureTime,
-    TimeEnroute,
-    Fuel,
-    Rules,
-};
-inline constexpr std::size_t kLogbookColumnCount = 11;
-
-const char* ColumnTitle(LogbookColumn column);
-
-// The text of a cell as the window shows it, in UTF-8: the report's bytes decoded line by line, UTF-8
-// where they are valid UTF-8 and Windows-1252 elsewhere. Dates read as dates are written year first
-// (2026-03-07) so that they sort and read the same in every country.
-std::string CellText(const LogbookEntry& entry, LogbookColumn column);
-
-// Sorts rows by column, keeping rows that compare equal in file-name order. Dates, times, the time en
-// route and the fuel sort by their values, with rows that hold none after the others; texts sort
-// ignoring letter case.
-void SortRows(std::vector<const LogbookEntry*>& rows, LogbookColumn column, bool ascending);
-
-// The filter box: a row is shown when each word of the filter is found, ignoring letter case and
-// accents ("zurich" finds "Zürich"), in one of its cells, its route, its remarks or its file name. An
-// empty filter shows every row.
-class LogbookFilter {
-public:
-    explicit LogbookFilter(const std::string& textUtf8);
-    bool Empty() const { return m_words.empty(); }
-    bool Matches(const LogbookEntry& entry) const;
-
-private:
-    std::vector<std::string> m_words; // in lower case
-};
 
 // Letter case folded for comparing: ASCII letters and the Latin-1 letters of UTF-8 text.
 std::string FoldCase(std::string_view utf8);

@@ -1,7 +1,6 @@
 #include "logbook/LogbookExport.h"
 
 #include "common/AsciiCase.h"
-#include "common/Desktop.h"
 #include "common/Digits.h"
 #include "common/Errors.h"
 #include "common/FileSystem.h"
@@ -400,19 +399,26 @@ LittleNavmapCsv LittleNavmapCsvRecords(const std::vector<const LogbookEntry*>& r
     return csv;
 }
 
-bool WriteExportFile(const std::string& name, const std::vector<std::string>& records, Desktop& desktop) {
+LogbookExport ExportRecords(LogbookExportKind kind, const std::vector<const LogbookEntry*>& rows) {
+    switch (kind) {
+    case LogbookExportKind::Spreadsheet:
+        return {LogbookCsvRecords(rows), 0};
+    case LogbookExportKind::LittleNavmap: {
+        LittleNavmapCsv csv = LittleNavmapCsvRecords(rows);
+        return {std::move(csv.Records), csv.LeftOut};
+    }
+    }
+    return {};
+}
+
+ExportWrite CreateExportFile(const std::string& name, const std::vector<std::string>& records) {
     if (ExamineName(FollowLinks(name)) == NameState::Folder)
         ThrowFileError(name, "write", OsError::IsAFolder());
-    // The exclusive create decides, as for a new report: a file that appears in between is still
-    // never replaced unasked.
-    if (CreateTextFileIfAbsent(name, records))
-        return true;
-    const std::string question =
-        "\"" + AbsoluteName(name) + "\" already exists.\nReplace it with this export?";
-    if (!desktop.AskYesNo("Export Logbook", question))
-        return false;
+    return CreateTextFileIfAbsent(name, records) ? ExportWrite::Written : ExportWrite::NameTaken;
+}
+
+void ReplaceExportFile(const std::string& name, const std::vector<std::string>& records) {
     ReplaceTextFile(name, records);
-    return true;
 }
 
 } // namespace pimalorvesta

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "logbook/LogbookEntry.h"
+#include "logbook/LogbookTable.h"
 
 #include <string>
 #include <vector>
 
 namespace pimalorvesta {
-
-class Desktop;
 
 // The exports write their records through the file layer, each record ended by CR LF: a record may
 // hold line feeds inside a quoted field, which spreadsheets show as lines of one cell.
@@ -38,9 +36,26 @@ LittleNavmapCsv LittleNavmapCsvRecords(const std::vector<const LogbookEntry*>& r
 // (three or four capital letters or digits, four preferred), else the whole text.
 std::string AirportIdent(const std::string& airportText);
 
-// Writes an export as one whole file, atomically, as a report is saved. Anything already under name
-// is replaced only after the pilot says Yes to a question that names it; false when the pilot says
-// No. Throws FileError, and then the file under name is as it was.
-bool WriteExportFile(const std::string& name, const std::vector<std::string>& records, Desktop& desktop);
+// The logbook's two exports of the flights shown, made whole here; the window asks where to.
+enum class LogbookExportKind { Spreadsheet, LittleNavmap };
+
+struct LogbookExport {
+    std::vector<std::string> Records;
+    // The flights left out, which the format cannot take (see LittleNavmapCsv).
+    std::size_t LeftOut = 0;
+};
+
+LogbookExport ExportRecords(LogbookExportKind kind, const std::vector<const LogbookEntry*>& rows);
+
+// Writes an export as one whole file, atomically, as a report is saved, when nothing is under name
+// yet; the exclusive create decides, so a file that appears in between is never replaced unasked.
+// NameTaken when a file is there: it stays as it was, and the window asks the pilot whether to
+// replace it. Throws FileError, also for a folder under name; then what is under name is as it was.
+enum class ExportWrite { Written, NameTaken };
+ExportWrite CreateExportFile(const std::string& name, const std::vector<std::string>& records);
+
+// Replaces the file under name with the export, atomically, as the pilot said Yes to. Throws
+// FileError, and then the file under name is as it was.
+void ReplaceExportFile(const std::string& name, const std::vector<std::string>& records);
 
 } // namespace pimalorvesta

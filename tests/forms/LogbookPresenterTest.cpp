@@ -424,9 +424,30 @@ TEST_F(LogbookPresenterTest, ExportsWriteTheFlightsShownWhereThePilotSays) {
 
     m_desktop.QueueAnswer("cessna.csv");
     m_logbookView.Click(LogbookButton::NavmapButton);
-    EXPECT_EQ(m_desktop.Events().back().rfind("question: Export Logbook | \"", 0), 0u)
-        << "asks before replacing";
+    EXPECT_EQ(m_desktop.Events().back(), "question: Export Logbook | \"" + AbsoluteName("cessna.csv") +
+                                             "\" already exists.\nReplace it with this export?")
+        << "asks before replacing, naming the file";
     EXPECT_EQ(ReadBytes("cessna.csv"), written) << "No keeps the file";
+
+    const std::size_t before = m_desktop.Events().size();
+    m_desktop.QueueAnswer("cessna.csv");
+    m_desktop.QueueYesNo(true);
+    m_logbookView.Click(LogbookButton::NavmapButton);
+    ASSERT_EQ(m_desktop.Events().size(), before + 3) << "the file name, the question, the message";
+    EXPECT_EQ(m_desktop.Events()[before + 1].rfind("question: Export Logbook | \"", 0), 0u);
+    EXPECT_EQ(m_desktop.Events().back(), "message: 2 flights exported to cessna.csv.");
+    EXPECT_EQ(ReadBytes("cessna.csv").rfind("Aircraft Name,", 0), 0u) << "Yes replaces it";
+}
+
+TEST_F(LogbookPresenterTest, AnExportOntoAFolderIsOneErrorBoxNotAQuestion) {
+    StartWithLogbook();
+    OpenAndRead();
+    std::filesystem::create_directory("taken.csv");
+    m_desktop.QueueAnswer("taken.csv");
+    m_logbookView.Click(LogbookButton::CsvButton);
+    ASSERT_EQ(m_desktop.Events().size(), 2u);
+    EXPECT_EQ(m_desktop.Events()[1].rfind("error: ", 0), 0u) << m_desktop.Events()[1];
+    EXPECT_TRUE(std::filesystem::is_directory("taken.csv"));
 }
 
 // Wherever the last flight plan came from, an export starts among the reports.

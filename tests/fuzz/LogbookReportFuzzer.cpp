@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "common/TextFile.h"
 #include "logbook/LogbookEntry.h"
+#include "logbook/LogbookTable.h"
 #include "logbook/ReportParser.h"
 #include "report/ReportLayout.h"
 

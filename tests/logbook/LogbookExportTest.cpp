@@ -1,7 +1,6 @@
 #include "logbook/LogbookExport.h"
 
 #include "LogbookFixtures.h"
-#include "ScriptedDesktop.h"
 #include "TempWorkingDir.h"
 #include "common/Errors.h"
 
@@ -18,7 +17,6 @@ namespace {
 using testing::LogbookSampleEntries;
 using testing::Pointers;
 using testing::RenderedFile;
-using testing::ScriptedDesktop;
 using testing::TempWorkingDirTest;
 using Fields = std::vector<std::string>;
 
@@ -123,8 +121,7 @@ std::vector<Fields> ReadWithPython(const std::string& file, const std::string& e
 
 TEST_F(LogbookExportFileTest, PythonsCsvModuleReadsTheExportBackFieldForField) {
     const auto flights = ExportedFlights();
-    ScriptedDesktop desktop;
-    ASSERT_TRUE(WriteExportFile("logbook.csv", LogbookCsvRecords(Pointers(flights)), desktop));
+    ASSERT_EQ(CreateExportFile("logbook.csv", LogbookCsvRecords(Pointers(flights))), ExportWrite::Written);
     const std::string bytes = ReadBytes("logbook.csv");
     EXPECT_EQ(bytes.compare(0, 3, kByteOrderMark), 0) << "the byte order mark leads the file";
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
@@ -145,9 +142,8 @@ TEST_F(LogbookExportFileTest, PythonsCsvModuleReadsTheExportBackFieldForField) {
 
 TEST_F(LogbookExportFileTest, PythonsCsvModuleReadsEveryLittleNavmapRecordWithAllItsColumns) {
     const auto flights = ExportedFlights();
-    ScriptedDesktop desktop;
-    ASSERT_TRUE(
-        WriteExportFile("littlenavmap.csv", LittleNavmapCsvRecords(Pointers(flights)).Records, desktop));
+    ASSERT_EQ(CreateExportFile("littlenavmap.csv", LittleNavmapCsvRecords(Pointers(flights)).Records),
+              ExportWrite::Written);
     const std::string bytes = ReadBytes("littlenavmap.csv");
     EXPECT_EQ(bytes.compare(0, 14, "Aircraft Name,"), 0) << "no byte order mark before the header";
     const std::vector<Fields> records = ReadWithPython("littlenavmap.csv", "utf-8");
@@ -469,7 +465,9 @@ TEST(AirportIdentTest, TheCodeInTheTextOrTheWholeText) {
         EXPECT_EQ(AirportIdent(c.text), c.ident) << c.text;
 }
 
-TEST_F(LogbookExportFileTest, AnExistingFileIsReplacedOnlyAfterAYesThatNamesIt) {
+// The question before a file is replaced is the window's (LogbookPresenterTest); here the file stays
+// as it was until the replace.
+TEST_F(LogbookExportFileTest, AnExistingFileIsLeftAsItWasUntilItIsReplaced) {
     const auto flights = ExportedFlights();
     const std::vector<std::string> records = LogbookCsvRecords(Pointers(flights));
     std::string expected;
@@ -477,32 +475,36 @@ TEST_F(LogbookExportFileTest, AnExistingFileIsReplacedOnlyAfterAYesThatNamesIt) 
         expected += record + "\r\n";
 
     WriteBytes("logbook.csv", "the pilot's own table\r\n");
-    ScriptedDesktop desktop;
-    EXPECT_FALSE(WriteExportFile("logbook.csv", records, desktop)) << "no answer queued means No";
-    ASSERT_EQ(desktop.Events().size(), 1u);
-    EXPECT_EQ(desktop.Events()[0].rfind("question: Export Logbook | \"", 0), 0u) << desktop.Events()[0];
-    EXPECT_NE(desktop.Events()[0].find((Dir() / "logbook.csv").string()), std::string::npos)
-        << desktop.Events()[0];
+    EXPECT_EQ(CreateExportFile("logbook.csv", records), ExportWrite::NameTaken);
     EXPECT_EQ(ReadBytes("logbook.csv"), "the pilot's own table\r\n");
 
-    desktop.QueueYesNo(true);
-    EXPECT_TRUE(WriteExportFile("logbook.csv", records, desktop));
+    ReplaceExportFile("logbook.csv", records);
     EXPECT_EQ(ReadBytes("logbook.csv"), expected);
 
-    ScriptedDesktop quiet;
-    EXPECT_TRUE(WriteExportFile("new.csv", records, quiet));
-    EXPECT_TRUE(quiet.Events().empty()) << "a new file is written without a question";
+    EXPECT_EQ(CreateExportFile("new.csv", records), ExportWrite::Written);
     EXPECT_EQ(ReadBytes("new.csv"), expected);
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"logbook.csv", "new.csv"}))
         << "no temporary file is left";
 }
 
-TEST_F(LogbookExportFileTest, AFolderUnderTheNameIsAnErrorNotAQuestion) {
+TEST_F(LogbookExportFileTest, AFolderUnderTheNameIsAnErrorNotATakenName) {
     std::filesystem::create_directory("logbook.csv");
-    ScriptedDesktop desktop;
-    EXPECT_THROW(WriteExportFile("logbook.csv", {"a,b"}, desktop), FileError);
-    EXPECT_TRUE(desktop.Events().empty());
+    EXPECT_THROW(CreateExportFile("logbook.csv", {"a,b"}), FileError);
     EXPECT_TRUE(std::filesystem::is_directory("logbook.csv"));
+}
+
+// Each kind of export is the records of its format, with what it left out.
+TEST_F(LogbookExportFileTest, ExportRecordsMakesTheRecordsOfEachKind) {
+    const auto flights = ExportedFlights();
+    const std::vector<const LogbookEntry*> rows = Pointers(flights);
+    const LogbookExport spreadsheet = ExportRecords(LogbookExportKind::Spreadsheet, rows);
+    EXPECT_EQ(spreadsheet.Records, LogbookCsvRecords(rows));
+    EXPECT_EQ(spreadsheet.LeftOut, 0u);
+    const LittleNavmapCsv navmap = LittleNavmapCsvRecords(rows);
+    const LogbookExport exported = ExportRecords(LogbookExportKind::LittleNavmap, rows);
+    EXPECT_EQ(exported.Records, navmap.Records);
+    EXPECT_EQ(exported.LeftOut, navmap.LeftOut);
+    EXPECT_GT(exported.LeftOut, 0u) << "the fixture holds a flight Little Navmap takes not";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "LogbookFixtures.h"
 #include "TempWorkingDir.h"
 #include "logbook/LogbookReader.h"
+#include "logbook/LogbookTable.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

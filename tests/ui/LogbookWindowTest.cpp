@@ -2,8 +2,10 @@
 #include "WindowFixture.h"
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
+#include "forms/LogbookChart.h"
 #include "report/ReportLayout.h"
 #include "ui/qt/Logbook.h"
+#include "ui/qt/QtDrawing.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
 
@@ -11,6 +13,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -116,6 +119,44 @@ TEST_F(LogbookWindowTest,
     EXPECT_EQ(TheLogbookWindow->ChartBars().back().Minutes, 150);
     EXPECT_FALSE(InLogbook<QPushButton>("CopyButton")->isEnabled()) << "no flight is selected yet";
     EXPECT_TRUE(Events().empty());
+}
+
+// The chart as the window draws it, against its layout: each bar, the axes and the paper around them
+// where the layout puts them, in the palette's colours.
+TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    QWidget* chart = TheLogbookWindow->Chart();
+    const QImage picture = chart->grab().toImage();
+    ASSERT_EQ(picture.size(), chart->size());
+    const forms::Drawing drawing = forms::LayOutHoursChart(
+        TheLogbookWindow->ChartBars(), chart->width(), chart->height(), QtTextMeasure(chart->fontMetrics()));
+    const QRgb marked = InkColour(chart->palette(), forms::Ink::Marked).rgb();
+    const QRgb text = InkColour(chart->palette(), forms::Ink::Text).rgb();
+    const QRgb paper = InkColour(chart->palette(), forms::Ink::Paper).rgb();
+    ASSERT_NE(marked, paper);
+    ASSERT_NE(text, paper);
+    auto at = [&picture](int x, int y) { return picture.pixel(x, y); };
+    int bars = 0;
+    int plotTop = -1;
+    for (const forms::Shape& shape : drawing.Shapes) {
+        if (const auto* bar = std::get_if<forms::Fill>(&shape)) {
+            ++bars;
+            const forms::Box& place = bar->Place;
+            SCOPED_TRACE("the bar at " + std::to_string(place.Left));
+            EXPECT_EQ(at(place.Left + place.Width / 2, place.Top + place.Height / 2), marked);
+            EXPECT_EQ(at(place.Left, place.Top), marked);
+            EXPECT_EQ(at(place.Right() - 1, place.Bottom() - 1), marked);
+            EXPECT_EQ(at(place.Left + place.Width / 2, place.Top - 2), paper) << "above it";
+            EXPECT_EQ(at(place.Right() + 1, place.Top + place.Height / 2), paper) << "right of it";
+        } else if (const auto* axis = std::get_if<forms::Stroke>(&shape)) {
+            if (plotTop < 0)
+                plotTop = axis->From.Y;
+            EXPECT_EQ(at((axis->From.X + axis->To.X) / 2, (axis->From.Y + axis->To.Y) / 2), text);
+        }
+    }
+    EXPECT_EQ(bars, 3) << "November, January and March";
+    ASSERT_GE(plotTop, 0);
+    EXPECT_EQ(at(chart->width() / 2, plotTop + 2), paper) << "no bar reaches above the half of the scale";
 }
 
 TEST_F(LogbookWindowTest, AClickOnAColumnHeaderSortsByItAndTheFilterBoxNarrowsTheRows) {
@@ -290,7 +331,8 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
     int widths = 0;
     for (std::size_t column = 0; column + 1 < kLogbookColumnCount; ++column)
         widths += table->columnWidth(static_cast<int>(column));
-    EXPECT_LE(widths + forms::kLogbookColumnWidths[kLogbookColumnCount - 1], table->viewport()->width());
+    EXPECT_LE(widths + ColumnSpec(static_cast<LogbookColumn>(kLogbookColumnCount - 1)).Width,
+              table->viewport()->width());
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
 
     // The pilot drags a column wider.

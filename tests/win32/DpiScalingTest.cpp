@@ -218,8 +218,8 @@ protected:
 
     static std::vector<int> ColumnWidthsAt(int dpi) {
         std::vector<int> widths;
-        for (const int width : forms::kLogbookColumnWidths)
-            widths.push_back(Scaled(width, dpi));
+        for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
+            widths.push_back(Scaled(ColumnSpec(static_cast<LogbookColumn>(column)).Width, dpi));
         return widths;
     }
 

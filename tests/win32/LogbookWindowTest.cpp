@@ -2,7 +2,9 @@
 #include "Win32WindowTest.h"
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
+#include "forms/LogbookChart.h"
 #include "report/ReportLayout.h"
+#include "ui/win32/GdiDrawing.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
@@ -142,6 +144,68 @@ TEST_F(LogbookWindowTest,
     EXPECT_EQ(TheLogbookWindow->ChartBars().back().Minutes, 150);
     EXPECT_FALSE(IsWindowEnabled(InLogbook("CopyButton"))) << "no flight is selected yet";
     EXPECT_TRUE(Events().empty());
+}
+
+// The chart as the window draws it (into a picture of its own, as WM_PRINTCLIENT asks), against its
+// layout: each bar, the axes and the paper around them where the layout puts them, in the system's
+// colours.
+TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const HWND chart = TheLogbookWindow->Chart();
+    RECT area{};
+    GetClientRect(chart, &area);
+    ASSERT_GT(area.right, 0);
+    ASSERT_GT(area.bottom, 0);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = area.right;
+    format.bmiHeader.biHeight = -area.bottom;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC canvas = CreateCompatibleDC(nullptr);
+    const HBITMAP picture = CreateDIBSection(canvas, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(picture, nullptr);
+    const HGDIOBJ previousPicture = SelectObject(canvas, picture);
+    SendMessageW(chart, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT);
+    // Measured in the chart's font, as the chart measures it.
+    const HGDIOBJ previousFont =
+        SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageW(chart, WM_GETFONT, 0, 0)));
+    const forms::Drawing drawing = forms::LayOutHoursChart(TheLogbookWindow->ChartBars(), area.right,
+                                                           area.bottom, win32::GdiTextMeasure(canvas));
+    const COLORREF marked = win32::InkColour(forms::Ink::Marked);
+    const COLORREF text = win32::InkColour(forms::Ink::Text);
+    const COLORREF paper = win32::InkColour(forms::Ink::Paper);
+    EXPECT_NE(marked, paper);
+    EXPECT_NE(text, paper);
+    auto at = [canvas](int x, int y) { return GetPixel(canvas, x, y); };
+    int bars = 0;
+    int plotTop = -1;
+    for (const forms::Shape& shape : drawing.Shapes) {
+        if (const auto* bar = std::get_if<forms::Fill>(&shape)) {
+            ++bars;
+            const forms::Box& place = bar->Place;
+            SCOPED_TRACE("the bar at " + std::to_string(place.Left));
+            EXPECT_EQ(at(place.Left + place.Width / 2, place.Top + place.Height / 2), marked);
+            EXPECT_EQ(at(place.Left, place.Top), marked);
+            EXPECT_EQ(at(place.Right() - 1, place.Bottom() - 1), marked);
+            EXPECT_EQ(at(place.Left + place.Width / 2, place.Top - 2), paper) << "above it";
+            EXPECT_EQ(at(place.Right() + 1, place.Top + place.Height / 2), paper) << "right of it";
+        } else if (const auto* axis = std::get_if<forms::Stroke>(&shape)) {
+            if (plotTop < 0)
+                plotTop = axis->From.Y;
+            EXPECT_EQ(at((axis->From.X + axis->To.X) / 2, (axis->From.Y + axis->To.Y) / 2), text);
+            EXPECT_EQ(at(axis->To.X, axis->To.Y), text) << "both ends drawn";
+        }
+    }
+    EXPECT_EQ(bars, 3) << "November, January and March";
+    ASSERT_GE(plotTop, 0);
+    EXPECT_EQ(at(area.right / 2, plotTop + 2), paper) << "no bar reaches above the half of the scale";
+    SelectObject(canvas, previousFont);
+    SelectObject(canvas, previousPicture);
+    DeleteObject(picture);
+    DeleteDC(canvas);
 }
 
 TEST_F(LogbookWindowTest, AClickOnAColumnHeaderSortsByItAndTheFilterBoxNarrowsTheRows) {

@@ -1,6 +1,8 @@
 #include "ui/qt/Logbook.h"
 
 #include "forms/ChartText.h"
+#include "forms/LogbookChart.h"
+#include "ui/qt/QtDrawing.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/WindowSetup.h"
 #include "ui_Logbook.h"
@@ -34,11 +36,6 @@ void FillFrame(QWidget* frame, QWidget* widget) {
     layout->addWidget(widget);
 }
 
-bool IsFigure(LogbookColumn column) {
-    return column == LogbookColumn::DepartureTime || column == LogbookColumn::TimeEnroute ||
-           column == LogbookColumn::Fuel;
-}
-
 } // namespace
 
 // The rows as the presenter ordered them; a cell's text is made only when the table draws it.
@@ -65,7 +62,7 @@ public:
         const auto column = static_cast<LogbookColumn>(index.column());
         if (role == Qt::DisplayRole)
             return QString::fromUtf8(CellText(*m_rows[static_cast<std::size_t>(index.row())], column));
-        if (role == Qt::TextAlignmentRole && IsFigure(column))
+        if (role == Qt::TextAlignmentRole && ColumnSpec(column).Alignment == CellAlignment::Right)
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
     }
@@ -80,8 +77,7 @@ private:
     std::vector<const LogbookEntry*> m_rows;
 };
 
-// The hours of each month as bars, the scale in round hours, the months by their initials below and
-// each January's year.
+// The chart of hours per month, drawn as the forms lay it out.
 class LogbookWindow::HoursChart : public QWidget {
 public:
     explicit HoursChart(QWidget* parent) : QWidget(parent) {
@@ -97,37 +93,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), palette().base());
-        if (m_bars.empty())
-            return;
-        const QFontMetrics metrics = fontMetrics();
-        const int textHeight = metrics.height();
-        const std::int64_t top = ChartTopMinutes(m_bars);
-        const QString topLabel = QString::fromStdString(std::to_string(top / 60) + " h");
-        const int left = metrics.horizontalAdvance(topLabel) + 6;
-        const QRect plot(left, textHeight / 2, width() - left - 4,
-                         height() - textHeight / 2 - 2 * textHeight - 2);
-        painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(QRect(0, 0, left - 4, textHeight), Qt::AlignRight, topLabel);
-        painter.drawText(QRect(0, plot.bottom() - textHeight / 2, left - 4, textHeight), Qt::AlignRight,
-                         QStringLiteral("0"));
-        painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-        painter.drawLine(plot.topLeft(), plot.bottomLeft());
-        const double slot = static_cast<double>(plot.width()) / static_cast<double>(m_bars.size());
-        for (std::size_t i = 0; i < m_bars.size(); ++i) {
-            const MonthBar& bar = m_bars[i];
-            const int x = plot.left() + static_cast<int>(slot * static_cast<double>(i));
-            const int barWidth = std::max(1, static_cast<int>(slot * 0.7));
-            const int barHeight = static_cast<int>(plot.height() * bar.Minutes / top);
-            painter.fillRect(QRect(x + 1, plot.bottom() - barHeight, barWidth, barHeight),
-                             palette().color(QPalette::Highlight));
-            const QString initial = QString::fromStdString(ShortMonthName(bar.Month.Month).substr(0, 1));
-            painter.drawText(QRect(x, plot.bottom() + 2, static_cast<int>(slot), textHeight),
-                             Qt::AlignHCenter, initial);
-            if (bar.Month.Month == 1 || i == 0)
-                painter.drawText(QRect(x, plot.bottom() + 2 + textHeight, 60, textHeight), Qt::AlignLeft,
-                                 QString::number(bar.Month.Year));
-        }
+        Draw(painter, rect(),
+             forms::LayOutHoursChart(m_bars, width(), height(), QtTextMeasure(fontMetrics())), palette());
     }
 
 private:
@@ -162,7 +129,8 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
-        m_table->setColumnWidth(static_cast<int>(column), forms::kLogbookColumnWidths[column]);
+        m_table->setColumnWidth(static_cast<int>(column),
+                                ColumnSpec(static_cast<LogbookColumn>(column)).Width);
     FillFrame(m_ui->FlightTable, m_table);
     setTabOrder(m_ui->FilterEdit, m_table);
     setTabOrder(m_table, m_ui->ShowButton);

@@ -1,8 +1,10 @@
 #include "ui/win32/Logbook.h"
 
 #include "forms/ChartText.h"
+#include "forms/LogbookChart.h"
 #include "ui/win32/Accessible.h"
 #include "ui/win32/DpiScale.h"
+#include "ui/win32/GdiDrawing.h"
 
 #include <algorithm>
 #include <iterator>
@@ -213,12 +215,9 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
         std::wstring title = Wide(ColumnTitle(static_cast<LogbookColumn>(column)));
         LVCOLUMNW definition{};
         definition.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
-        definition.fmt = column == static_cast<std::size_t>(LogbookColumn::TimeEnroute) ||
-                                 column == static_cast<std::size_t>(LogbookColumn::DepartureTime) ||
-                                 column == static_cast<std::size_t>(LogbookColumn::Fuel)
-                             ? LVCFMT_RIGHT
-                             : LVCFMT_LEFT;
-        definition.cx = win32::Scaled(forms::kLogbookColumnWidths[column], Dpi());
+        const LogbookColumnSpec& spec = ColumnSpec(static_cast<LogbookColumn>(column));
+        definition.fmt = spec.Alignment == CellAlignment::Right ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        definition.cx = win32::Scaled(spec.Width, Dpi());
         definition.pszText = title.data();
         definition.iSubItem = static_cast<int>(column);
         SendMessageW(m_table, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&definition));
@@ -517,63 +516,30 @@ LRESULT CALLBACK LogbookWindow::ChartMessages(HWND chart, UINT message, WPARAM w
     if (message == WM_PAINT) {
         PAINTSTRUCT paint{};
         const HDC canvas = BeginPaint(chart, &paint);
-        RECT area{};
-        GetClientRect(chart, &area);
-        FillRect(canvas, &area, GetSysColorBrush(COLOR_WINDOW));
-        if (const auto* logbook =
-                reinterpret_cast<const LogbookWindow*>(GetWindowLongPtrA(chart, GWLP_USERDATA)))
-            logbook->PaintChart(canvas, area);
+        PaintChart(chart, canvas);
         EndPaint(chart, &paint);
+        return 0;
+    }
+    // Drawn into a device context of the caller's, as a picture of the window is taken.
+    if (message == WM_PRINTCLIENT) {
+        PaintChart(chart, reinterpret_cast<HDC>(wParam));
         return 0;
     }
     return DefWindowProcA(chart, message, wParam, lParam);
 }
 
-// The hours of each month as bars, the scale in round hours, the months by their initials below and
-// each January's year.
-void LogbookWindow::PaintChart(HDC canvas, const RECT& area) const {
-    if (m_bars.empty())
-        return;
+// The chart as the forms lay it out, in the font it keeps.
+void LogbookWindow::PaintChart(HWND chart, HDC canvas) {
+    RECT area{};
+    GetClientRect(chart, &area);
+    const auto* logbook = reinterpret_cast<const LogbookWindow*>(GetWindowLongPtrA(chart, GWLP_USERDATA));
     const HGDIOBJ previousFont =
-        SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(m_chart, WM_GETFONT, 0, 0)));
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(canvas, &metrics);
-    const int textHeight = metrics.tmHeight;
-    const std::int64_t top = ChartTopMinutes(m_bars);
-    const std::wstring topLabel = Wide(std::to_string(top / 60) + " h");
-    SIZE labelSize{};
-    GetTextExtentPoint32W(canvas, topLabel.c_str(), static_cast<int>(topLabel.size()), &labelSize);
-    const int left = labelSize.cx + 6;
-    const RECT plot{left, textHeight / 2, area.right - 4, area.bottom - 2 * textHeight - 2};
-    SetBkMode(canvas, TRANSPARENT);
-    SetTextColor(canvas, GetSysColor(COLOR_WINDOWTEXT));
-    RECT labelPlace{0, 0, left - 4, textHeight};
-    DrawTextW(canvas, topLabel.c_str(), -1, &labelPlace, DT_RIGHT | DT_SINGLELINE);
-    labelPlace = RECT{0, plot.bottom - textHeight / 2, left - 4, plot.bottom + textHeight / 2};
-    DrawTextW(canvas, L"0", -1, &labelPlace, DT_RIGHT | DT_SINGLELINE);
-    const HGDIOBJ previousPen = SelectObject(canvas, GetStockObject(BLACK_PEN));
-    MoveToEx(canvas, plot.left, plot.top, nullptr);
-    LineTo(canvas, plot.left, plot.bottom);
-    LineTo(canvas, plot.right, plot.bottom);
-    SelectObject(canvas, previousPen);
-    const double slot = static_cast<double>(plot.right - plot.left) / static_cast<double>(m_bars.size());
-    const int plotHeight = plot.bottom - plot.top;
-    for (std::size_t i = 0; i < m_bars.size(); ++i) {
-        const MonthBar& bar = m_bars[i];
-        const int x = plot.left + static_cast<int>(slot * static_cast<double>(i));
-        const int barWidth = std::max(1, static_cast<int>(slot * 0.7));
-        const int barHeight = static_cast<int>(plotHeight * bar.Minutes / top);
-        const RECT barPlace{x + 1, plot.bottom - barHeight, x + 1 + barWidth, plot.bottom};
-        FillRect(canvas, &barPlace, GetSysColorBrush(COLOR_HIGHLIGHT));
-        const std::wstring initial = Wide(ShortMonthName(bar.Month.Month).substr(0, 1));
-        RECT initialPlace{x, plot.bottom + 2, x + static_cast<int>(slot), plot.bottom + 2 + textHeight};
-        DrawTextW(canvas, initial.c_str(), -1, &initialPlace, DT_CENTER | DT_SINGLELINE);
-        if (bar.Month.Month == 1 || i == 0) {
-            const std::wstring year = Wide(std::to_string(bar.Month.Year));
-            RECT yearPlace{x, plot.bottom + 2 + textHeight, x + 60, plot.bottom + 2 + 2 * textHeight};
-            DrawTextW(canvas, year.c_str(), -1, &yearPlace, DT_LEFT | DT_SINGLELINE);
-        }
-    }
+        SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(chart, WM_GETFONT, 0, 0)));
+    const forms::Drawing drawing = logbook == nullptr
+                                       ? forms::Drawing{}
+                                       : forms::LayOutHoursChart(logbook->m_bars, area.right, area.bottom,
+                                                                 win32::GdiTextMeasure(canvas));
+    win32::Draw(canvas, area, drawing);
     SelectObject(canvas, previousFont);
 }
 

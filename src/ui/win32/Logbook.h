@@ -52,7 +52,7 @@ private:
     bool Notified(const NMHDR& header);
     // Places the controls for the window's client size as the form says they follow it.
     void Stretch();
-    void PaintChart(HDC canvas, const RECT& area) const;
+    static void PaintChart(HWND chart, HDC canvas);
 
     forms::LogbookPresenter m_presenter;
     HWND m_table = nullptr;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace pimalorvesta::forms {
+
+// A picture of the program's own (a chart, and whatever else a window draws itself) as shapes in
+// pixels of the area it fills, laid out here once and drawn by each toolkit as it stands: the toolkits
+// choose no place, size or colour of their own. Coordinates grow right and down from the area's top
+// left corner.
+
+// The desktop's colours a shape takes, so that a picture follows the pilot's colour scheme.
+enum class Ink {
+    Paper,  // the background of text boxes and lists
+    Text,   // text on Paper
+    Marked, // what stands out, as a selected row does
+};
+
+struct Box {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+
+    int Right() const { return Left + Width; }  // the first column past the box
+    int Bottom() const { return Top + Height; } // the first row past the box
+    friend bool operator==(const Box& a, const Box& b) {
+        return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width && a.Height == b.Height;
+    }
+};
+
+struct Point {
+    int X = 0;
+    int Y = 0;
+};
+
+// A box filled with one colour.
+struct Fill {
+    Box Place;
+    Ink Colour = Ink::Marked;
+};
+
+// A line one pixel wide from From to To, both ends drawn.
+struct Stroke {
+    Point From;
+    Point To;
+    Ink Colour = Ink::Text;
+};
+
+enum class TextAlignment { Left, Centre, Right };
+
+// One line of text in the drawing's font, at the top of its box, aligned in it.
+struct Label {
+    Box Place;
+    std::string Text; // UTF-8
+    TextAlignment Alignment = TextAlignment::Left;
+    Ink Colour = Ink::Text;
+};
+
+// A new kind of shape (the map's arcs and dots, a profile's line) joins this list; the build then stops
+// until each toolkit's Draw draws it.
+using Shape = std::variant<Fill, Stroke, Label>;
+
+struct Drawing {
+    // The whole area is painted Paper first, then each shape in turn, the later over the earlier.
+    std::vector<Shape> Shapes;
+};
+
+// What the layout needs of the toolkit's font: how high a line is and how wide a text, in pixels.
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    virtual int LineHeight() const = 0;
+    virtual int Width(const std::string& utf8) const = 0;
+};
+
+} // namespace pimalorvesta::forms

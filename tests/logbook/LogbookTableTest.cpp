@@ -1,0 +1,144 @@
+#include "logbook/LogbookTable.h"
+
+#include "LogbookFixtures.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using testing::LogbookSampleEntries;
+using testing::LogbookSampleProfile;
+
+// A whole report as the program writes it, read back.
+LogbookEntry WholeFlight() {
+    ParsedReport report;
+    report.Entries = LogbookSampleEntries();
+    report.Profile = LogbookSampleProfile();
+    report.ReportName = "REP04711.QVA";
+    report.DateText = "07.03.2026";
+    report.Date = CalendarDate{2026, 3, 7};
+    report.Rules = FlightRules::Ifr;
+    report.Complete = true;
+    return LogbookEntry("REP04711.QVA", FileStamp{}, report);
+}
+
+// A report typed by hand: a date and times that are no dates and times, a decimal comma in the
+// fuel, no report number and no flight rules.
+LogbookEntry TypedFlight() {
+    ParsedReport report;
+    report.Entries = LogbookSampleEntries();
+    report.Entries.Airline = "k\xf6nig air";
+    report.Entries.DepartureHours = "9";
+    report.Entries.DepartureMinutes = "";
+    report.Entries.EnrouteHours = "-4";
+    report.Entries.EnrouteMinutes = "47";
+    report.Entries.Fuel = "1000,5";
+    report.DateText = "the 9th";
+    return LogbookEntry("odd name.txt", FileStamp{}, report);
+}
+
+TEST(LogbookTableTest, EachColumnsTitleWidthAlignmentAndFirstOrder) {
+    const struct {
+        LogbookColumn column;
+        const char* title;
+        int width;
+        CellAlignment alignment;
+        bool largestFirst;
+    } cases[] = {
+        {LogbookColumn::Date, "Date", 86, CellAlignment::Left, true},
+        {LogbookColumn::ReportNumber, "Report #", 108, CellAlignment::Left, false},
+        {LogbookColumn::Airline, "Airline", 170, CellAlignment::Left, false},
+        {LogbookColumn::Flight, "Flight", 74, CellAlignment::Left, false},
+        {LogbookColumn::Aircraft, "Aircraft", 112, CellAlignment::Left, false},
+        {LogbookColumn::From, "From", 140, CellAlignment::Left, false},
+        {LogbookColumn::To, "To", 140, CellAlignment::Left, false},
+        {LogbookColumn::DepartureTime, "Departure", 88, CellAlignment::Right, false},
+        {LogbookColumn::TimeEnroute, "En route", 78, CellAlignment::Right, true},
+        {LogbookColumn::Fuel, "Fuel", 56, CellAlignment::Right, false},
+        {LogbookColumn::Rules, "VFR/IFR", 66, CellAlignment::Left, false},
+    };
+    ASSERT_EQ(std::size(cases), kLogbookColumnCount);
+    for (std::size_t i = 0; i < kLogbookColumnCount; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.title);
+        const LogbookColumnSpec& spec = ColumnSpec(c.column);
+        EXPECT_EQ(static_cast<std::size_t>(c.column), i);
+        EXPECT_EQ(spec.Column, c.column);
+        EXPECT_STREQ(spec.Title, c.title);
+        EXPECT_STREQ(ColumnTitle(c.column), c.title);
+        EXPECT_EQ(spec.Width, c.width);
+        EXPECT_EQ(spec.Alignment, c.alignment);
+        EXPECT_EQ(spec.LargestFirst, c.largestFirst);
+    }
+}
+
+TEST(LogbookTableTest, EachColumnsCellSortValueAndFilterText) {
+    const LogbookEntry whole = WholeFlight();
+    const LogbookEntry typed = TypedFlight();
+    const struct {
+        LogbookColumn column;
+        const char* wholeCell;
+        std::optional<double> wholeValue;
+        const char* typedCell;
+        std::optional<double> typedValue;
+        bool sortsByValue;
+    } cases[] = {
+        {LogbookColumn::Date, "2026-03-07", 20260307, "the 9th", std::nullopt, true},
+        {LogbookColumn::ReportNumber, "REP04711.QVA", std::nullopt, "odd name.txt", std::nullopt, false},
+        {LogbookColumn::Airline, "Kormira Island Airways", std::nullopt, "k\xc3\xb6nig air", std::nullopt,
+         false},
+        {LogbookColumn::Flight, "QVA0117", std::nullopt, "QVA0117", std::nullopt, false},
+        {LogbookColumn::Aircraft, "Dash 8-300", std::nullopt, "Dash 8-300", std::nullopt, false},
+        {LogbookColumn::From, "Kormira Intl (KRM)", std::nullopt, "Kormira Intl (KRM)", std::nullopt, false},
+        {LogbookColumn::To, "Port Ys\xc3\xa8le", std::nullopt, "Port Ys\xc3\xa8le", std::nullopt, false},
+        {LogbookColumn::DepartureTime, "09:05", 9 * 60 + 5, "9:", std::nullopt, true},
+        {LogbookColumn::TimeEnroute, "01:47", 107, "-4:47", std::nullopt, true},
+        {LogbookColumn::Fuel, "820", 820, "1000,5", 1000.5, true},
+        {LogbookColumn::Rules, "IFR", std::nullopt, "", std::nullopt, false},
+    };
+    ASSERT_EQ(std::size(cases), kLogbookColumnCount);
+    for (const auto& c : cases) {
+        const LogbookColumnSpec& spec = ColumnSpec(c.column);
+        SCOPED_TRACE(spec.Title);
+        EXPECT_EQ(spec.Cell(whole), c.wholeCell);
+        EXPECT_EQ(CellText(whole, c.column), c.wholeCell);
+        EXPECT_EQ(spec.Cell(typed), c.typedCell);
+        ASSERT_EQ(spec.SortValue != nullptr, c.sortsByValue);
+        if (spec.SortValue != nullptr) {
+            EXPECT_EQ(spec.SortValue(whole), c.wholeValue);
+            EXPECT_EQ(spec.SortValue(typed), c.typedValue);
+        }
+        // The filter box looks for what the cell shows, not the report's bytes.
+        EXPECT_EQ(spec.FilterText(whole), c.wholeCell);
+        EXPECT_EQ(spec.FilterText(typed), c.typedCell);
+    }
+}
+
+TEST(LogbookTableTest, TheFilterFindsTheCellsAsShownAndTheSortTheirValues) {
+    const LogbookEntry whole = WholeFlight();
+    const LogbookEntry typed = TypedFlight();
+    // The file says 07.03.2026 and Windows-1252's "\xf6"; the cells say 2026-03-07 and UTF-8's.
+    EXPECT_TRUE(LogbookFilter("2026-03").Matches(whole));
+    EXPECT_FALSE(LogbookFilter("2026-03").Matches(typed));
+    EXPECT_TRUE(LogbookFilter("IFR").Matches(whole));
+    EXPECT_FALSE(LogbookFilter("IFR").Matches(typed));
+    EXPECT_TRUE(LogbookFilter("K\xc3\x96NIG").Matches(typed));
+    EXPECT_TRUE(LogbookFilter("konig").Matches(typed));
+
+    // 820 before 1000,5 by value, where a text's order would put "1000,5" first; the time that is no
+    // time stays last either way round.
+    for (const bool ascending : {true, false}) {
+        std::vector<const LogbookEntry*> rows{&whole, &typed};
+        SortRows(rows, LogbookColumn::Fuel, ascending);
+        EXPECT_EQ(rows.front(), ascending ? &whole : &typed);
+        SortRows(rows, LogbookColumn::TimeEnroute, ascending);
+        EXPECT_EQ(rows.back(), &typed);
+    }
+}
+
+} // namespace
+} // namespace pimalorvesta
