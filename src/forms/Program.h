@@ -1,10 +1,19 @@
 #pragma once
 
 #include "forms/FormView.h"
+#include "report/ReportLayout.h"
+#include "report/ReportNaming.h"
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
-namespace pimalorvesta::forms {
+namespace pimalorvesta {
+
+class Desktop;
+struct PilotProfile;
+
+namespace forms {
 
 class MainWindowView;
 class MainWindowPresenter;
@@ -57,6 +66,38 @@ public:
     virtual MadeWindow<LogbookView, LogbookPresenter> MakeLogbook(OtherWindows& windows) = 0;
 };
 
+// A toolkit's windows made as its classes of them are made, the same in every toolkit: Main, Report and
+// Logbook take the other windows, then what each needs of the program; each has Presenter().
+template <typename Main, typename Report, typename Logbook> class WindowMakerOf final : public WindowMaker {
+public:
+    // today is the day the report and logbook windows take as today.
+    WindowMakerOf(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers,
+                  TodayFunction today = SystemToday)
+        : m_profile(profile), m_desktop(desktop), m_numbers(numbers), m_today(std::move(today)) {}
+
+    MadeWindow<MainWindowView, MainWindowPresenter> MakeMainWindow(OtherWindows& windows) override {
+        return Made<MainWindowView>(std::make_unique<Main>(windows, m_profile, m_desktop));
+    }
+    MadeWindow<ReportWindowView, ReportWindowPresenter> MakeReportWindow(OtherWindows& windows) override {
+        return Made<ReportWindowView>(
+            std::make_unique<Report>(windows, m_profile, m_desktop, m_numbers, m_today));
+    }
+    MadeWindow<LogbookView, LogbookPresenter> MakeLogbook(OtherWindows& windows) override {
+        return Made<LogbookView>(std::make_unique<Logbook>(windows, m_desktop, m_today));
+    }
+
+private:
+    template <typename View, typename Window> static auto Made(std::unique_ptr<Window> window) {
+        auto* presenter = &window->Presenter();
+        return MadeWindow<View, std::remove_pointer_t<decltype(presenter)>>{std::move(window), presenter};
+    }
+
+    PilotProfile& m_profile;
+    Desktop& m_desktop;
+    ReportNumberSource& m_numbers;
+    TodayFunction m_today;
+};
+
 // The program's windows, the same for every toolkit: which exist, in which order they are made, and
 // how each reaches the others. It owns them; they go in the reverse order of their making.
 class Program final : public OtherWindows {
@@ -85,4 +126,5 @@ private:
     MadeWindow<LogbookView, LogbookPresenter> m_logbook;
 };
 
-} // namespace pimalorvesta::forms
+} // namespace forms
+} // namespace pimalorvesta

@@ -105,6 +105,7 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
                              QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::Logbook>()),
       m_presenter(*this, windows, desktop, ".", std::move(today)) {
+    TheLogbookWindow = this;
     SetUpFixedWindow<forms::LogbookForm>(*this);
     // The pilot may make it larger, up to the whole screen, but never smaller than its form.
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

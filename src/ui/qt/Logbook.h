@@ -70,7 +70,7 @@ private:
     bool m_bound = false; // the form's controls found, so that they can be placed
 };
 
-// The program's logbook window once the pilot has opened it; no behaviour reads it.
+// The program's logbook window, set as it is made when the pilot first opens it; no behaviour reads it.
 extern LogbookWindow* TheLogbookWindow;
 
 } // namespace pimalorvesta

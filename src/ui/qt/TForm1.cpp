@@ -10,6 +10,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(forms::OtherWindows& windows, PilotProfile& profile, Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm1>()), m_presenter(*this, windows, profile, desktop) {
+    Form1 = this;
     SetUpFixedWindow<forms::TForm1Form>(*this);
     m_ui->setupUi(this);
     Bind(*this, m_presenter);

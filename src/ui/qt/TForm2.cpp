@@ -126,6 +126,7 @@ TForm2::TForm2(forms::OtherWindows& windows, PilotProfile& profile, Desktop& des
       m_presenter(*this, windows, profile, *m_dialogs, numbers, std::move(today)),
       m_simulator(*this, m_presenter, *m_dialogs),
       m_simBrief(std::make_unique<forms::SimBriefFetch>(m_presenter, *m_dialogs)) {
+    Form2 = this;
     SetUpFixedWindow<forms::TForm2Form>(*this);
     m_ui->setupUi(this);
     // This window keeps the quit-on-close default: while it is the only one shown, closing a message

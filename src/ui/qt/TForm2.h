@@ -73,7 +73,7 @@ private:
     bool m_captionBehind = false;
 };
 
-// The program's report window while there is one; no behaviour reads it.
+// The program's report window while there is one, set as it is made; no behaviour reads it.
 extern TForm2* Form2;
 
 } // namespace pimalorvesta

@@ -191,6 +191,7 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
     : Win32FormView(win32::layout::kLogbookControls, win32::layout::kLogbookWindow, COLOR_BTNFACE,
                     "PimalorvestaLogbook"),
       m_presenter(*this, windows, desktop, ".", std::move(today)) {
+    TheLogbookWindow = this;
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const auto font =
         static_cast<WPARAM>(SendMessageA(ControlHandle(static_cast<int>(C::FilterEdit)), WM_GETFONT, 0, 0));

@@ -63,7 +63,7 @@ private:
     bool m_changingRows = false;
 };
 
-// The program's logbook window once the pilot has opened it; no behaviour reads it.
+// The program's logbook window, set as it is made when the pilot first opens it; no behaviour reads it.
 extern LogbookWindow* TheLogbookWindow;
 
 } // namespace pimalorvesta

@@ -10,6 +10,7 @@ TForm1::TForm1(forms::OtherWindows& windows, PilotProfile& profile, Desktop& des
     : Win32FormView(win32::layout::kTForm1Controls, win32::layout::kTForm1Window, COLOR_INACTIVECAPTIONTEXT,
                     "PimalorvestaTForm1"),
       m_presenter(*this, windows, profile, desktop) {
+    Form1 = this;
     Bind(m_presenter);
     m_presenter.Start();
 }

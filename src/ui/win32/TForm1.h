@@ -25,7 +25,7 @@ private:
     forms::MainWindowPresenter m_presenter;
 };
 
-// The program's main window while there is one; no behaviour reads it.
+// The program's main window while there is one, set as it is made; no behaviour reads it.
 extern TForm1* Form1;
 
 } // namespace pimalorvesta

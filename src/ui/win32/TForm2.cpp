@@ -1,5 +1,7 @@
 #include "ui/win32/TForm2.h"
 
+#include "common/WideText.h"
+
 #include <utility>
 
 namespace pimalorvesta {
@@ -13,6 +15,7 @@ TForm2::TForm2(forms::OtherWindows& windows, PilotProfile& profile, Desktop& des
       m_desktop(desktop), m_presenter(*this, windows, profile, desktop, numbers, std::move(today)),
       m_simulator(*this, m_presenter, desktop),
       m_simBrief(std::make_unique<forms::SimBriefFetch>(m_presenter, desktop)) {
+    Form2 = this;
     Bind(m_presenter);
     AcceptDroppedFiles();
     // The simulator's status is a few lines by the simulator's controls: its messages say what to do.
@@ -79,10 +82,12 @@ std::string TForm2::ShortDate(const CalendarDate& day) const {
     date.wYear = static_cast<WORD>(day.Year);
     date.wMonth = static_cast<WORD>(day.Month);
     date.wDay = static_cast<WORD>(day.Day);
-    char text[128] = {};
-    if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, text, sizeof(text)) == 0)
+    // Wide, so that a date format of any script arrives in UTF-8 like the program's other texts.
+    wchar_t text[128] = {};
+    const int length = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, text, 128);
+    if (length == 0)
         return std::to_string(day.Year) + "-" + std::to_string(day.Month) + "-" + std::to_string(day.Day);
-    return text;
+    return FromWide(text, static_cast<std::size_t>(length - 1));
 }
 
 void TForm2::ShowCaption(const std::string& caption) {

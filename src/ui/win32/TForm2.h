@@ -53,7 +53,7 @@ private:
     std::unique_ptr<forms::SimBriefFetch> m_simBrief;
 };
 
-// The program's report window while there is one; no behaviour reads it.
+// The program's report window while there is one, set as it is made; no behaviour reads it.
 extern TForm2* Form2;
 
 } // namespace pimalorvesta
