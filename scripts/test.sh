@@ -44,12 +44,15 @@ stage "dependencies"
 scripts/install-deps.sh
 
 status=0
+# The Linux suites run side by side, as many at once as there are cores: most tests wait on files, an X
+# server or a socket rather than compute (the debug suite took 98 s alone and 43 s four at a time).
+jobs=$(nproc)
 for preset in debug asan; do
     stage "$preset build"
     cmake --preset "$preset"
     cmake --build --preset "$preset"
     stage "$preset tests"
-    ctest --preset "$preset" --output-on-failure || status=1
+    ctest --preset "$preset" --output-on-failure -j "$jobs" || status=1
 done
 
 # ThreadSanitizer over the subsystems that run threads (the logbook's reading, the simulator link, the
