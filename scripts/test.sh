@@ -98,7 +98,7 @@ ctest --preset windows-debug --output-on-failure || status=1
 stage "Windows release build"
 scripts/build-windows.sh || status=1
 stage "Windows e2e"
-tests/e2e/windows_file_a_report.sh build/windows-release/pimalorvesta.exe \
+tests/e2e/file_a_report.sh windows build/windows-release/pimalorvesta.exe \
     build/windows-debug/tests/win32/print_clipboard.exe || status=1
 stage "Windows installer"
 tests/packaging/test_windows_installer.sh || status=1

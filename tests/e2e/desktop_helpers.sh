@@ -1,6 +1,21 @@
 # shellcheck shell=bash
 # Sourced by the end-to-end tests: a mail handler of the test's own and the xdotool steps that drive
-# the program's windows on an X server. The sourcing script defines fail.
+# the program's windows on an X server.
+
+# Ends the test with a message, what the program printed ($work/program.log) and a picture of the
+# screen, named after $failure_name.
+fail() {
+    echo "FAIL${toolkit_name:+ ($toolkit_name)}: $*" >&2
+    if [ -s "${work:-}/program.log" ]; then
+        echo "--- what the program printed:" >&2
+        tail -n 60 "$work/program.log" >&2
+    fi
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        local picture="/tmp/pimalorvesta-${failure_name:-e2e}-failure.png"
+        import -window root "$picture" 2>/dev/null && echo "screen at failure: $picture" >&2
+    fi
+    exit 1
+}
 
 # Registers, in private XDG folders under $1, a mailto handler that writes the URL it is given to
 # $1/mail-url.
@@ -50,6 +65,25 @@ new_window() {
 
 # Waits for a visible window that is not in the list $1 and prints its id; $2 names it for the failure.
 wait_for_new_window() { wait_until "no dialog appeared ($2)" 15 new_window "$1"; }
+
+# True, printing its id, when a visible window's title is exactly $1 and its client size $2 (WxH).
+window_titled() {
+    local id size
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true); do
+        size="$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/ *Geometry: //p')"
+        if [ "$size" = "$2" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Waits for a visible window whose title is exactly $1 and of client size $2 (WxH), prints its id.
+wait_for_window() { wait_until "no window titled '$1' of $2 pixels appeared" 15 window_titled "$1" "$2"; }
+
+# True once the program started as $program_pid has ended.
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 window_is_visible() { visible_windows | grep -qx "$1"; }
 window_is_gone() { ! window_is_visible "$1"; }

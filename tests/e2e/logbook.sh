@@ -7,47 +7,16 @@ set -euo pipefail
 
 program="$(realpath "$1")"
 
-work="$(mktemp -d /tmp/pimalorvesta-logbook-e2e.XXXXXX)"
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "$work/program.log" ]; then
-        echo "--- what the program printed:" >&2
-        tail -n 60 "$work/program.log" >&2
-    fi
-    exit 1
-}
-
-# --- a private X server that picks a free display itself -----------------------------------------
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 30 display_number <&"$display_fd" || fail "no X server could be started"
-exec {display_fd}<&-
-export DISPLAY=":$display_number"
+here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
 
 # shellcheck source=tests/e2e/desktop_helpers.sh
-source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/desktop_helpers.sh"
+source "$here/desktop_helpers.sh"
+failure_name="logbook-e2e"
+# shellcheck source=tests/e2e/toolkit_qt.sh
+source "$here/toolkit_qt.sh"
+start_session
+trap end_session EXIT
 register_mail_handler "$work"
-
-# True, printing its id, when a visible window's title is exactly $1.
-window_titled() {
-    local id
-    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)"
-    [ -n "$id" ] && echo "$id"
-}
-
-wait_for_window() { wait_until "no window titled '$1' appeared" 15 window_titled "$1"; }
-
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 # --- the pilot's folder: two reports written on other days, and a note ----------------------------
 mkdir "$work/pilot"
@@ -71,13 +40,12 @@ report REP00002.QVP 2024/3/2 "Boeing 737-800" 02:15 "Kormira Inland Post" "Virtu
 printf 'Remember the oil change.\r\n' >notes.txt
 folder_before="$(sha256sum ./* | sort)"
 
-QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
+start_program "$program"
 
-main="$(wait_for_window Pimalorvesta)"
+main="$(wait_for_window Pimalorvesta 799x600)"
 xdotool windowfocus --sync "$main"
 click "$main" 748 456                         # Logbook at 704,440
-logbook="$(wait_for_window Logbook)"
+logbook="$(wait_for_window Logbook 1160x660)"
 xdotool windowfocus --sync "$logbook"
 report REP00002.QVP 2024/3/2 "Boeing 737-800" 02:15 "   Kormira Inland Post" "   Virtual Airline Flight Report" \
     "QVA#    : 4711" >"$work/expected-clipboard"
@@ -86,7 +54,7 @@ report REP00002.QVP 2024/3/2 "Boeing 737-800" 02:15 "   Kormira Inland Post" "  
 logbook_copied() {
     click "$logbook" 300 76                   # the first row, the newest flight, of the table at 8,40
     click "$logbook" 186 401                  # Copy to clipboard at 126,388
-    xclip -o -selection clipboard >"$work/clipboard" 2>/dev/null &&
+    read_clipboard "$work/clipboard" 2>/dev/null &&
         cmp -s "$work/expected-clipboard" "$work/clipboard"
 }
 wait_until "the logbook did not copy the newest flight to the clipboard" 30 logbook_copied

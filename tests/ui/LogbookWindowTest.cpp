@@ -1,4 +1,5 @@
 #include "LogbookFlights.h"
+#include "LogbookWindowScenario.h"
 #include "WindowFixture.h"
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
@@ -33,63 +34,15 @@ using Names = std::vector<std::string>;
 using testing::LogbookFileBytes;
 using testing::LogbookFlight;
 
-class LogbookWindowTest : public testing::WindowTest {
+// The logbook window's tests that only this toolkit has, on the shared scenarios' folder; the
+// scenarios both toolkits share are in tests/scenarios/LogbookWindowScenarios.cpp.
+class LogbookWindowTest : public testing::LogbookWindowScenario {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        WriteBytes("pilot.dat", testing::kPilotFile);
-        WriteBytes("REP00001.TXT",
-                   LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT", {2024, 1, 15}));
-        WriteBytes("REP00002.TXT",
-                   LogbookFileBytes(LogbookFlight("Dash 8-300", "02"), "REP00002.TXT", {2024, 3, 2}));
-        WriteBytes("REP00003.TXT",
-                   LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
-        WriteBytes("REP00004.TXT", "a note, not a report\r\n");
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        MakeLogbook();
-    }
-
-    void TearDown() override { WindowTest::TearDown(); }
-
-    // The main window's Logbook button, and the reading to its end.
-    void OpenLogbook() {
-        Click(InMain<QPushButton>("Button5"));
-        ASSERT_NE(TheLogbookWindow, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow));
-        QTRY_COMPARE_WITH_TIMEOUT(TheLogbookWindow->Table()->model()->rowCount(), 3, 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
-    }
-
     template <typename T> static T* InLogbook(const char* name) {
         T* widget = TheLogbookWindow->findChild<T*>(QString::fromLatin1(name));
         if (widget == nullptr)
             ADD_FAILURE() << "no control " << name;
         return widget;
-    }
-
-    // The table's cells of one column, top to bottom.
-    static Names Column(LogbookColumn column) {
-        const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
-        Names cells;
-        for (int row = 0; row < model->rowCount(); ++row)
-            cells.push_back(model->index(row, static_cast<int>(column)).data().toString().toStdString());
-        return cells;
-    }
-
-    static void ClickHeader(LogbookColumn column) {
-        QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
-        const int section = static_cast<int>(column);
-        const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
-                            header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
-    }
-
-    static void ClickRow(int row, bool twice = false) {
-        QTableView* table = TheLogbookWindow->Table();
-        const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
-        if (twice)
-            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     }
 
     static QDialog* ReportTextWindow() {
@@ -101,26 +54,8 @@ protected:
     }
 };
 
-TEST_F(LogbookWindowTest,
-       TheLogbookButtonOpensTheFlightsNewestFirstWithTotalsChartAndTheFilesThatAreNoReports) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
-    ASSERT_EQ(model->columnCount(), 11);
-    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
-    EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "En route");
-    EXPECT_EQ(Column(LogbookColumn::Date), (Names{"2024-03-02", "2024-01-15", "2023-11-30"}));
-    EXPECT_EQ(Column(LogbookColumn::TimeEnroute), (Names{"02:30", "01:30", "00:30"}));
-    EXPECT_EQ(TheLogbookWindow->Table()->horizontalHeader()->sortIndicatorSection(), 0);
-    EXPECT_EQ(TheLogbookWindow->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-    EXPECT_EQ(InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText().section('\n', 0, 0),
-              "All 3 flights, 4:30 h en route");
-    EXPECT_EQ(InLogbook<QLabel>("NotReportsLabel")->text(), "1 file is not a report: REP00004.TXT");
-    ASSERT_EQ(TheLogbookWindow->ChartBars().size(), 24u);
-    EXPECT_EQ(TheLogbookWindow->ChartBars().back().Minutes, 150);
-    EXPECT_FALSE(InLogbook<QPushButton>("CopyButton")->isEnabled()) << "no flight is selected yet";
-    EXPECT_TRUE(Events().empty());
-}
-
+// The table's header: the columns' titles, and the column and order it sorts by, which a click on a
+// header changes. (The rows that follow are a shared scenario.)
 // The chart as the window draws it, against its layout: each bar, the axes and the paper around them
 // where the layout puts them, in the palette's colours.
 TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
@@ -159,110 +94,20 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     EXPECT_EQ(at(chart->width() / 2, plotTop + 2), paper) << "no bar reaches above the half of the scale";
 }
 
-TEST_F(LogbookWindowTest, AClickOnAColumnHeaderSortsByItAndTheFilterBoxNarrowsTheRows) {
+TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickHeader(LogbookColumn::Aircraft);
-    EXPECT_EQ(Column(LogbookColumn::Aircraft), (Names{"Cessna", "Cessna", "Dash 8-300"}));
-    EXPECT_EQ(TheLogbookWindow->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
-    ClickHeader(LogbookColumn::Aircraft);
-    EXPECT_EQ(Column(LogbookColumn::Aircraft), (Names{"Dash 8-300", "Cessna", "Cessna"}));
-    EXPECT_EQ(TheLogbookWindow->Table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-
-    TypeOver(InLogbook<QLineEdit>("FilterEdit"), "cessna 2024");
-    EXPECT_EQ(Column(LogbookColumn::ReportNumber), (Names{"REP00001.TXT"}));
-    EXPECT_EQ(InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText().section('\n', 0, 0),
-              "Shown: 1 flight, 1:30 h en route");
-    TypeOver(InLogbook<QLineEdit>("FilterEdit"), "");
-    EXPECT_EQ(TheLogbookWindow->Table()->model()->rowCount(), 3);
-}
-
-TEST_F(LogbookWindowTest, CopyAndSendAgainReachTheClipboardAndTheMailAsTheReportWindowDid) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(1); // 2024-01-15, REP00001.TXT
-    ASSERT_TRUE(InLogbook<QPushButton>("SendButton")->isEnabled());
-    Click(InLogbook<QPushButton>("SendButton"));
-    EXPECT_EQ(m_desktop.Clipboard(), LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT",
-                                                      {2024, 1, 15}, ReportLayout::ClipboardLayout));
-    EXPECT_EQ(Events(),
-              (Names{"clipboard", "message: Goto Body and press CTRL-V !",
-                     "open: mailto:office@example.org?Subject=Flight%20Report%20REP00001.TXT&body="}));
-}
-
-TEST_F(LogbookWindowTest, ShowReportAndADoubleClickShowTheFileAsWritten) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(0);
-    Click(InLogbook<QPushButton>("ShowButton"));
-    QDialog* shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->windowTitle(), "REP00002.TXT");
-    QPlainTextEdit* text = shown->findChild<QPlainTextEdit*>();
-    ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->toPlainText().contains("Aircraft: Dash 8-300\n"));
-    shown->close();
-    QTRY_VERIFY(ReportTextWindow() == nullptr);
-
-    ClickRow(2, true);
-    QTRY_VERIFY(ReportTextWindow() != nullptr);
-    EXPECT_EQ(ReportTextWindow()->windowTitle(), "REP00003.TXT");
-}
-
-TEST_F(LogbookWindowTest, ALoadedReportIsCorrectedInTheReportWindowAndSavedOverItsFile) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(1);
-    Click(InLogbook<QPushButton>("LoadButton"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
-    EXPECT_EQ(Form2->windowTitle(), "REP00001.TXT");
-    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->currentText(), "Cessna");
-    EXPECT_EQ(InReport<QLineEdit>("Edit10")->text(), "01");
-    EXPECT_EQ(InReport<QLineEdit>("Edit11")->text(), "30");
-    EXPECT_EQ(InReport<QPlainTextEdit>("Memo2")->toPlainText(), "smooth");
-
-    TypeOver(InReport<QLineEdit>("Edit7"), "14");
-    m_desktop.QueueYesNo(true);
-    Click(InReport<QPushButton>("Button1"));
-    ASSERT_EQ(Events().size(), 3u);
-    EXPECT_EQ(Events()[0], "ask: Save Report |  | REP00001.TXT");
-    EXPECT_EQ(Events()[1].rfind("question: Save Report | \"", 0), 0u);
-    ReportEntries corrected = LogbookFlight("Cessna", "01");
-    corrected.Fuel = "14";
-    EXPECT_EQ(ReadBytes("REP00001.TXT"), LogbookFileBytes(corrected, "REP00001.TXT", {2024, 1, 15}));
-
-    // The logbook, active again, shows what the file holds now.
-    TheLogbookWindow->Presenter().Activated();
-    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
-    EXPECT_EQ(Column(LogbookColumn::Fuel), (Names{"12", "14", "12"}));
-}
-
-TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHidesTheWindow) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    m_desktop.QueueAnswer("flights.csv");
-    Click(InLogbook<QPushButton>("CsvButton"));
-    EXPECT_EQ(Events().front(),
-              "ask file: Export 3 flights as a spreadsheet | logbook.csv | CSV files (*.csv) | in " +
-                  AbsoluteName("."));
-    EXPECT_EQ(Events().back(), "message: 3 flights exported to flights.csv.");
-    EXPECT_EQ(ReadBytes("flights.csv").substr(0, 8), "\xEF\xBB\xBF"
-                                                     "Date,");
-
-    Click(InLogbook<QPushButton>("CloseButton"));
-    EXPECT_FALSE(TheLogbookWindow->isVisible());
-    EXPECT_TRUE(Form1->isVisible());
-}
-
-// The program's own logbook window is made by the main window at the first click on "Logbook", reads
-// the folder, and is the one shown again after it was closed.
-TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
-    // The main window owns the window it makes and destroys it with itself, so the fixture must not.
-    struct Disowned {
-        ~Disowned() { TheLogbookWindow = nullptr; }
-    } disowned;
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    LogbookWindow* const made = TheLogbookWindow;
-
-    Click(InLogbook<QPushButton>("CloseButton"));
-    ASSERT_FALSE(made->isVisible());
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(TheLogbookWindow, made);
+    const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
+    ASSERT_EQ(model->columnCount(), 11);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
+    EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "En route");
+    const QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    ClickHeaderOf(LogbookColumn::Aircraft);
+    EXPECT_EQ(header->sortIndicatorSection(), static_cast<int>(LogbookColumn::Aircraft));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    ClickHeaderOf(LogbookColumn::Aircraft);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom) {

@@ -1,3 +1,4 @@
+#include "MainWindowScenario.h"
 #include "WindowFixture.h"
 #include "forms/BuildSettings.h"
 #include "forms/TForm1Controls.h"
@@ -18,138 +19,11 @@
 namespace pimalorvesta {
 namespace {
 
-using testing::WindowTest;
 using Lines = std::vector<std::string>;
 
-const char* const kRebuildMessage = "message: pilot.dat from older version found, rebuilding";
-
-class MainWindowTest : public WindowTest {
-protected:
-    // The panel is up and "New Report" and "Quit" wait for a profile; "?" works regardless.
-    void ExpectPanelAsking() {
-        EXPECT_TRUE(InMain<QGroupBox>("NewPilotBox")->isVisible());
-        EXPECT_FALSE(InMain<QPushButton>("Button1")->isEnabled());
-        EXPECT_FALSE(InMain<QPushButton>("Button2")->isEnabled());
-        EXPECT_TRUE(InMain<QPushButton>("Button4")->isEnabled());
-        EXPECT_EQ(Form1->focusWidget(), InMain<QPushButton>("Button3"));
-    }
-
-    void ExpectPanelFieldsEmpty() {
-        for (const char* name : {"NPEdit1", "NPEdit2", "NPEdit3", "NPEdit4"})
-            EXPECT_EQ(InMain<QLineEdit>(name)->text(), QString()) << name;
-        EXPECT_EQ(InMain<QLineEdit>("NPEdit5")->text(), QString::fromUtf8(build::kReportOffice));
-    }
-
-    void TypeProfile() {
-        QTest::keyClicks(InMain<QLineEdit>("NPEdit1"), "Jane Doe");
-        QTest::keyClicks(InMain<QLineEdit>("NPEdit2"), "KMA042");
-        QTest::keyClicks(InMain<QLineEdit>("NPEdit3"), "4711");
-        QTest::keyClicks(InMain<QLineEdit>("NPEdit4"), "jane@example.org");
-    }
-};
-
-TEST_F(MainWindowTest, FirstStartAsksForAProfileAndSeedsTheLists) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-
-    EXPECT_EQ(Form1->windowTitle(), "Pimalorvesta");
-    ExpectPanelAsking();
-    ExpectPanelFieldsEmpty();
-    EXPECT_FALSE(Form2->isVisible());
-    EXPECT_TRUE(Events().empty());
-
-    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\n");
-    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\n");
-    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->currentText(), "Cessna");
-    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "KorMira Island Airways");
-    EXPECT_EQ(InReport<QLabel>("Label3")->text(), QString());
-    EXPECT_EQ(InReport<QLabel>("Label23")->text(), QString());
-}
-
-TEST_F(MainWindowTest, PanelSaveWritesTheProfileAndUnlocksTheButtons) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    TypeProfile();
-    TypeOver(InMain<QLineEdit>("NPEdit5"), "desk@kormira.example");
-    Click(InMain<QPushButton>("Button3"));
-
-    EXPECT_EQ(ReadBytes("pilot.dat"),
-              "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\ndesk@kormira.example\r\n");
-    EXPECT_TRUE(Events().empty());
-    EXPECT_FALSE(InMain<QGroupBox>("NewPilotBox")->isVisible());
-    EXPECT_TRUE(InMain<QPushButton>("Button1")->isEnabled());
-    EXPECT_TRUE(InMain<QPushButton>("Button2")->isEnabled());
-    // The member number shows at once; the name waits for the next New Report.
-    EXPECT_EQ(InReport<QLabel>("Label23")->text(), "4711");
-    EXPECT_EQ(InReport<QLabel>("Label3")->text(), QString());
-
-    Click(InMain<QPushButton>("Button1"));
-    EXPECT_TRUE(Form2->isVisible());
-    EXPECT_EQ(InReport<QLabel>("Label3")->text(), "Jane Doe");
-}
-
-TEST_F(MainWindowTest, FailedPanelSaveKeepsThePanelAndThePreviousProfile) {
-    // A folder in the file's place counts as no profile at start and makes the write fail.
-    std::filesystem::create_directory("pilot.dat");
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    EXPECT_TRUE(Events().empty());
-    TypeProfile();
-    Click(InMain<QPushButton>("Button3"));
-
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
-    EXPECT_NE(Events()[0].find("pilot.dat"), std::string::npos) << Events()[0];
-    ExpectPanelAsking();
-    EXPECT_EQ(m_profile.MemberNumber, "");
-    EXPECT_EQ(m_profile.Name, "");
-    EXPECT_EQ(InReport<QLabel>("Label23")->text(), QString());
-    EXPECT_TRUE(std::filesystem::is_directory("pilot.dat"));
-}
-
-TEST_F(MainWindowTest, PanelRefusesAProfileTheNextStartWouldThrowAwayAndKeepsTheEntries) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    // The focus starts on Save: one press of the space bar.
-    QTest::keyClick(InMain<QPushButton>("Button3"), Qt::Key_Space);
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
-    EXPECT_NE(Events()[0].find("a whole number other than 0"), std::string::npos) << Events()[0];
-    EXPECT_FALSE(std::filesystem::exists("pilot.dat"));
-    EXPECT_TRUE(InMain<QGroupBox>("NewPilotBox")->isVisible());
-
-    const char* const unusable[] = {"0", "KMA042", "42 "};
-    for (const char* number : unusable) {
-        SCOPED_TRACE(number);
-        TypeOver(InMain<QLineEdit>("NPEdit1"), "Jane Doe");
-        TypeOver(InMain<QLineEdit>("NPEdit3"), number);
-        const std::size_t before = Events().size();
-        Click(InMain<QPushButton>("Button3"));
-        ASSERT_EQ(Events().size(), before + 1);
-        EXPECT_NE(Events().back().find(std::string("\"") + number + "\""), std::string::npos)
-            << Events().back();
-        EXPECT_FALSE(std::filesystem::exists("pilot.dat"));
-        EXPECT_TRUE(InMain<QGroupBox>("NewPilotBox")->isVisible());
-        EXPECT_FALSE(InMain<QPushButton>("Button1")->isEnabled());
-        EXPECT_EQ(InMain<QLineEdit>("NPEdit1")->text(), "Jane Doe");
-        EXPECT_EQ(InMain<QLineEdit>("NPEdit3")->text(), number);
-        EXPECT_EQ(Form1->focusWidget(), InMain<QLineEdit>("NPEdit3"));
-        EXPECT_EQ(m_profile.Name, "");
-        EXPECT_EQ(InReport<QLabel>("Label23")->text(), QString());
-    }
-
-    // Put right, the same entries save.
-    TypeOver(InMain<QLineEdit>("NPEdit3"), "4711");
-    Click(InMain<QPushButton>("Button3"));
-    EXPECT_EQ(ReadBytes("pilot.dat"),
-              std::string("Jane Doe\r\n\r\n4711\r\n\r\n") + build::kReportOffice + "\r\n");
-    EXPECT_FALSE(InMain<QGroupBox>("NewPilotBox")->isVisible());
-}
-
-TEST_F(MainWindowTest, OlderProfileIsAnnouncedAndAskedForAgainWithAnEmptyPanel) {
-    WriteBytes("pilot.dat", "Old Pilot\r\nOLD1\r\n0\r\nold@example.org\r\nold-office@example.org\r\n");
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-
-    EXPECT_EQ(Events(), Lines{kRebuildMessage});
-    ExpectPanelAsking();
-    ExpectPanelFieldsEmpty();
-}
+// The main window's tests that only Qt has; the scenarios both toolkits share are in
+// tests/scenarios/MainWindowScenarios.cpp.
+class MainWindowTest : public testing::MainWindowScenario {};
 
 TEST_F(MainWindowTest, UnreadableProfileIsReportedAndAskedForAgain) {
     // A name that opens but whose reading fails: the memory of this very process at address 0.
@@ -164,19 +38,6 @@ TEST_F(MainWindowTest, UnreadableProfileIsReportedAndAskedForAgain) {
     EXPECT_NE(Events()[0].find("pilot.dat"), std::string::npos) << Events()[0];
     ExpectPanelAsking();
     ExpectPanelFieldsEmpty();
-}
-
-TEST_F(MainWindowTest, UsableProfileGoesStraightToTheButtons) {
-    WriteBytes("pilot.dat", testing::kPilotFile);
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-
-    EXPECT_TRUE(Events().empty());
-    EXPECT_FALSE(InMain<QGroupBox>("NewPilotBox")->isVisible());
-    EXPECT_TRUE(InMain<QPushButton>("Button1")->isEnabled());
-    EXPECT_TRUE(InMain<QPushButton>("Button2")->isEnabled());
-    EXPECT_EQ(Form1->focusWidget(), InMain<QPushButton>("Button1"));
-    EXPECT_EQ(InReport<QLabel>("Label3")->text(), "Jane Doe");
-    EXPECT_EQ(InReport<QLabel>("Label23")->text(), "4711");
 }
 
 TEST_F(MainWindowTest, BackgroundPictureIsShownUnscaledOrReplacedByTheDefault) {
@@ -222,14 +83,6 @@ TEST_F(MainWindowTest, BackgroundPictureIsShownUnscaledOrReplacedByTheDefault) {
 
         DestroyWindows();
     }
-}
-
-TEST_F(MainWindowTest, QuestionMarkShowsTheVersionMessageOnThreeLines) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    Click(InMain<QPushButton>("Button4"));
-
-    EXPECT_EQ(Events(), Lines{std::string("message: Version: 1.7.7.2 (Kormira)\rAuthor:") +
-                              build::kAuthorName + "\rEMail:" + build::kAuthorContact});
 }
 
 // Ends the event loop with its own code after the loop has gone round a number of times, unless the

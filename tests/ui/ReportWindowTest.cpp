@@ -1,4 +1,5 @@
 #include "ArrowControlCases.h"
+#include "ReportWindowScenario.h"
 #include "TypedReport.h"
 #include "WindowFixture.h"
 #include "common/TextFile.h"
@@ -35,236 +36,15 @@ using testing::kSavePrompt;
 using testing::WindowTest;
 using Lines = std::vector<std::string>;
 
-class ReportWindowTest : public WindowTest {
-protected:
-    // Fills every entry with the pointer and the keyboard, as a pilot would.
-    void FillReport() {
-        for (const testing::TypedText& typed : testing::TypedReportTexts()) {
-            QWidget* control = InReport<QWidget>(typed.control);
-            QString text;
-            for (const std::string& line : typed.lines)
-                text += (text.isEmpty() ? "" : "\n") + QString::fromStdString(line);
-            if (auto* field = qobject_cast<QLineEdit*>(control))
-                TypeOver(field, text);
-            else if (auto* box = qobject_cast<QComboBox*>(control))
-                TypeOver(box, text);
-            else
-                TypeOver(qobject_cast<QPlainTextEdit*>(control), text);
-        }
-        for (const testing::ArrowClicks& arrows : testing::TypedReportArrows())
-            ClickArrow(InReport<QScrollBar>(arrows.control), arrows.up ? Arrow::Up : Arrow::Down,
-                       arrows.times);
-        Click(InReport<QRadioButton>(testing::kTypedReportRulesButton));
-        ASSERT_EQ(InReport<QLineEdit>("Edit10")->text(), testing::kTypedReportEnrouteHours);
-        ASSERT_EQ(InReport<QLineEdit>("Edit11")->text(), testing::kTypedReportEnrouteMinutes);
-    }
+// The report window's tests that only Qt has; the scenarios both toolkits share are in
+// tests/scenarios/ReportWindowScenarios.cpp.
+class ReportWindowTest : public testing::ReportWindowScenario {};
 
-    static std::string Caption() { return Form2->windowTitle().toStdString(); }
-};
-
-TEST_F(ReportWindowTest, NewReportShowsAFreshReportWindowInsteadOfTheMainWindow) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-
-    EXPECT_TRUE(Form2->isVisible());
-    EXPECT_FALSE(Form1->isVisible());
-    EXPECT_EQ(Caption(), "Pimalorvesta");
-    EXPECT_EQ(Form2->size(), QSize(736, 479));
-    EXPECT_EQ(Form2->focusWidget(), InReport<QPushButton>("Button1"));
-    EXPECT_EQ(InReport<QLabel>("Label3")->text(), "Jane Doe");
-    EXPECT_EQ(InReport<QLabel>("Label23")->text(), "4711");
-    // The day in the short format of the locale the tests pin.
-    EXPECT_EQ(InReport<QLabel>("Label5")->text(), "9 Mar 2024");
-    for (const char* name : {"Edit8", "Edit9", "Edit12", "Edit13", "Edit10", "Edit11"})
-        EXPECT_EQ(InReport<QLineEdit>(name)->text(), "00") << name;
-    EXPECT_EQ(InReport<QLineEdit>("Edit14")->text(), "0");
-    EXPECT_EQ(InReport<QLineEdit>("Edit2")->text(), "1");
-    EXPECT_TRUE(InReport<QRadioButton>("RadioButton2")->isChecked());
-    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->currentText(), "Cessna");
-    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "KorMira Island Airways");
-    EXPECT_TRUE(Events().empty());
-}
-
-TEST_F(ReportWindowTest, ArrowControlsStepAndWrapOrStopAtBothEnds) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    for (const testing::ArrowControlCase& c : testing::ArrowControlCases()) {
-        SCOPED_TRACE(c.control);
-        QScrollBar* control = InReport<QScrollBar>(c.control);
-        for (const testing::ArrowStep& step : c.steps) {
-            ClickArrow(control, step.up ? Arrow::Up : Arrow::Down, step.times);
-            EXPECT_EQ(InReport<QLineEdit>(c.field)->text(), step.shown);
-            EXPECT_EQ(control->value(), step.position);
-        }
-    }
-}
-
-TEST_F(ReportWindowTest, EnrouteTimeFollowsEveryTimeChange) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QLineEdit* hours = InReport<QLineEdit>("Edit10");
-    QLineEdit* minutes = InReport<QLineEdit>("Edit11");
-
-    // Departure 22:50, arrival 01:10.
-    ClickArrow(InReport<QScrollBar>("DThour_Scrollbar"), Arrow::Down, 2);
-    ClickArrow(InReport<QScrollBar>("DTmin_Scrollbar"), Arrow::Down, 10);
-    ClickArrow(InReport<QScrollBar>("AThour_ScrollBar"), Arrow::Up, 1);
-    ClickArrow(InReport<QScrollBar>("ATmin_ScrollBar"), Arrow::Up, 10);
-    EXPECT_EQ(InReport<QLineEdit>("Edit8")->text(), "22");
-    EXPECT_EQ(InReport<QLineEdit>("Edit9")->text(), "50");
-    EXPECT_EQ(InReport<QLineEdit>("Edit12")->text(), "01");
-    EXPECT_EQ(InReport<QLineEdit>("Edit13")->text(), "10");
-    EXPECT_EQ(hours->text(), "02");
-    EXPECT_EQ(minutes->text(), "20");
-
-    // Two hours ahead at the destination.
-    ClickArrow(InReport<QScrollBar>("TZ_scrollbar"), Arrow::Up, 2);
-    EXPECT_EQ(hours->text(), "00");
-    EXPECT_EQ(minutes->text(), "20");
-
-    // The minutes can be typed over; a single digit is padded, and the next change recalculates.
-    TypeOver(minutes, "7");
-    EXPECT_EQ(minutes->text(), "07");
-    TypeOver(minutes, "");
-    EXPECT_EQ(minutes->text(), "00");
-    ClickArrow(InReport<QScrollBar>("TZ_scrollbar"), Arrow::Down, 2);
-    EXPECT_EQ(hours->text(), "02");
-    EXPECT_EQ(minutes->text(), "20");
-    EXPECT_TRUE(Events().empty());
-}
-
-TEST_F(ReportWindowTest, TypedCountMovesTheAboardControlWithoutRewritingIt) {
+TEST_F(ReportWindowTest, AboardFieldKeepsTheFirstThreeDigitsTyped) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     QLineEdit* aboard = InReport<QLineEdit>("Edit2");
-    QScrollBar* control = InReport<QScrollBar>("NO_Scrollbar");
-
-    TypeOver(aboard, "499");
-    EXPECT_EQ(aboard->text(), "499");
-    EXPECT_EQ(control->value(), 2);
-    ClickArrow(control, Arrow::Up);
-    EXPECT_EQ(aboard->text(), "500");
-    ClickArrow(control, Arrow::Up);
-    EXPECT_EQ(aboard->text(), "500");
-    EXPECT_EQ(control->value(), 1);
-
-    TypeOver(aboard, "012");
-    EXPECT_EQ(aboard->text(), "012");
-    EXPECT_EQ(control->value(), 489);
-    // Text that is no count leaves the control where it is; the next step replaces it.
-    TypeOver(aboard, "x");
-    EXPECT_EQ(control->value(), 489);
-    ClickArrow(control, Arrow::Down);
-    EXPECT_EQ(aboard->text(), "11");
-
     TypeOver(aboard, "12345");
     EXPECT_EQ(aboard->text(), "123");
-}
-
-TEST_F(ReportWindowTest, SaveAsksForTheDrawnNameAndWritesTheReport) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Add(7);
-    Click(InReport<QPushButton>("Button1"));
-
-    EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
-                               kSavedMessage + std::string("REP00007.QVP")}));
-    EXPECT_EQ(Caption(), "REP00007.QVP");
-    EXPECT_EQ(ReadBytes("REP00007.QVP"),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
-    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\nBoeing 737\r\n");
-    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nKormira Inland Post\r\n");
-    EXPECT_FALSE(m_desktop.Clipboard().has_value());
-}
-
-TEST_F(ReportWindowTest, CaptionShowsTheDrawnNameWhileTheSaveDialogIsOpen) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    WriteBytes("REP00007.QVP", "taken");
-    m_numbers.Add(7);
-    m_numbers.Add(9);
-    std::string captionWhileAsked;
-    m_desktop.WhileNextDialogIsOpen([&] { captionWhileAsked = Caption(); });
-    m_desktop.QueueAnswer(std::nullopt);
-    Click(InReport<QPushButton>("Button1"));
-
-    EXPECT_EQ(Events(), Lines{kSavePrompt + std::string("REP00009.QVP")});
-    EXPECT_EQ(captionWhileAsked, "REP00009.QVP");
-    EXPECT_EQ(Caption(), "REP00009.QVP");
-}
-
-TEST_F(ReportWindowTest, CancelledSaveKeepsTheDrawnNameForTheNextAttempt) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Add(7);
-    m_desktop.QueueAnswer(std::nullopt);
-    Click(InReport<QPushButton>("Button1"));
-
-    EXPECT_EQ(Events(), Lines{kSavePrompt + std::string("REP00007.QVP")});
-    EXPECT_EQ(Caption(), "REP00007.QVP");
-    EXPECT_FALSE(std::filesystem::exists("REP00007.QVP"));
-    // The lists learn before the dialog.
-    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\nBoeing 737\r\n");
-
-    // No second draw: the script holds no number for one.
-    m_desktop.QueueAnswer("REP00007.QVP");
-    Click(InReport<QPushButton>("Button1"));
-    EXPECT_EQ(Events(),
-              (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavePrompt + std::string("REP00007.QVP"),
-                     kSavedMessage + std::string("REP00007.QVP")}));
-    EXPECT_EQ(m_numbers.Draws(), 1u);
-    EXPECT_TRUE(std::filesystem::exists("REP00007.QVP"));
-}
-
-TEST_F(ReportWindowTest, CopySavesANewReportFirstAndThenRebuildsFromTheFields) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Add(7);
-    Click(InReport<QPushButton>("Button3"));
-
-    EXPECT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.QVP"),
-                               kSavedMessage + std::string("REP00007.QVP"), "clipboard"}));
-    ASSERT_TRUE(m_desktop.Clipboard().has_value());
-    EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
-
-    // Already named: no dialog, and the clipboard shows the fields as they are now.
-    TypeOver(InReport<QLineEdit>("Edit7"), "1300");
-    Click(InReport<QPushButton>("Button3"));
-    EXPECT_EQ(Events().size(), 4u);
-    EXPECT_EQ(Events().back(), "clipboard");
-    EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP", "1300")));
-    EXPECT_EQ(ReadBytes("REP00007.QVP"),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
-}
-
-TEST_F(ReportWindowTest, SendSavesCopiesTellsThePilotAndOpensTheMailToTheOfficeInTheFile) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    // The address is read from pilot.dat at the moment of sending, not from the profile in memory.
-    WriteBytes("pilot.dat", "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\ndesk@kormira.example\r\n");
-    m_numbers.Add(7);
-    Click(InReport<QPushButton>("Button4"));
-
-    EXPECT_EQ(Events(),
-              (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavedMessage + std::string("REP00007.QVP"),
-                     "clipboard", "message: Goto Body and press CTRL-V !",
-                     "open: mailto:desk@kormira.example?Subject=Flight%20Report%20REP00007.QVP&body="}));
-    EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
-}
-
-TEST_F(ReportWindowTest, SendWithCancelledSaveStillCopiesAndMailsTheDrawnName) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Add(7);
-    m_desktop.QueueAnswer(std::nullopt);
-    Click(InReport<QPushButton>("Button4"));
-
-    EXPECT_EQ(Events(),
-              (Lines{kSavePrompt + std::string("REP00007.QVP"), "clipboard",
-                     "message: Goto Body and press CTRL-V !",
-                     "open: mailto:office@example.org?Subject=Flight%20Report%20REP00007.QVP&body="}));
-    EXPECT_FALSE(std::filesystem::exists("REP00007.QVP"));
-    EXPECT_EQ(*m_desktop.Clipboard(),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::ClipboardLayout, "REP00007.QVP")));
 }
 
 // The events that are error boxes.
@@ -322,65 +102,6 @@ TEST_F(ReportWindowTest, ListThatCannotLearnIsReportedOncePerActionAndTheReportI
     }
     EXPECT_TRUE(std::filesystem::is_directory("planes.dat"));
     EXPECT_EQ(Caption(), "REP00007.QVP");
-}
-
-TEST_F(ReportWindowTest, ReportFileThatCannotBeWrittenIsReportedAndTheWindowCarriesOn) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Add(7);
-    m_desktop.QueueAnswer("missing/REP00007.QVP");
-    Click(InReport<QPushButton>("Button4"));
-
-    ASSERT_EQ(Events().size(), 2u);
-    EXPECT_EQ(Events()[0], kSavePrompt + std::string("REP00007.QVP"));
-    EXPECT_EQ(Events()[1].rfind("error: ", 0), 0u) << Events()[1];
-    EXPECT_NE(Events()[1].find("REP00007.QVP"), std::string::npos) << Events()[1];
-    EXPECT_FALSE(m_desktop.Clipboard().has_value());
-    EXPECT_TRUE(Form2->isVisible());
-
-    Click(InReport<QPushButton>("Button1"));
-    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
-    EXPECT_EQ(ReadBytes("REP00007.QVP"),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
-}
-
-TEST_F(ReportWindowTest, SaveAsksBeforeReplacingAFileThisReportDidNotWrite) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    const std::string profileBytes = ReadBytes("pilot.dat");
-    m_numbers.Add(7);
-
-    // The pilot types pilot.dat into the dialog and answers No: the profile stays.
-    m_desktop.QueueAnswer("pilot.dat");
-    m_desktop.QueueYesNo(false);
-    Click(InReport<QPushButton>("Button1"));
-    ASSERT_EQ(Events().size(), 2u);
-    EXPECT_EQ(Events()[1].rfind("question: Save Report | ", 0), 0u) << Events()[1];
-    EXPECT_NE(Events()[1].find("pilot.dat"), std::string::npos) << Events()[1];
-    EXPECT_EQ(ReadBytes("pilot.dat"), profileBytes);
-    EXPECT_EQ(Caption(), "REP00007.QVP");
-
-    // The drawn name, kept after that, is taken meanwhile by a file copied in.
-    WriteBytes("REP00007.QVP", "a report of another pilot\r\n");
-    Click(InReport<QPushButton>("Button1"));
-    ASSERT_EQ(Events().size(), 4u);
-    EXPECT_NE(Events()[3].find("REP00007.QVP"), std::string::npos) << Events()[3];
-    EXPECT_EQ(ReadBytes("REP00007.QVP"), "a report of another pilot\r\n");
-
-    // Yes replaces it; saving again under its own name asks nothing.
-    m_desktop.QueueYesNo(true);
-    Click(InReport<QPushButton>("Button1"));
-    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00007.QVP"));
-    EXPECT_EQ(ReadBytes("REP00007.QVP"),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP")));
-    const std::size_t before = Events().size();
-    TypeOver(InReport<QLineEdit>("Edit7"), "1300");
-    Click(InReport<QPushButton>("Button1"));
-    EXPECT_EQ(
-        Lines(Events().begin() + static_cast<std::ptrdiff_t>(before), Events().end()),
-        (Lines{kSavePrompt + std::string("REP00007.QVP"), kSavedMessage + std::string("REP00007.QVP")}));
-    EXPECT_EQ(ReadBytes("REP00007.QVP"),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00007.QVP", "1300")));
 }
 
 TEST_F(ReportWindowTest, RouteWrappedOverThreeLinesKeepsEveryCharacterInTwoReportLines) {
@@ -455,69 +176,10 @@ TEST_F(ReportWindowTest, TextFromWindowsFilesShowsRightAndGoesBackOutByteForByte
     EXPECT_TRUE(Errors(Events()).empty());
 }
 
-TEST_F(ReportWindowTest, ClosingByExitOrByTheTitleBarHidesTheWindowAndShowsTheMainWindow) {
-    WriteBytes("pilot.dat", testing::kPilotFile);
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    QPointer<QWidget> report(Form2);
-
-    const std::pair<const char*, std::function<void()>> ways[] = {
-        {"Exit", [this] { Click(InReport<QPushButton>("Button2")); }},
-        {"title bar",
-         [] {
-             // What the window system sends when the title bar's close button is pressed.
-             QCloseEvent close;
-             QCoreApplication::sendEvent(Form2->windowHandle(), &close);
-         }},
-    };
-    for (const auto& [way, closeWindow] : ways) {
-        SCOPED_TRACE(way);
-        Click(InMain<QPushButton>("Button1"));
-        ASSERT_TRUE(Form2->isVisible());
-        ASSERT_FALSE(Form1->isVisible());
-        closeWindow();
-        EXPECT_TRUE(Form1->isVisible());
-        EXPECT_FALSE(Form2->isVisible());
-        EXPECT_FALSE(report.isNull());
-    }
-}
-
-TEST_F(ReportWindowTest, SecondNewReportKeepsTheEntriesAndDrawsANewName) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    ASSERT_NO_FATAL_FAILURE(FillReport());
-    m_numbers.Add(7);
-    Click(InReport<QPushButton>("Button1"));
-    ASSERT_EQ(Caption(), "REP00007.QVP");
-    Click(InReport<QPushButton>("Button2"));
-    Click(InMain<QPushButton>("Button1"));
-
-    EXPECT_EQ(Caption(), "Pimalorvesta");
-    EXPECT_EQ(InReport<QLineEdit>("Edit1")->text(), "0050");
-    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->currentText(), "Boeing 737");
-    EXPECT_EQ(InReport<QPlainTextEdit>("Memo2")->toPlainText(), "Smooth flight.\nLanded on 27R.");
-    EXPECT_TRUE(InReport<QRadioButton>("RadioButton1")->isChecked());
-    EXPECT_EQ(InReport<QLineEdit>("Edit8")->text(), "01");
-    EXPECT_EQ(InReport<QLineEdit>("Edit2")->text(), "3");
-
-    // The old number is taken now, so the draw goes on to a free one.
-    m_numbers.Add(7);
-    m_numbers.Add(9);
-    Click(InReport<QPushButton>("Button1"));
-    EXPECT_EQ(Events().back(), kSavedMessage + std::string("REP00009.QVP"));
-    EXPECT_EQ(Caption(), "REP00009.QVP");
-    EXPECT_EQ(ReadBytes("REP00009.QVP"),
-              JoinTextLines(ExpectedTypedReport(ReportLayout::FileLayout, "REP00009.QVP")));
-}
-
-TEST_F(ReportWindowTest, BoxesListSortedEntriesKeepTypedTextAndAddNothingOnEnter) {
+TEST_F(ReportWindowTest, BoxesKeepTypedTextAndAddNothingOnEnter) {
     WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
     ASSERT_NO_FATAL_FAILURE(StartReport());
     QComboBox* aircraft = InReport<QComboBox>("AircraftBox");
-
-    QStringList items;
-    for (int i = 0; i < aircraft->count(); ++i)
-        items << aircraft->itemText(i);
-    EXPECT_EQ(items, (QStringList{"Beech", "cessna", "Piper"}));
-    EXPECT_EQ(aircraft->currentText(), "Beech");
 
     // Typed text stays as typed: no completion from "Piper" or "cessna", no new entry on Enter.
     TypeOver(aircraft, "Pi");
@@ -555,21 +217,6 @@ TEST_F(ReportWindowTest, DropDownListOffersTheSortedEntriesAndPicksOne) {
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(aircraft->currentText(), "Piper");
     EXPECT_EQ(aircraft->count(), 3);
-}
-
-TEST_F(ReportWindowTest, UnreadableListFileIsReportedAndEndsTheCreationSequence) {
-    std::filesystem::create_directory("planes.dat");
-    WriteBytes("pilot.dat", testing::kPilotFile);
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
-    EXPECT_NE(Events()[0].find("planes.dat"), std::string::npos) << Events()[0];
-    // Both lists were seeded before the first load failed; neither box was filled.
-    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\n");
-    EXPECT_EQ(InReport<QComboBox>("AircraftBox")->count(), 0);
-    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->count(), 0);
-    EXPECT_EQ(InReport<QLabel>("Label23")->text(), "4711");
 }
 
 TEST_F(ReportWindowTest, RouteBoxTakesAtMost127CharactersAndKeepsTheCursorWhereTyping) {
@@ -645,15 +292,6 @@ TEST_F(ReportWindowTest, AltWithALetterTypesNothingIntoTheFieldsAndAltGrStillTyp
     // What Windows sends for AltGr, Ctrl+Alt, types its character.
     QTest::keyClick(fuel, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(fuel->text(), "12@");
-}
-
-TEST_F(ReportWindowTest, EnterOnAFocusedButtonPressesIt) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    auto* exit = InReport<QPushButton>("Button2");
-    exit->setFocus();
-    QTest::keyClick(exit, Qt::Key_Return);
-    EXPECT_FALSE(Form2->isVisible()) << "Exit closed the window";
-    EXPECT_TRUE(Form1->isVisible());
 }
 
 TEST_F(ReportWindowTest, AnArrowControlShowsWhenItHasTheFocus) {

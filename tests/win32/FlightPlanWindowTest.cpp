@@ -71,85 +71,19 @@ void DropFiles(HWND window, const std::vector<std::string>& files, DropNames kin
 
 class FlightPlanWindowTest : public Win32WindowTest {};
 
-TEST_F(FlightPlanWindowTest, ButtonAsksForAPlanAndFillsTheWindow) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    const HWND button = InReport("FlightPlanButton");
-    EXPECT_EQ(TextOf(button), "Flight plan...");
-    RECT place{};
-    GetWindowRect(button, &place);
-    MapWindowPoints(nullptr, Form2->Handle(), reinterpret_cast<POINT*>(&place), 2);
-    EXPECT_EQ(place.left, 600);
-    EXPECT_EQ(place.top, 0);
-    EXPECT_EQ(place.right - place.left, 129);
-    // "From a file" beside "From SimBrief".
-    m_desktop.QueueChoice(forms::SimBriefFetch::kFromFile);
-    m_desktop.QueueFileToOpen(PlanFixture("ofp-kgs.xml"));
-
-    Click(button);
-
-    ASSERT_EQ(Events().size(), 2u);
-    EXPECT_EQ(Events()[0].rfind("choice: Flight plan |", 0), 0u) << Events()[0];
-    EXPECT_EQ(Events()[1].rfind("open file: Fill the report from a flight plan |", 0), 0u) << Events()[1];
-    EXPECT_EQ(TextOf(InReport("Edit1")), "KMA412");
-    EXPECT_EQ(TextOf(InReport("Edit2")), "148");
-    EXPECT_EQ(PositionOf(InReport("NO_Scrollbar")), 501 - 148);
-    EXPECT_EQ(TextOf(InReport("AircraftBox")), "AIRBUS A320");
-    EXPECT_EQ(TextOf(InReport("Memo1")), "SOBRA4G SOBRA Y163 NATOR N850 ABNED DCT TRA");
-    EXPECT_EQ(TextOf(InReport("Edit7")), "860");
-    EXPECT_EQ(TextOf(InReport("Edit8")) + ":" + TextOf(InReport("Edit9")), "08:05");
-    EXPECT_EQ(PositionOf(InReport("DThour_Scrollbar")), 23 - 8);
-    EXPECT_EQ(TextOf(InReport("Edit12")) + ":" + TextOf(InReport("Edit13")), "09:15");
-    EXPECT_EQ(TextOf(InReport("Edit10")) + ":" + TextOf(InReport("Edit11")), "01:10");
-    EXPECT_EQ(TextOf(InReport("Airlinebox")), "KorMira Island Airways");
-    EXPECT_EQ(Form2->Caption(), "Pimalorvesta");
-}
-
 // "From SimBrief" through the real window: the name asked and kept, the fetch, the same fill and a
 // note that names SimBrief.
-TEST_F(FlightPlanWindowTest, ButtonOffersSimBriefAndFillsTheWindowFromIt) {
+// The note is read whole where it stands: a read-only box that wraps its lines and scrolls, clear of
+// every other control. (What it says, and that New Report puts it away, is a shared scenario.)
+TEST_F(FlightPlanWindowTest, NoteIsReadOnlyWrapsAndScrollsClearOfEveryOtherControl) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    testing::ScriptedFetcher fetcher;
-    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
-    std::ifstream plan(PlanFixture("ofp-kgs.xml"), std::ios::binary);
-    fetcher.QueueAnswer(testing::ScriptedFetcher::Answer(
-        200, std::string(std::istreambuf_iterator<char>(plan), std::istreambuf_iterator<char>())));
-    m_desktop.QueueChoice(forms::SimBriefFetch::kFromSimBrief);
-    m_desktop.QueueAnswer(std::string("jdoe"));
-
-    Click(InReport("FlightPlanButton"));
-
-    ASSERT_EQ(Events().size(), 3u);
-    EXPECT_EQ(Events()[1].rfind("ask: SimBrief |", 0), 0u) << Events()[1];
-    EXPECT_EQ(Events()[2].rfind("wait: SimBrief |", 0), 0u) << Events()[2];
-    EXPECT_EQ(fetcher.Addresses,
-              std::vector<std::string>{"https://www.simbrief.com/api/xml.fetcher.php?username=jdoe"});
-    EXPECT_EQ(ReadBytes("simbrief.dat"), "jdoe\r\n");
-    EXPECT_EQ(TextOf(InReport("Edit1")), "KMA412");
-    EXPECT_EQ(TextOf(InReport("Edit8")) + ":" + TextOf(InReport("Edit9")), "08:05");
-    EXPECT_NE(IsWindowVisible(InReport("FlightPlanNote")), FALSE);
-    EXPECT_EQ(TextOf(InReport("FlightPlanNote")).rfind("From your latest SimBrief flight plan:\r\n", 0), 0u)
-        << TextOf(InReport("FlightPlanNote"));
-    EXPECT_EQ(Form2->Caption(), "Pimalorvesta");
-}
-
-// The note is read whole where it stands: a read-only box of its own that wraps its lines and scrolls,
-// clear of every other control, with no hint to read it in; New Report puts it away.
-TEST_F(FlightPlanWindowTest, NoteIsReadWholeAndGoesWithNewReport) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    const HWND note = InReport("FlightPlanNote");
-    EXPECT_EQ(IsWindowVisible(note), FALSE);
     m_desktop.QueueChoice(forms::SimBriefFetch::kFromFile);
     m_desktop.QueueFileToOpen(PlanFixture("ofp-lbs.xml"));
     Click(InReport("FlightPlanButton"));
     ASSERT_EQ(Events().size(), 2u);
+    const HWND note = InReport("FlightPlanNote");
+    ASSERT_NE(IsWindowVisible(note), FALSE);
 
-    EXPECT_NE(IsWindowVisible(note), FALSE);
-    EXPECT_EQ(TextOf(note), "From ofp-lbs.xml:\r\n"
-                            "The airline stayed, as AAL is not one of your airlines yet.\r\n"
-                            "The route was shortened to the field's 127 characters.\r\n"
-                            "Fuel used: 25453 lb of jet fuel = 3799 US gal at 6.7 lb per US gal.\r\n"
-                            "Filled: flight, no. aboard, aircraft, departure, destination, route, cruise "
-                            "speed, altitude, fuel in US gal, times in UTC.");
     const LONG_PTR style = GetWindowLongPtrA(note, GWL_STYLE);
     EXPECT_NE(style & ES_MULTILINE, 0);
     EXPECT_NE(style & ES_READONLY, 0);
@@ -157,10 +91,7 @@ TEST_F(FlightPlanWindowTest, NoteIsReadWholeAndGoesWithNewReport) {
     EXPECT_EQ(style & (ES_AUTOHSCROLL | WS_HSCROLL), 0);
     // Wrapped at its width: more lines than the five the note has, each within the box.
     EXPECT_GT(SendMessageA(note, EM_GETLINECOUNT, 0, 0), 5);
-    EXPECT_EQ(HintOver(Form2->Handle(), note), std::nullopt);
     const RECT place = PlaceOf(note);
-    EXPECT_EQ(place.left, 224);
-    EXPECT_EQ(place.top, 28);
     for (HWND other = GetWindow(Form2->Handle(), GW_CHILD); other != nullptr;
          other = GetWindow(other, GW_HWNDNEXT)) {
         if (other == note || IsWindowVisible(other) == FALSE)
@@ -169,13 +100,6 @@ TEST_F(FlightPlanWindowTest, NoteIsReadWholeAndGoesWithNewReport) {
         const RECT otherPlace = PlaceOf(other);
         EXPECT_EQ(IntersectRect(&overlap, &place, &otherPlace), FALSE) << "the note covers a control";
     }
-
-    // Exit, then the main window's New Report, as the pilot starts the next report.
-    Click(InReport("Button2"));
-    Click(InMain("Button1"));
-    ASSERT_TRUE(Form2->IsVisible());
-    EXPECT_EQ(IsWindowVisible(note), FALSE);
-    EXPECT_EQ(TextOf(note), "");
 }
 
 TEST_F(FlightPlanWindowTest, FilesDroppedFromTheShellFillTheReport) {

@@ -1,4 +1,5 @@
 #include "LogbookFlights.h"
+#include "LogbookWindowScenario.h"
 #include "Win32WindowTest.h"
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
@@ -36,45 +37,10 @@ std::string Utf8(const std::wstring& wide) {
     return text;
 }
 
-class LogbookWindowTest : public testing::Win32WindowTest {
+// The logbook window's tests that only this toolkit has, on the shared scenarios' folder; the
+// scenarios both toolkits share are in tests/scenarios/LogbookWindowScenarios.cpp.
+class LogbookWindowTest : public testing::LogbookWindowScenario {
 protected:
-    void SetUp() override {
-        Win32WindowTest::SetUp();
-        WriteBytes("pilot.dat", testing::kPilotFile);
-        WriteBytes("REP00001.TXT",
-                   LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT", {2024, 1, 15}));
-        WriteBytes("REP00002.TXT",
-                   LogbookFileBytes(LogbookFlight("Dash 8-300", "02"), "REP00002.TXT", {2024, 3, 2}));
-        WriteBytes("REP00003.TXT",
-                   LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
-        WriteBytes("REP00004.TXT", "a note, not a report\r\n");
-        ASSERT_NO_FATAL_FAILURE(StartProgram());
-        MakeLogbook();
-    }
-
-    void TearDown() override { Win32WindowTest::TearDown(); }
-
-    // Delivers the thread's messages, the logbook's timer among them, until the reading is over.
-    static void PumpUntilRead() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (TheLogbookWindow->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
-            MSG message{};
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            Sleep(1);
-        }
-        ASSERT_FALSE(TheLogbookWindow->Presenter().Reading()) << "the reading did not end within a minute";
-    }
-
-    void OpenLogbook() {
-        Click(InMain("Button5"));
-        ASSERT_NE(TheLogbookWindow, nullptr);
-        ASSERT_TRUE(TheLogbookWindow->IsVisible());
-        ASSERT_NO_FATAL_FAILURE(PumpUntilRead());
-    }
-
     static HWND InLogbook(const char* name) {
         for (std::size_t index = 0; index < std::size(forms::LogbookForm::kControls); ++index) {
             if (std::string(forms::LogbookForm::kControls[index].Name) == name)
@@ -91,60 +57,8 @@ protected:
         return text;
     }
 
-    static int RowCount() {
-        return static_cast<int>(SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMCOUNT, 0, 0));
-    }
-
-    // The cells of one column as the list view gets them from the window, top to bottom.
-    static Names Column(LogbookColumn column) {
-        Names cells;
-        for (int row = 0; row < RowCount(); ++row) {
-            wchar_t buffer[256] = {};
-            LVITEMW item{};
-            item.iSubItem = static_cast<int>(column);
-            item.pszText = buffer;
-            item.cchTextMax = static_cast<int>(std::size(buffer));
-            SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-            cells.push_back(Utf8(buffer));
-        }
-        return cells;
-    }
-
-    // A click on a column's header, as the mouse gives it to the header control.
-    static void ClickHeader(LogbookColumn column) {
-        const auto header =
-            reinterpret_cast<HWND>(SendMessageW(TheLogbookWindow->Table(), LVM_GETHEADER, 0, 0));
-        RECT place{};
-        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&place));
-        const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, point);
-        SendMessageW(header, WM_LBUTTONUP, 0, point);
-    }
-
-    static void SelectRow(int row) {
-        LVITEMW item{};
-        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        item.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(TheLogbookWindow->Table(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
-    }
-
     static HWND ReportTextWindow() { return FindWindowA("PimalorvestaReportText", nullptr); }
 };
-
-TEST_F(LogbookWindowTest,
-       TheLogbookButtonOpensTheFlightsNewestFirstWithTotalsChartAndTheFilesThatAreNoReports) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ASSERT_EQ(RowCount(), 3);
-    EXPECT_EQ(Column(LogbookColumn::Date), (Names{"2024-03-02", "2024-01-15", "2023-11-30"}));
-    EXPECT_EQ(Column(LogbookColumn::TimeEnroute), (Names{"02:30", "01:30", "00:30"}));
-    const std::wstring totals = WideTextOf(InLogbook("TotalsMemo"));
-    EXPECT_EQ(Utf8(totals.substr(0, totals.find(L'\r'))), "All 3 flights, 4:30 h en route");
-    EXPECT_EQ(Utf8(WideTextOf(InLogbook("NotReportsLabel"))), "1 file is not a report: REP00004.TXT");
-    ASSERT_EQ(TheLogbookWindow->ChartBars().size(), 24u);
-    EXPECT_EQ(TheLogbookWindow->ChartBars().back().Minutes, 150);
-    EXPECT_FALSE(IsWindowEnabled(InLogbook("CopyButton"))) << "no flight is selected yet";
-    EXPECT_TRUE(Events().empty());
-}
 
 // The chart as the window draws it (into a picture of its own, as WM_PRINTCLIENT asks), against its
 // layout: each bar, the axes and the paper around them where the layout puts them, in the system's
@@ -208,117 +122,9 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     DeleteDC(canvas);
 }
 
-TEST_F(LogbookWindowTest, AClickOnAColumnHeaderSortsByItAndTheFilterBoxNarrowsTheRows) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickHeader(LogbookColumn::Aircraft);
-    EXPECT_EQ(Column(LogbookColumn::Aircraft), (Names{"Cessna", "Cessna", "Dash 8-300"}));
-    ClickHeader(LogbookColumn::Aircraft);
-    EXPECT_EQ(Column(LogbookColumn::Aircraft), (Names{"Dash 8-300", "Cessna", "Cessna"}));
-
-    TypeOver(InLogbook("FilterEdit"), "cessna 2024");
-    EXPECT_EQ(Column(LogbookColumn::ReportNumber), (Names{"REP00001.TXT"}));
-    TypeOver(InLogbook("FilterEdit"), "");
-    EXPECT_EQ(RowCount(), 3);
-}
-
-TEST_F(LogbookWindowTest, CopyAndSendAgainReachTheClipboardAndTheMailAsTheReportWindowDid) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    SelectRow(1); // 2024-01-15, REP00001.TXT
-    ASSERT_TRUE(IsWindowEnabled(InLogbook("SendButton")));
-    Click(InLogbook("SendButton"));
-    EXPECT_EQ(m_desktop.Clipboard(), LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT",
-                                                      {2024, 1, 15}, ReportLayout::ClipboardLayout));
-    EXPECT_EQ(Events(),
-              (Names{"clipboard", "message: Goto Body and press CTRL-V !",
-                     "open: mailto:office@example.org?Subject=Flight%20Report%20REP00001.TXT&body="}));
-}
-
-TEST_F(LogbookWindowTest, ShowReportAndADoubleClickShowTheFileAsWritten) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    SelectRow(0);
-    Click(InLogbook("ShowButton"));
-    HWND shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00002.TXT");
-    EXPECT_NE(WideTextOf(GetWindow(shown, GW_CHILD)).find(L"Aircraft: Dash 8-300\r\n"), std::wstring::npos);
-    SendMessageW(shown, WM_CLOSE, 0, 0);
-    EXPECT_EQ(ReportTextWindow(), nullptr);
-
-    SelectRow(2);
-    RECT place{};
-    place.left = LVIR_BOUNDS;
-    SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&place));
-    const LPARAM point = MAKELPARAM(place.left + 20, (place.top + place.bottom) / 2);
-    SendMessageW(TheLogbookWindow->Table(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-    SendMessageW(TheLogbookWindow->Table(), WM_LBUTTONUP, 0, point);
-    shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00003.TXT");
-}
-
-TEST_F(LogbookWindowTest, ALoadedReportIsCorrectedInTheReportWindowAndSavedOverItsFile) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    SelectRow(1);
-    Click(InLogbook("LoadButton"));
-    ASSERT_TRUE(Form2->IsVisible());
-    EXPECT_EQ(Form2->Caption(), "REP00001.TXT");
-    EXPECT_EQ(TextOf(InReport("AircraftBox")), "Cessna");
-    EXPECT_EQ(TextOf(InReport("Edit10")), "01");
-    EXPECT_EQ(TextOf(InReport("Edit11")), "30");
-    EXPECT_EQ(TextOf(InReport("Memo2")), "smooth");
-
-    TypeOver(InReport("Edit7"), "14");
-    m_desktop.QueueYesNo(true);
-    Click(InReport("Button1"));
-    ASSERT_EQ(Events().size(), 3u);
-    EXPECT_EQ(Events()[0], "ask: Save Report |  | REP00001.TXT");
-    EXPECT_EQ(Events()[1].rfind("question: Save Report | \"", 0), 0u);
-    ReportEntries corrected = LogbookFlight("Cessna", "01");
-    corrected.Fuel = "14";
-    EXPECT_EQ(ReadBytes("REP00001.TXT"), LogbookFileBytes(corrected, "REP00001.TXT", {2024, 1, 15}));
-
-    TheLogbookWindow->Presenter().Activated();
-    ASSERT_NO_FATAL_FAILURE(PumpUntilRead());
-    EXPECT_EQ(Column(LogbookColumn::Fuel), (Names{"12", "14", "12"}));
-}
-
-TEST_F(LogbookWindowTest, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHidesTheWindow) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    m_desktop.QueueAnswer("flights.csv");
-    Click(InLogbook("CsvButton"));
-    EXPECT_EQ(Events().front(),
-              "ask file: Export 3 flights as a spreadsheet | logbook.csv | CSV files (*.csv) | in " +
-                  AbsoluteName("."));
-    EXPECT_EQ(Events().back(), "message: 3 flights exported to flights.csv.");
-    EXPECT_EQ(ReadBytes("flights.csv").substr(0, 8), "\xEF\xBB\xBF"
-                                                     "Date,");
-
-    Click(InLogbook("CloseButton"));
-    EXPECT_FALSE(TheLogbookWindow->IsVisible());
-    EXPECT_TRUE(Form1->IsVisible());
-}
-
-// The program's own logbook window is made by the main window at the first click on "Logbook", reads
-// the folder, and is the one shown again after it was closed.
-TEST_F(LogbookWindowTest, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
-    // The main window owns the window it makes and destroys it with itself, so the fixture must not.
-    struct Disowned {
-        ~Disowned() { TheLogbookWindow = nullptr; }
-    } disowned;
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    LogbookWindow* const made = TheLogbookWindow;
-    EXPECT_EQ(RowCount(), 3);
-
-    Click(InLogbook("CloseButton"));
-    ASSERT_FALSE(made->IsVisible());
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(TheLogbookWindow, made);
-    EXPECT_EQ(RowCount(), 3);
-}
-
 TEST_F(LogbookWindowTest, EnterOnARowShowsTheReportInAWindowOverTheLogbookClosedByItsButtonOrEscape) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    SelectRow(0);
+    ClickRow(0);
     PressKey(TheLogbookWindow->Table(), VK_RETURN);
     HWND shown = ReportTextWindow();
     ASSERT_NE(shown, nullptr);
@@ -353,22 +159,22 @@ TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItAndOpensAtThatSizeAga
     EXPECT_NE(style & WS_THICKFRAME, 0u);
     EXPECT_NE(style & WS_MAXIMIZEBOX, 0u);
     EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    const RECT tableBefore = PlaceOf(TheLogbookWindow->Table());
-    const RECT closeBefore = PlaceOf(InLogbook("CloseButton"));
-    const RECT showBefore = PlaceOf(InLogbook("ShowButton"));
+    const RECT tableBefore = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
+    const RECT closeBefore = Win32WindowTest::PlaceOf(InLogbook("CloseButton"));
+    const RECT showBefore = Win32WindowTest::PlaceOf(InLogbook("ShowButton"));
 
     RECT outer{};
     GetWindowRect(TheLogbookWindow->Handle(), &outer);
     SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 120,
                  outer.bottom - outer.top + 100, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 120);
-    const RECT table = PlaceOf(TheLogbookWindow->Table());
+    const RECT table = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
     EXPECT_EQ(table.right - table.left, tableBefore.right - tableBefore.left + 120);
     EXPECT_EQ(table.bottom - table.top, tableBefore.bottom - tableBefore.top + 100);
-    EXPECT_EQ(PlaceOf(InLogbook("CloseButton")).left, closeBefore.left + 120);
-    EXPECT_EQ(PlaceOf(InLogbook("CloseButton")).top, closeBefore.top + 100);
-    EXPECT_EQ(PlaceOf(InLogbook("ShowButton")).left, showBefore.left);
-    EXPECT_EQ(PlaceOf(InLogbook("ShowButton")).top, showBefore.top + 100);
+    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("CloseButton")).left, closeBefore.left + 120);
+    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("CloseButton")).top, closeBefore.top + 100);
+    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("ShowButton")).left, showBefore.left);
+    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("ShowButton")).top, showBefore.top + 100);
 
     // Never smaller than the form.
     SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);

@@ -1,3 +1,4 @@
+#include "MainWindowScenario.h"
 #include "Win32WindowTest.h"
 #include "forms/BuildSettings.h"
 #include "forms/TForm1Controls.h"
@@ -13,147 +14,11 @@
 namespace pimalorvesta {
 namespace {
 
-using testing::Win32WindowTest;
 using Lines = std::vector<std::string>;
 
-class MainWindowTest : public Win32WindowTest {
-protected:
-    // The panel is up and "New Report" and "Quit" wait for a profile; "?" works regardless.
-    void ExpectPanelAsking() {
-        for (const char* name : {"NewPilotBox", "NameLabel", "NPEdit1", "NPEdit5", "Button3"})
-            EXPECT_TRUE(IsShown(InMain(name))) << name;
-        EXPECT_FALSE(IsWindowEnabled(InMain("Button1")));
-        EXPECT_FALSE(IsWindowEnabled(InMain("Button2")));
-        EXPECT_TRUE(IsWindowEnabled(InMain("Button4")));
-        EXPECT_EQ(GetFocus(), InMain("Button3"));
-    }
-
-    void ExpectPanelFieldsEmpty() {
-        for (const char* name : {"NPEdit1", "NPEdit2", "NPEdit3", "NPEdit4"})
-            EXPECT_EQ(TextOf(InMain(name)), "") << name;
-        EXPECT_EQ(TextOf(InMain("NPEdit5")), build::kReportOffice);
-    }
-
-    void TypeProfile() {
-        TypeOver(InMain("NPEdit1"), "Jane Doe");
-        TypeOver(InMain("NPEdit2"), "KMA042");
-        TypeOver(InMain("NPEdit3"), "4711");
-        TypeOver(InMain("NPEdit4"), "jane@example.org");
-    }
-};
-
-TEST_F(MainWindowTest, FirstStartAsksForAProfileAndSeedsTheLists) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-
-    EXPECT_EQ(Form1->Caption(), "Pimalorvesta");
-    const SIZE client = ClientSize(Form1->Handle());
-    EXPECT_EQ(client.cx, 799);
-    EXPECT_EQ(client.cy, 600);
-    ExpectPanelAsking();
-    ExpectPanelFieldsEmpty();
-    EXPECT_FALSE(Form2->IsVisible());
-    EXPECT_TRUE(Events().empty());
-
-    EXPECT_EQ(ReadBytes("planes.dat"), "Cessna\r\n");
-    EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\n");
-    EXPECT_EQ(TextOf(InReport("AircraftBox")), "Cessna");
-    EXPECT_EQ(TextOf(InReport("Airlinebox")), "KorMira Island Airways");
-    EXPECT_EQ(TextOf(InReport("Label3")), "");
-    EXPECT_EQ(TextOf(InReport("Label23")), "");
-}
-
-TEST_F(MainWindowTest, PanelSaveWritesTheProfileAndUnlocksTheButtons) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    TypeProfile();
-    TypeOver(InMain("NPEdit5"), "desk@kormira.example");
-    Click(InMain("Button3"));
-
-    EXPECT_EQ(ReadBytes("pilot.dat"),
-              "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\ndesk@kormira.example\r\n");
-    EXPECT_TRUE(Events().empty());
-    for (const char* name : {"NewPilotBox", "NameLabel", "NPEdit1", "NPEdit5", "Button3"})
-        EXPECT_FALSE(IsShown(InMain(name))) << name;
-    EXPECT_TRUE(IsWindowEnabled(InMain("Button1")));
-    EXPECT_TRUE(IsWindowEnabled(InMain("Button2")));
-    // The member number shows at once; the name waits for the next New Report.
-    EXPECT_EQ(TextOf(InReport("Label23")), "4711");
-    EXPECT_EQ(TextOf(InReport("Label3")), "");
-
-    Click(InMain("Button1"));
-    EXPECT_TRUE(Form2->IsVisible());
-    EXPECT_FALSE(Form1->IsVisible());
-    EXPECT_EQ(TextOf(InReport("Label3")), "Jane Doe");
-}
-
-TEST_F(MainWindowTest, FailedPanelSaveKeepsThePanelAndThePreviousProfile) {
-    // A folder in the file's place counts as no profile at start and makes the write fail.
-    std::filesystem::create_directory("pilot.dat");
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    EXPECT_TRUE(Events().empty());
-    TypeProfile();
-    Click(InMain("Button3"));
-
-    ASSERT_EQ(Events().size(), 1u);
-    EXPECT_EQ(Events()[0].rfind("error: ", 0), 0u) << Events()[0];
-    EXPECT_NE(Events()[0].find("pilot.dat"), std::string::npos) << Events()[0];
-    ExpectPanelAsking();
-    EXPECT_EQ(m_profile.MemberNumber, "");
-    EXPECT_EQ(TextOf(InReport("Label23")), "");
-    EXPECT_TRUE(std::filesystem::is_directory("pilot.dat"));
-}
-
-TEST_F(MainWindowTest, UnusableMemberNumberIsRefusedAndThePanelKeepsTheEntries) {
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    for (const char* number : {"", "0", "42 ", "QVA"}) {
-        SCOPED_TRACE(std::string("member number \"") + number + "\"");
-        TypeProfile();
-        TypeOver(InMain("NPEdit3"), number);
-        const std::size_t before = Events().size();
-        Click(InMain("Button3"));
-
-        ASSERT_EQ(Events().size(), before + 1);
-        EXPECT_EQ(Events().back().rfind("error: ", 0), 0u) << Events().back();
-        EXPECT_NE(Events().back().find("whole number other than 0"), std::string::npos) << Events().back();
-        EXPECT_FALSE(std::filesystem::exists("pilot.dat"));
-        EXPECT_TRUE(IsShown(InMain("NewPilotBox")));
-        EXPECT_FALSE(IsWindowEnabled(InMain("Button1")));
-        EXPECT_EQ(TextOf(InMain("NPEdit1")), "Jane Doe");
-        EXPECT_EQ(TextOf(InMain("NPEdit3")), number);
-        EXPECT_EQ(GetFocus(), InMain("NPEdit3"));
-    }
-}
-
-TEST_F(MainWindowTest, OlderProfileIsAnnouncedAndAskedForAgainWithAnEmptyPanel) {
-    WriteBytes("pilot.dat", "Old Pilot\r\nOLD1\r\n0\r\nold@example.org\r\nold-office@example.org\r\n");
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-
-    EXPECT_EQ(Events(), Lines{"message: pilot.dat from older version found, rebuilding"});
-    ExpectPanelAsking();
-    ExpectPanelFieldsEmpty();
-}
-
-TEST_F(MainWindowTest, UsableProfileGoesStraightToTheButtons) {
-    WriteBytes("pilot.dat", testing::kPilotFile);
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-
-    EXPECT_TRUE(Events().empty());
-    EXPECT_FALSE(IsShown(InMain("NewPilotBox")));
-    EXPECT_FALSE(IsShown(InMain("NPEdit3")));
-    EXPECT_TRUE(IsWindowEnabled(InMain("Button1")));
-    EXPECT_TRUE(IsWindowEnabled(InMain("Button2")));
-    EXPECT_EQ(GetFocus(), InMain("Button1"));
-    EXPECT_EQ(TextOf(InReport("Label3")), "Jane Doe");
-    EXPECT_EQ(TextOf(InReport("Label23")), "4711");
-}
-
-TEST_F(MainWindowTest, VersionMessageShowsTheBuildsVersion) {
-    WriteBytes("pilot.dat", testing::kPilotFile);
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    Click(InMain("Button4"));
-
-    EXPECT_EQ(Events(), Lines{std::string("message: Version: 1.7.7.2 (Kormira)\rAuthor:") +
-                              build::kAuthorName + "\rEMail:" + build::kAuthorContact});
-}
+// The main window's tests that only Windows has; the scenarios both toolkits share are in
+// tests/scenarios/MainWindowScenarios.cpp.
+class MainWindowTest : public testing::MainWindowScenario {};
 
 // A value of the program file's version strings, where Windows shows them in the file's properties.
 std::string ProgramVersionString(const char* value) {

@@ -1,0 +1,145 @@
+// The logbook window's scenarios, the same on every toolkit: the flights of a folder read, sorted,
+// filtered, shown, copied, sent, loaded, corrected and exported through the real window.
+#include "LogbookFlights.h"
+#include "LogbookWindowScenario.h"
+#include "common/FileSystem.h"
+#include "forms/LogbookControls.h"
+#include "forms/TForm1Controls.h"
+#include "forms/TForm2Controls.h"
+#include "report/ReportLayout.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+namespace {
+
+using testing::In;
+using testing::LogbookFileBytes;
+using testing::LogbookFlight;
+using testing::LogbookWindowScenario;
+using testing::Window;
+using Names = std::vector<std::string>;
+using Logbook = forms::LogbookControl;
+using Report = forms::TForm2Control;
+
+TEST_F(LogbookWindowScenario,
+       TheLogbookButtonOpensTheFlightsNewestFirstWithTotalsChartAndTheFilesThatAreNoReports) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(CellsOf(LogbookColumn::Date), (Names{"2024-03-02", "2024-01-15", "2023-11-30"}));
+    EXPECT_EQ(CellsOf(LogbookColumn::TimeEnroute), (Names{"02:30", "01:30", "00:30"}));
+    EXPECT_EQ(TotalsHeadline(), "All 3 flights, 4:30 h en route");
+    EXPECT_EQ(Read(In(Logbook::NotReportsLabel)), "1 file is not a report: REP00004.TXT");
+    const std::vector<MonthBar> bars = ChartBars();
+    ASSERT_EQ(bars.size(), 24u);
+    EXPECT_EQ(bars.back().Minutes, 150);
+    EXPECT_FALSE(IsEnabled(In(Logbook::CopyButton))) << "no flight is selected yet";
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(LogbookWindowScenario, AClickOnAColumnHeaderSortsByItAndTheFilterBoxNarrowsTheRows) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    ClickHeaderOf(LogbookColumn::Aircraft);
+    EXPECT_EQ(CellsOf(LogbookColumn::Aircraft), (Names{"Cessna", "Cessna", "Dash 8-300"}));
+    ClickHeaderOf(LogbookColumn::Aircraft);
+    EXPECT_EQ(CellsOf(LogbookColumn::Aircraft), (Names{"Dash 8-300", "Cessna", "Cessna"}));
+
+    TypeInto(In(Logbook::FilterEdit), "cessna 2024");
+    EXPECT_EQ(CellsOf(LogbookColumn::ReportNumber), (Names{"REP00001.TXT"}));
+    EXPECT_EQ(TotalsHeadline(), "Shown: 1 flight, 1:30 h en route");
+    TypeInto(In(Logbook::FilterEdit), "");
+    EXPECT_EQ(CellsOf(LogbookColumn::ReportNumber).size(), 3u);
+}
+
+TEST_F(LogbookWindowScenario, CopyAndSendAgainReachTheClipboardAndTheMailAsTheReportWindowDid) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    ClickRow(1); // 2024-01-15, REP00001.TXT
+    ASSERT_TRUE(IsEnabled(In(Logbook::SendButton)));
+    ClickOn(In(Logbook::SendButton));
+    EXPECT_EQ(m_desktop.Clipboard(), LogbookFileBytes(LogbookFlight("Cessna", "01"), "REP00001.TXT",
+                                                      {2024, 1, 15}, ReportLayout::ClipboardLayout));
+    EXPECT_EQ(Events(),
+              (Names{"clipboard", "message: Goto Body and press CTRL-V !",
+                     "open: mailto:office@example.org?Subject=Flight%20Report%20REP00001.TXT&body="}));
+}
+
+TEST_F(LogbookWindowScenario, ShowReportAndADoubleClickShowTheFileAsWritten) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    ClickRow(0);
+    ClickOn(In(Logbook::ShowButton));
+    std::optional<ShownReport> shown = ShownReportWindow();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->caption, "REP00002.TXT");
+    EXPECT_NE(shown->text.find("Aircraft: Dash 8-300\r\n"), std::string::npos) << shown->text;
+    ASSERT_NO_FATAL_FAILURE(CloseShownReportWindow());
+
+    DoubleClickRow(2);
+    shown = ShownReportWindow();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->caption, "REP00003.TXT");
+}
+
+TEST_F(LogbookWindowScenario, ALoadedReportIsCorrectedInTheReportWindowAndSavedOverItsFile) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    ClickRow(1);
+    ClickOn(In(Logbook::LoadButton));
+    ASSERT_TRUE(IsShown(Window::Report));
+    EXPECT_EQ(CaptionOf(Window::Report), "REP00001.TXT");
+    EXPECT_EQ(Read(In(Report::AircraftBox)), "Cessna");
+    EXPECT_EQ(Read(In(Report::Edit10)), "01");
+    EXPECT_EQ(Read(In(Report::Edit11)), "30");
+    EXPECT_EQ(Read(In(Report::Memo2)), "smooth");
+
+    TypeInto(In(Report::Edit7), "14");
+    m_desktop.QueueYesNo(true);
+    ClickOn(In(Report::Button1));
+    ASSERT_EQ(Events().size(), 3u);
+    EXPECT_EQ(Events()[0], "ask: Save Report |  | REP00001.TXT");
+    EXPECT_EQ(Events()[1].rfind("question: Save Report | \"", 0), 0u);
+    ReportEntries corrected = LogbookFlight("Cessna", "01");
+    corrected.Fuel = "14";
+    EXPECT_EQ(ReadBytes("REP00001.TXT"), LogbookFileBytes(corrected, "REP00001.TXT", {2024, 1, 15}));
+
+    // The logbook, active again, shows what the file holds now.
+    ASSERT_NO_FATAL_FAILURE(ActivateLogbook());
+    EXPECT_EQ(CellsOf(LogbookColumn::Fuel), (Names{"12", "14", "12"}));
+}
+
+TEST_F(LogbookWindowScenario, ExportCsvWritesTheRowsShownWhereThePilotSaysAndCloseHidesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    m_desktop.QueueAnswer("flights.csv");
+    ClickOn(In(Logbook::CsvButton));
+    EXPECT_EQ(Events().front(),
+              "ask file: Export 3 flights as a spreadsheet | logbook.csv | CSV files (*.csv) | in " +
+                  AbsoluteName("."));
+    EXPECT_EQ(Events().back(), "message: 3 flights exported to flights.csv.");
+    EXPECT_EQ(ReadBytes("flights.csv").substr(0, 8), "\xEF\xBB\xBF"
+                                                     "Date,");
+
+    ClickOn(In(Logbook::CloseButton));
+    EXPECT_FALSE(IsShown(Window::Logbook));
+    EXPECT_TRUE(IsShown(Window::Main));
+}
+
+// The program's own logbook window is made by the main window at the first click on "Logbook", reads
+// the folder, and is the one shown again after it was closed.
+TEST_F(LogbookWindowScenario, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
+    // A program started afresh, without the logbook the fixture made.
+    DestroyWindows();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_EQ(LogbookWindowMade(), nullptr) << "no logbook before the first click";
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const void* const made = LogbookWindowMade();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(CellsOf(LogbookColumn::Date).size(), 3u);
+
+    ClickOn(In(Logbook::CloseButton));
+    ASSERT_FALSE(IsShown(Window::Logbook));
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(LogbookWindowMade(), made);
+    EXPECT_EQ(CellsOf(LogbookColumn::Date).size(), 3u);
+}
+
+} // namespace
+} // namespace pimalorvesta

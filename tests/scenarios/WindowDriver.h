@@ -1,0 +1,155 @@
+#pragma once
+
+#include "forms/LogbookControls.h"
+#include "forms/TForm1Controls.h"
+#include "forms/TForm2Controls.h"
+#include "logbook/LogbookTable.h"
+#include "logbook/LogbookTotals.h"
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+class HttpsFetcher;
+namespace forms {
+class SimulatorPanel;
+}
+} // namespace pimalorvesta
+
+namespace pimalorvesta::testing {
+
+// The program's windows, as the scenarios name them.
+enum class Window { Main, Report, Logbook };
+
+// One control of one window, named by the id the form generator gives it.
+struct Control {
+    Window window;
+    int index;
+};
+
+constexpr Control In(forms::TForm1Control control) {
+    return {Window::Main, static_cast<int>(control)};
+}
+constexpr Control In(forms::TForm2Control control) {
+    return {Window::Report, static_cast<int>(control)};
+}
+constexpr Control In(forms::LogbookControl control) {
+    return {Window::Logbook, static_cast<int>(control)};
+}
+
+// The control of that name in the window's form, for the tables that name controls as the form does.
+Control ControlNamed(Window window, const char* name);
+
+// Where a control stands in its window's client area, and its size.
+struct Place {
+    int x;
+    int y;
+    int width;
+    int height;
+    bool operator==(const Place& other) const {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Place& place) {
+        return out << place.width << " x " << place.height << " at " << place.x << "," << place.y;
+    }
+};
+
+// The keys the scenarios press.
+enum class Key { Enter, Space, Tab };
+
+enum class ArrowDirection { Up, Down };
+
+struct WindowSize {
+    int width;
+    int height;
+    bool operator==(const WindowSize& other) const { return width == other.width && height == other.height; }
+    friend std::ostream& operator<<(std::ostream& out, const WindowSize& size) {
+        return out << size.width << " x " << size.height;
+    }
+};
+
+// What the scenarios do to the windows, the same on every toolkit. Each toolkit answers it on its real
+// widgets: Qt with Qt Test's events on the offscreen platform, Win32 with the controls' own messages.
+// Texts are what the pilot reads: ASCII in the scenarios, lines separated by "\r\n" in a memo.
+class WindowDriver {
+public:
+    virtual ~WindowDriver() = default;
+
+    // Replaces the control's whole text as the toolkit's tests type it.
+    virtual void TypeInto(Control control, const std::string& text) = 0;
+    // Types into the control, then finishes the editing as the toolkit's pilot does: Enter on Qt,
+    // leaving the field for another on Windows.
+    virtual void TypeAndFinish(Control control, const std::string& text) = 0;
+    virtual void ClickOn(Control control) = 0;
+    // A key pressed and let go while the control has the focus.
+    virtual void Press(Control control, Key key) = 0;
+    // Clicks one arrow of an arrow control, times over.
+    virtual void ClickArrowOf(Control control, ArrowDirection arrow, int times = 1) = 0;
+
+    // The text a field, a drop-down box, a label or a memo shows.
+    virtual std::string Read(Control control) = 0;
+    // The entries a drop-down box offers, top to bottom.
+    virtual std::vector<std::string> ItemsOf(Control control) = 0;
+    // Picks the drop-down box's entry at that place in its list, as the pilot picks one (the box tells
+    // its window).
+    virtual void Choose(Control control, int item) = 0;
+    // The value an arrow control stands at.
+    virtual int PositionOf(Control control) = 0;
+    virtual bool IsChecked(Control control) = 0;
+    virtual bool IsShown(Control control) = 0;
+    virtual bool IsEnabled(Control control) = 0;
+    virtual bool HasFocus(Control control) = 0;
+    virtual Place PlaceOf(Control control) = 0;
+    // The hint shown over the control, or nothing.
+    virtual std::optional<std::string> HintOf(Control control) = 0;
+
+    virtual bool IsShown(Window window) = 0;
+    virtual std::string CaptionOf(Window window) = 0;
+    virtual WindowSize ClientSizeOf(Window window) = 0;
+    // What the window system sends when the title bar's close button is pressed.
+    virtual void CloseByTitleBar(Window window) = 0;
+    // After a window has closed: it still exists for the next time, and the program has not ended.
+    virtual void ExpectTheProgramGoesOnWith(Window window) = 0;
+
+    // The logbook: the main window's Logbook button, and the reading of the folder to its end.
+    virtual void OpenLogbook() = 0;
+    // Which logbook window there is, to tell whether the same one is shown again; null if none.
+    virtual const void* LogbookWindowMade() = 0;
+    // The logbook made active again, as when the pilot comes back to it, and its reading to its end.
+    virtual void ActivateLogbook() = 0;
+    // The table's cells of one column as the pilot sees them, top to bottom.
+    virtual std::vector<std::string> CellsOf(LogbookColumn column) = 0;
+    // A click on a column's header.
+    virtual void ClickHeaderOf(LogbookColumn column) = 0;
+    // A click on a row of the table.
+    virtual void ClickRow(int row) = 0;
+    virtual void DoubleClickRow(int row) = 0;
+    // The bars the chart draws.
+    virtual std::vector<MonthBar> ChartBars() = 0;
+    // The window that shows one report's file, if one is open: its caption and its text.
+    struct ShownReport {
+        std::string caption;
+        std::string text;
+    };
+    virtual std::optional<ShownReport> ShownReportWindow() = 0;
+    virtual void CloseShownReportWindow() = 0;
+
+    // Runs the program's event loop, its timers among them, until done says so; whether it did within
+    // the test's patience (a bound on turns, not a timed assertion).
+    virtual bool RunUntil(const std::function<bool()>& done) = 0;
+    // The report window's simulator panel, whose link timing and recording the simulator scenarios set
+    // and read.
+    virtual forms::SimulatorPanel& SimulatorPanel() = 0;
+
+    // The report window fetches SimBrief's plans through this fetcher.
+    virtual void FetchSimBriefPlansWith(HttpsFetcher& fetcher) = 0;
+
+    // 9 March 2024, the day the report window always shows, in the short format the toolkit's pinned
+    // locale writes.
+    virtual std::string ShortDateOfTheFixedDay() const = 0;
+};
+
+} // namespace pimalorvesta::testing
