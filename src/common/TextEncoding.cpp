@@ -167,6 +167,25 @@ std::optional<std::string> Utf8ToWindows1252(const std::string& utf8) {
 
 } // namespace
 
+FileText AsWindowsFileText(const Utf8Text& text) {
+    std::string bytes;
+    bytes.reserve(text.Utf8.size());
+    std::size_t start = 0;
+    while (start <= text.Utf8.size()) {
+        std::size_t end = text.Utf8.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = text.Utf8.size();
+        const std::string line = text.Utf8.substr(start, end - start);
+        bytes += Utf8ToWindows1252(line).value_or(line);
+        if (last)
+            break;
+        bytes += '\n';
+        start = end + 1;
+    }
+    return {bytes};
+}
+
 std::optional<std::vector<std::string>> OriginalPieces(const FileText& original,
                                                        const std::vector<std::string>& shown) {
     // The original's lines, each with its encoding and as it shows; line breaks are not in the pieces.

@@ -43,6 +43,11 @@ inline bool operator!=(const Utf8Text& left, const Utf8Text& right) {
 Utf8Text ShownText(const FileText& text);
 // A UTF-8 text as a file takes it: unchanged, since UTF-8 is one of the files' encodings.
 FileText AsFileText(const Utf8Text& text);
+// What the pilot typed as the Windows program writes it, so that files and mails stay as Windows
+// pilots always had them: each line (split at LF; the LF and any CR kept) in Windows-1252 when that
+// code page has every one of its characters, in UTF-8 only when it lacks one (a Cyrillic name, say,
+// which Windows-1252 would have turned into question marks).
+FileText AsWindowsFileText(const Utf8Text& text);
 // The text shown again as the bytes it came from: lines of the original that were Windows-1252 are
 // encoded so again. shown must be ShownText(original) cut into pieces at any places (a box's wrapped
 // lines), given in order; nothing when it is not, that is when the text was changed meanwhile.

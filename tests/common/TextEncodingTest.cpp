@@ -115,5 +115,36 @@ TEST(TextEncodingTest, ShownPiecesOfAFileTextAreItsOwnBytesAgain) {
     }
 }
 
+// What the pilot types on Windows is written as the Windows program always wrote it, line by line:
+// Windows-1252 while it has the characters, UTF-8 for a line it would have lost characters of.
+TEST(TextEncodingTest, TypedTextIsWrittenForWindowsInWindows1252WhereItHasEveryCharacterOfTheLine) {
+    const struct {
+        const char* name;
+        std::string typed; // UTF-8
+        std::string written;
+    } cases[] = {
+        {"nothing", "", ""},
+        {"ASCII", "EDDF-LSZH via TRA", "EDDF-LSZH via TRA"},
+        {"Z\xC3\xBCrich", "Z\xC3\xBCrich", "Z\xFCrich"},
+        {"the euro sign and the other letters of 80-9F", "12 \xE2\x82\xAC \xC5\x93\xC5\xB8\xE2\x80\x9E",
+         "12 \x80 \x9C\x9F\x84"},
+        {"the last Latin-1 letter", "\xC3\xBF", "\xFF"},
+        {"a Cyrillic line stays UTF-8", "\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82",
+         "\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82"},
+        {"one character it lacks keeps the whole line UTF-8", "Z\xC3\xBCrich \xD0\x9F",
+         "Z\xC3\xBCrich \xD0\x9F"},
+        {"a character beyond the Basic Multilingual Plane", "ok \xF0\x9F\x98\x80", "ok \xF0\x9F\x98\x80"},
+        {"mixed lines, each by its own characters", "Z\xC3\xBCrich\n\xD0\x9F\n\xC3\xA9t\xC3\xA9",
+         "Z\xFCrich\n\xD0\x9F\n\xE9t\xE9"},
+        {"CR LF kept", "Z\xC3\xBCrich\r\n\xD0\x9F\r\n", "Z\xFCrich\r\n\xD0\x9F\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileText written = AsWindowsFileText(Utf8Text{c.typed});
+        EXPECT_EQ(written.Bytes, c.written);
+        EXPECT_EQ(ShownText(written).Utf8, c.typed) << "read back, it shows as typed";
+    }
+}
+
 } // namespace
 } // namespace pimalorvesta

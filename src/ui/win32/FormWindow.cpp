@@ -548,7 +548,7 @@ FileText FormWindow::ShownFileText(int id) const {
     }
     if (const auto kept = m_fileTexts.find(id); kept != m_fileTexts.end() && ShownText(kept->second) == shown)
         return kept->second;
-    return AsFileText(shown);
+    return AsWindowsFileText(shown);
 }
 
 void FormWindow::SetFileText(int id, const FileText& text) {
@@ -566,6 +566,15 @@ std::vector<std::string> FormWindow::ShownLines(int id) const {
     if (const auto kept = m_fileTexts.find(id); kept != m_fileTexts.end()) {
         if (std::optional<std::vector<std::string>> original = OriginalPieces(kept->second, lines))
             return *original;
+    }
+    // The pieces are one text wrapped (the route's are joined again into one report line), so they are
+    // written in one encoding: Windows-1252 when it has every character of them all.
+    std::string whole;
+    for (const std::string& line : lines)
+        whole += line;
+    if (AsWindowsFileText(Utf8Text{whole}).Bytes != whole) {
+        for (std::string& line : lines)
+            line = AsWindowsFileText(Utf8Text{line}).Bytes;
     }
     return lines;
 }
