@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     libbenchmark-dev libxcb1-dev
     xvfb x11-utils xclip xdotool xdg-utils
+    gpsbabel libxml2-utils
     librsvg2-bin dpkg-dev desktop-file-utils appstream xdg-user-dirs
     nsis zip unzip
     libpugixml-dev

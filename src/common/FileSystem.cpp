@@ -261,6 +261,10 @@ OsError NativeFile::ReadAll(std::string& content) {
     return os::ReadRest(m_handle, content, room, SIZE_MAX);
 }
 
+OsError NativeFile::ReadAtMost(std::string& content, std::size_t limit) {
+    return os::ReadRest(m_handle, content, std::min<std::size_t>(limit, 65536), limit);
+}
+
 OsError NativeFile::Write(const std::string& data) {
     std::size_t allowed = data.size();
     const std::optional<InjectedFault> fault = InjectedFor(FileCall::Write, m_path);

@@ -167,6 +167,8 @@ public:
     bool IsOpen() const;
 
     OsError ReadAll(std::string& content);
+    // Reads from the current position up to limit bytes, and one more when there are more.
+    OsError ReadAtMost(std::string& content, std::size_t limit);
     // Writes all of data at the current position; on failure some of it may have reached the file.
     OsError Write(const std::string& data);
     OsError Seek(std::uint64_t offset);

@@ -89,6 +89,20 @@ std::string ReadWholeFile(const std::string& name) {
     return content;
 }
 
+std::string ReadFileStart(const std::string& name, std::size_t limit) {
+    RequireFileToRead(name);
+    OsError error;
+    NativeFile file = NativeFile::Open(name, NativeFile::Mode::Read, error);
+    if (error)
+        ThrowFileError(name, "open", error);
+    std::string content;
+    if (const OsError readError = file.ReadAtMost(content, limit))
+        ThrowFileError(name, "read", readError);
+    if (content.size() > limit)
+        content.resize(limit);
+    return content;
+}
+
 bool FileIsPresent(const std::string& name) {
     // Opening a named pipe would wait for a writer, so only a regular file is tried.
     if (name.empty() || !IsRegularFile(name))

@@ -27,6 +27,10 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 // is opened.
 std::string ReadWholeFile(const std::string& name);
 
+// The first bytes of the file name, at most limit of them, for a file whose head says what a reader
+// needs; refused like ReadWholeFile.
+std::string ReadFileStart(const std::string& name, std::size_t limit);
+
 std::vector<std::string> ReadTextLines(const std::string& name);
 
 // The line at index, or the empty text past the last line.

@@ -301,6 +301,21 @@ void ReportWindowPresenter::OfferPlanSources(std::function<void()> askSource) {
     m_askPlanSource = std::move(askSource);
 }
 
+void ReportWindowPresenter::OnSaved(std::function<void(const std::string&)> saved) {
+    m_saved = std::move(saved);
+}
+
+void ReportWindowPresenter::OnLandingButton(std::function<void()> clicked) {
+    m_landingClicked = std::move(clicked);
+}
+
+void ReportWindowPresenter::AddRemarksLine(const std::string& line) {
+    // The line is the program's own text; the remarks keep their own bytes around it.
+    const std::string remarks = m_view.Text(C::Memo2).Bytes;
+    const std::string added = AsFileText(Utf8Text{line}).Bytes;
+    m_view.SetText(C::Memo2, FileText{remarks.empty() ? added : remarks + "\n" + added});
+}
+
 void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::string& file) {
     PlanFill fill = planFill;
     OfferTexts(
@@ -367,6 +382,7 @@ std::vector<std::string> ReportWindowPresenter::ApplyFlight(const FlightFormFill
 void ReportWindowPresenter::Click(TForm2Button button) {
     RunGuarded(m_desktop, [&] {
         ReportContext context{m_desktop, *this, m_numbers, ReportDay()};
+        context.saved = m_saved;
         switch (button) {
         case TForm2Button::Button1: // "Save"
             if (SaveReport(Entries(), m_profile, context) == SaveOutcome::Saved)
@@ -380,6 +396,10 @@ void ReportWindowPresenter::Click(TForm2Button button) {
             break;
         case TForm2Button::Button4: // "Send to"
             KeepIfSavedBy([&] { SendReport(Entries(), m_profile, context); });
+            break;
+        case TForm2Button::LandingButton: // "Remarks"
+            if (m_landingClicked)
+                m_landingClicked();
             break;
         case TForm2Button::FlightPlanButton: // "Flight plan..."
             if (m_askPlanSource)

@@ -84,6 +84,12 @@ public:
     void FillFromFlightPlan(const FlightPlanFacts& plan, const std::string& source);
     // "Flight plan..." then calls askSource, which offers other sources beside the file chooser.
     void OfferPlanSources(std::function<void()> askSource);
+    // Called with the file's name each time the report is saved (by Save, or by Copy or Send saving
+    // first), once the report is on the disk.
+    void OnSaved(std::function<void(const std::string&)> saved);
+    // The landing button ("Remarks") calls clicked; AddRemarksLine puts a line below the remarks.
+    void OnLandingButton(std::function<void()> clicked);
+    void AddRemarksLine(const std::string& line);
     // A flight the simulator recorded, entered as the pilot would: departure and arrival in UTC with
     // no time-zone change, fuel, altitude and speed, and the airports where the simulator named them.
     // A figure the recording lacks leaves its field as it is, and so does one longer than its field:
@@ -131,7 +137,9 @@ private:
     // Empty until a plan was chosen or dropped.
     std::string m_planFolder;
     std::function<void()> m_askPlanSource; // empty: "Flight plan..." opens the file chooser
-    ReportEntries m_savedEntries;          // as the report was last saved or loaded
+    std::function<void(const std::string&)> m_saved;
+    std::function<void()> m_landingClicked;
+    ReportEntries m_savedEntries; // as the report was last saved or loaded
 };
 
 } // namespace forms

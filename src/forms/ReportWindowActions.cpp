@@ -57,6 +57,8 @@ SaveOutcome SaveReport(const ReportEntries& report, const PilotProfile& profile,
     }
     context.desktop.ShowMessage("Report saved as " + name);
     RecordSavedReport(name, context.naming);
+    if (context.saved)
+        context.saved(name);
     return SaveOutcome::Saved;
 }
 

@@ -6,6 +6,9 @@
 #include "report/ReportLayout.h"
 #include "report/ReportNaming.h"
 
+#include <functional>
+#include <string>
+
 namespace pimalorvesta {
 
 class Desktop;
@@ -21,6 +24,7 @@ struct ReportContext {
     ReportNameHolder& naming;
     ReportNumberSource& numbers;
     TodayFunction today = SystemToday;
+    std::function<void(const std::string&)> saved = nullptr; // told the file's name after each save
 };
 
 // The Save button. A file that this report did not write is replaced only after an explicit Yes; "No"

@@ -1,6 +1,8 @@
 #include "forms/SimulatorPanel.h"
 
 #include "common/Desktop.h"
+#include "common/Errors.h"
+#include "logbook/FlightGpx.h"
 
 namespace pimalorvesta::forms {
 
@@ -23,7 +25,54 @@ std::string TrimmedHost(const std::string& text) {
 } // namespace
 
 SimulatorPanel::SimulatorPanel(ReportWindowView& view, ReportWindowPresenter& report, Desktop& desktop)
-    : m_view(view), m_report(report), m_desktop(desktop) {}
+    : m_view(view), m_report(report), m_desktop(desktop) {
+    m_report.OnSaved([this](const std::string& name) { KeepFlightBeside(name); });
+    // Once: the pilot adds the line, or leaves the remarks as they are.
+    m_report.OnLandingButton([this] {
+        const FlightRecorder::Flight& flight = m_tracker.Recorder().Current();
+        if (flight.Phase == FlightPhase::Complete)
+            m_report.AddRemarksLine(LandingLine(flight));
+        OfferLanding(false);
+    });
+}
+
+void SimulatorPanel::OfferLanding(bool offered) {
+    if (offered == m_landingOffered)
+        return;
+    m_landingOffered = offered;
+    m_view.Show(C::LandingButton, offered);
+}
+
+GpxFlight FlownGpx(const FlightRecorder::Flight& f) {
+    GpxFlight gpx;
+    GpxSummary& s = gpx.Summary;
+    for (const auto& [moment, field] : {std::pair{&f.Out, &s.Out}, std::pair{&f.Off, &s.Off},
+                                        std::pair{&f.On, &s.On}, std::pair{&f.In, &s.In}})
+        if (moment->ComputerUtc != 0)
+            *field = moment->ComputerUtc;
+    if (f.Landing.Recorded)
+        s.Landing = GpxLanding{f.Landing.VerticalSpeedFpm, f.Landing.PeakLoadG,     f.Landing.PitchDeg,
+                               f.Landing.BankDeg,          f.Landing.GroundSpeedKt, f.Landing.Bounces};
+    s.FuelAtOutGallons = f.FuelAtOut;
+    s.FuelAtInGallons = f.FuelAtIn;
+    for (const TrackPoint& p : f.Track.Points())
+        gpx.Track.push_back(
+            {p.ComputerUtc, p.LatitudeDeg, p.LongitudeDeg, p.AltitudeFt, p.GroundSpeedKt, p.FuelGallons});
+    return gpx;
+}
+
+void SimulatorPanel::KeepFlightBeside(const std::string& reportName) {
+    const FlightRecorder::Flight& flight = m_tracker.Recorder().Current();
+    if (flight.Phase != FlightPhase::Complete)
+        return;
+    const std::string name = GpxNameFor(reportName);
+    try {
+        WriteFlightGpx(name, FlownGpx(flight));
+    } catch (const FileError& error) {
+        m_desktop.ShowError("The report is saved, but the flight could not be kept beside it: " +
+                            std::string(error.what()));
+    }
+}
 
 void SimulatorPanel::Start() {
     // A settings file that cannot be read is said once; the link then stays off until chosen again.
@@ -35,6 +84,7 @@ void SimulatorPanel::Start() {
     m_view.FillList(C::SimBox, choices);
     m_view.SetText(C::SimHost, FileText{m_applied.Host});
     m_view.SetText(C::SimPort, Utf8Text{m_applied.Port ? std::to_string(m_applied.Port) : std::string()});
+    m_view.Show(C::LandingButton, false);
     RunGuarded(m_desktop, [this] { m_tracker.LoadJournal(); });
     m_tracker.Configure(m_applied, m_timing);
     Tick();
@@ -69,13 +119,16 @@ void SimulatorPanel::Tick() {
     RunGuarded(m_desktop, [this] {
         const FlightTracker::Update update = m_tracker.Tick();
         // What the last flight in could not enter is said until the next flight begins.
-        if (m_tracker.Recorder().Phase() != FlightPhase::Complete)
+        if (m_tracker.Recorder().Phase() != FlightPhase::Complete) {
             m_fieldsKept.clear();
+            OfferLanding(false);
+        }
         ShowStatus(m_settingsProblem.empty() ? update.Status + m_fieldsKept : m_settingsProblem);
         if (!update.JournalError.empty())
             m_desktop.ShowError("The flight in progress cannot be kept for a restart: " +
                                 update.JournalError);
         if (update.Fill) {
+            OfferLanding(true);
             m_fieldsKept.clear();
             for (const std::string& note : m_report.ApplyFlight(*update.Fill))
                 m_fieldsKept += "; kept as it was: " + note;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/ReportWindow.h"
+#include "logbook/FlightGpx.h"
 #include "sim/FlightTracker.h"
 #include "sim/SimLink.h"
 #include "sim/SimSettings.h"
@@ -15,6 +16,9 @@ namespace forms {
 // simulator.dat), and the status line. The window's timer calls Tick(); when the flight comes in, the
 // report window's presenter enters it. The pilot's changes to the choice take effect when the pilot
 // has finished editing them, not at every key: each change starts the link anew and is remembered.
+// The recorded flight as its .gpx holds it.
+GpxFlight FlownGpx(const FlightRecorder::Flight& flight);
+
 class SimulatorPanel {
 public:
     static constexpr int kTickMilliseconds = 250;
@@ -35,8 +39,14 @@ public:
 
     const FlightTracker& Tracker() const { return m_tracker; }
 
+    // Writes the flight that is in beside the report just saved, as "<report name>.gpx"; a flight
+    // not yet in writes nothing. A file that cannot be written is said in an error box; the report
+    // stays saved.
+    void KeepFlightBeside(const std::string& reportName);
+
 private:
     void ShowStatus(const std::string& status);
+    void OfferLanding(bool offered);
 
     ReportWindowView& m_view;
     ReportWindowPresenter& m_report;
@@ -47,6 +57,7 @@ private:
     std::string m_settingsProblem; // shown instead of the link's status until the settings are right
     std::string m_fieldsKept; // after the status: the flight's figures the report's fields could not take
     bool m_ticking = false;
+    bool m_landingOffered = false; // the landing button shows, for the flight just in
 };
 
 } // namespace forms

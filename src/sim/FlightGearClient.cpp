@@ -2,6 +2,7 @@
 #include "sim/FlightGearProtocol.h"
 #include "sim/SimClient.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -139,8 +140,12 @@ private:
         if (!sample)
             return OutOfStep();
         m_answered = true;
+        // Near the ground a touchdown is over within a second: ask more often there.
+        const auto interval = NearGround(*sample)
+                                  ? std::min(Settings().PollInterval, Settings().NearGroundPollInterval)
+                                  : Settings().PollInterval;
         m_link.Heard(std::move(*sample));
-        m_timer.expires_after(Settings().PollInterval);
+        m_timer.expires_after(interval);
         m_timer.async_wait([this, generation](const asio::error_code& error) {
             if (!error && generation == m_generation)
                 Poll(generation);

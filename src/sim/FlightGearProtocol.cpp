@@ -30,6 +30,11 @@ enum Path : std::size_t {
     Longitude,
     Fuel,
     ClosestAirport,
+    VerticalSpeed,
+    PilotLoad,
+    Pitch,
+    Roll,
+    HeightAgl,
     PathCount
 };
 
@@ -78,6 +83,14 @@ const std::vector<std::string>& FlightGearPaths() {
         "/position/longitude-deg",
         "/consumables/fuel/total-fuel-gal_us",
         "/sim/airport/closest-airport-id",
+        // The landing's figures. The vertical speed is in feet per second; the load at the pilot's
+        // seat along the aircraft's vertical axis is in g (1 standing still); a flight model that
+        // publishes no load, or the height above the ground, answers with the empty text.
+        "/velocities/vertical-speed-fps",
+        "/accelerations/pilot-g",
+        "/orientation/pitch-deg",
+        "/orientation/roll-deg",
+        "/position/altitude-agl-ft",
     };
     return paths;
 }
@@ -196,7 +209,12 @@ std::optional<SimSample> ParseFlightGearReplies(const std::vector<std::string>& 
     sample.EnginesRunning = running;
 
     double numbers[PathCount] = {};
-    for (const std::size_t index : {GroundSpeed, Mach, Temperature, Altitude, Latitude, Longitude, Fuel}) {
+    for (const std::size_t index :
+         {GroundSpeed, Mach, Temperature, Altitude, Latitude, Longitude, Fuel, VerticalSpeed, Pitch, Roll}) {
+        // Until its flight model is initialized FlightGear 2020.3 answers the vertical speed with the
+        // empty text (checked here): the aircraft stands still, so that reads as none (zero).
+        if ((index == VerticalSpeed || index == Pitch || index == Roll) && replies[index].empty())
+            continue;
         const auto value = ParseDecimal(replies[index]);
         // Far beyond any aircraft's figures: a peer's junk, and squares of it would overflow.
         if (!value || std::fabs(*value) > 1e7)
@@ -223,6 +241,19 @@ std::optional<SimSample> ParseFlightGearReplies(const std::vector<std::string>& 
     sample.LongitudeDeg = numbers[Longitude];
     sample.FuelGallons = numbers[Fuel];
     sample.NearestAirport = CleanAirportId(replies[ClosestAirport]);
+    if (std::fabs(numbers[Pitch]) > 360 || std::fabs(numbers[Roll]) > 360)
+        return std::nullopt;
+    sample.VerticalSpeedFpm = numbers[VerticalSpeed] * 60;
+    sample.PitchDeg = numbers[Pitch];
+    sample.BankDeg = numbers[Roll];
+    for (const std::size_t index : {PilotLoad, HeightAgl}) {
+        if (replies[index].empty())
+            continue;
+        const auto value = ParseDecimal(replies[index]);
+        if (!value || std::fabs(*value) > 1e7)
+            return std::nullopt;
+        (index == PilotLoad ? sample.NormalLoadG : sample.HeightAglFt) = *value;
+    }
     return sample;
 }
 

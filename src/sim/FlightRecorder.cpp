@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <locale>
 #include <sstream>
 
@@ -25,7 +26,11 @@ constexpr double kMaxJournalFigure = 1e7;
 // but a bound in metres or kilograms is a larger one in feet or gallons.
 bool JournalCanKeep(const SimSample& sample) {
     return std::fabs(sample.AltitudeFt) <= kMaxJournalFigure &&
-           std::fabs(sample.FuelGallons) <= kMaxJournalFigure;
+           std::fabs(sample.FuelGallons) <= kMaxJournalFigure && std::fabs(sample.LatitudeDeg) <= 90 &&
+           std::fabs(sample.LongitudeDeg) <= 180 && std::fabs(sample.VerticalSpeedFpm) <= kMaxJournalFigure &&
+           std::fabs(sample.PitchDeg) <= 360 && std::fabs(sample.BankDeg) <= 360 &&
+           std::fabs(sample.GroundSpeedKt) <= kMaxJournalFigure &&
+           (!sample.NormalLoadG || std::fabs(*sample.NormalLoadG) <= kMaxJournalFigure);
 }
 
 double DistanceNm(const SimSample& a, const SimSample& b) {
@@ -154,6 +159,36 @@ void FlightRecorder::AddLevelTime(const SimSample& sample) {
     level = std::min(level + seconds, kMaxJournalFigure);
 }
 
+void FlightRecorder::Touch(const SimSample& sample) {
+    LandingFigures landing;
+    landing.Recorded = true;
+    landing.VerticalSpeedFpm = sample.VerticalSpeedFpm;
+    landing.PeakLoadG = sample.NormalLoadG;
+    landing.PitchDeg = sample.PitchDeg;
+    landing.BankDeg = sample.BankDeg;
+    landing.GroundSpeedKt = sample.GroundSpeedKt;
+    landing.LoadUntilSim = sample.SimUtc + kLoadWindowSeconds;
+    // A simulator reports weight on the wheels once the sink has already been stopped in part: the
+    // last sample in the air just before shows the sink the wheels met. One from longer ago (a gap
+    // in the samples) shows an earlier part of the approach, not the touch.
+    if (m_previous && !m_previous->OnGround && sample.SimUtc - m_previous->SimUtc <= kTouchLookBackSeconds) {
+        landing.VerticalSpeedFpm = std::min(landing.VerticalSpeedFpm, m_previous->VerticalSpeedFpm);
+        if (m_previous->NormalLoadG && (!landing.PeakLoadG || *m_previous->NormalLoadG > *landing.PeakLoadG))
+            landing.PeakLoadG = m_previous->NormalLoadG;
+    }
+    m_flight.Landing = landing;
+}
+
+void FlightRecorder::WatchLoad(const SimSample& sample) {
+    LandingFigures& landing = m_flight.Landing;
+    if (!landing.Recorded || sample.SimUtc > landing.LoadUntilSim || !sample.NormalLoadG)
+        return;
+    if (!landing.PeakLoadG || *sample.NormalLoadG > *landing.PeakLoadG) {
+        landing.PeakLoadG = sample.NormalLoadG;
+        m_changed = true;
+    }
+}
+
 bool FlightRecorder::Take(const SimSample& sample) {
     // A paused simulator tells nothing: its clock stands and its aircraft does not fly.
     if (sample.Paused)
@@ -215,12 +250,17 @@ bool FlightRecorder::Take(const SimSample& sample) {
             m_flight.Touchdown = now;
             m_flight.LastGroundSim = sample.SimUtc;
             m_flight.GroundSinceSim = sample.SimUtc;
+            Touch(sample);
         }
         break;
     case FlightPhase::Landing:
+        WatchLoad(sample);
         if (sample.OnGround) {
-            if (m_previous && !m_previous->OnGround)
+            if (m_previous && !m_previous->OnGround) {
                 m_flight.GroundSinceSim = sample.SimUtc;
+                ++m_flight.Landing.Bounces;
+                m_changed = true;
+            }
             m_flight.LastGroundSim = sample.SimUtc;
             if (sample.GroundSpeedKt < kTaxiSpeedKt || !sample.EnginesRunning ||
                 sample.SimUtc - m_flight.GroundSinceSim >= kStayDownSeconds) {
@@ -228,17 +268,21 @@ bool FlightRecorder::Take(const SimSample& sample) {
                 m_flight.On = m_flight.Touchdown;
             }
         } else if (sample.SimUtc - m_flight.LastGroundSim >= kBounceSeconds) {
-            // Flying on after the touch: a touch-and-go, and the flight goes on.
+            // Flying on after the touch: a touch-and-go, and the flight goes on; its touch was not
+            // the landing.
             ++m_flight.TouchAndGoes;
             m_flight.Phase = FlightPhase::Airborne;
+            m_flight.Landing = LandingFigures();
         }
         break;
     case FlightPhase::TaxiIn:
+        WatchLoad(sample);
         if (!sample.OnGround) {
             // Took off again after a full-stop landing: the landing was not the last one.
             ++m_flight.TouchAndGoes;
             m_flight.Phase = FlightPhase::Airborne;
             m_flight.On = PhaseTime();
+            m_flight.Landing = LandingFigures();
         } else if (!sample.EnginesRunning && sample.GroundSpeedKt < kStoppedKt) {
             m_flight.Phase = FlightPhase::Complete;
             m_flight.In = now;
@@ -250,6 +294,13 @@ bool FlightRecorder::Take(const SimSample& sample) {
     if (m_flight.Phase == FlightPhase::Airborne || m_flight.Phase == FlightPhase::Landing) {
         if (sample.AltitudeFt > m_flight.HighestAltitudeFt)
             m_flight.HighestAltitudeFt = sample.AltitudeFt;
+    }
+
+    if (m_flight.Phase != FlightPhase::Parked &&
+        (m_flight.Phase != FlightPhase::Complete || m_flight.Phase != before)) {
+        const bool climbOut = m_flight.Phase == FlightPhase::Airborne && m_flight.TouchAndGoes == 0 &&
+                              sample.SimUtc - m_flight.Off.SimUtc < kTakeOffDenseSeconds;
+        m_flight.Track.Take(sample, m_flight.Phase != before, climbOut);
     }
 
     m_previous = sample;
@@ -327,10 +378,19 @@ std::vector<std::string> FlightRecorder::JournalLines() const {
         "touch-and-goes " + std::to_string(f.TouchAndGoes),
         "jumps " + std::to_string(f.Jumps),
     };
+    if (f.Landing.Recorded) {
+        const LandingFigures& l = f.Landing;
+        lines.push_back("landing " + Number(l.VerticalSpeedFpm) + " " +
+                        (l.PeakLoadG ? Number(*l.PeakLoadG) : std::string("none")) + " " +
+                        Number(l.PitchDeg) + " " + Number(l.BankDeg) + " " + Number(l.GroundSpeedKt) + " " +
+                        std::to_string(l.Bounces) + " " + std::to_string(l.LoadUntilSim));
+    }
     for (const auto& [band, speeds] : f.LevelSeconds)
         for (const auto& [knots, seconds] : speeds)
             lines.push_back("level " + std::to_string(band) + " " + std::to_string(knots) + " " +
                             Number(seconds));
+    const std::vector<std::string> track = f.Track.JournalLines();
+    lines.insert(lines.end(), track.begin(), track.end());
     return lines;
 }
 
@@ -385,6 +445,37 @@ FlightRecorder FlightRecorder::FromJournal(const std::vector<std::string>& lines
             if (*count > 1000000)
                 return fail();
             (key == "touch-and-goes" ? f.TouchAndGoes : f.Jumps) = static_cast<int>(*count);
+        } else if (key == "landing" && words.size() == 8) {
+            LandingFigures l;
+            l.Recorded = true;
+            double figures[4] = {};
+            const std::size_t at[4] = {1, 3, 4, 5};
+            for (std::size_t k = 0; k < 4; ++k) {
+                const auto value = ParseDecimal(words[at[k]]);
+                if (!value || std::fabs(*value) > kMaxJournalFigure)
+                    return fail();
+                figures[k] = *value;
+            }
+            l.VerticalSpeedFpm = figures[0];
+            l.PitchDeg = figures[1];
+            l.BankDeg = figures[2];
+            l.GroundSpeedKt = figures[3];
+            if (words[2] != "none") {
+                const auto load = ParseDecimal(words[2]);
+                if (!load || std::fabs(*load) > kMaxJournalFigure)
+                    return fail();
+                l.PeakLoadG = *load;
+            }
+            const auto bounces = WholeNumber(words[6]);
+            const auto until = WholeNumber(words[7]);
+            if (!bounces || *bounces < 0 || *bounces > 1000000 || !until)
+                return fail();
+            l.Bounces = static_cast<int>(*bounces);
+            l.LoadUntilSim = *until;
+            f.Landing = l;
+        } else if (key == "point" || key == "track-step") {
+            if (!f.Track.TakeJournalLine(words))
+                return fail();
         } else if (key == "level" && words.size() == 4 && ++levelEntries <= kMaxLevelEntries) {
             const auto band = ParseInteger(words[1]);
             const auto knots = ParseInteger(words[2]);
@@ -401,6 +492,48 @@ FlightRecorder FlightRecorder::FromJournal(const std::vector<std::string>& lines
         return recorder;
     recorder.m_flight = f;
     return recorder;
+}
+
+std::optional<std::int64_t> AirSeconds(const FlightRecorder::Flight& flight) {
+    if (flight.Off.ComputerUtc == 0 || flight.On.ComputerUtc == 0)
+        return std::nullopt;
+    return std::max<std::int64_t>(flight.On.ComputerUtc - flight.Off.ComputerUtc, 0);
+}
+
+std::optional<std::int64_t> BlockSeconds(const FlightRecorder::Flight& flight) {
+    if (flight.Phase != FlightPhase::Complete)
+        return std::nullopt;
+    return std::max<std::int64_t>(flight.In.ComputerUtc - flight.Out.ComputerUtc, 0);
+}
+
+std::string HoursMinutesText(std::int64_t seconds) {
+    const std::int64_t minutes = (std::max<std::int64_t>(seconds, 0) + 30) / 60;
+    const std::string mm = std::to_string(minutes % 60);
+    return std::to_string(minutes / 60) + ":" + (mm.size() < 2 ? "0" : "") + mm;
+}
+
+std::string LandingLine(const FlightRecorder::Flight& flight) {
+    if (flight.Phase != FlightPhase::Complete)
+        return {};
+    std::string line;
+    const LandingFigures& l = flight.Landing;
+    if (l.Recorded) {
+        const long fpm = std::lround(l.VerticalSpeedFpm);
+        // The minus sign, not the hyphen, as a printed figure has it.
+        line = "Landed " + (fpm < 0 ? "\xE2\x88\x92" + std::to_string(-fpm) : std::to_string(fpm)) + " fpm";
+        if (l.PeakLoadG) {
+            char load[32];
+            std::snprintf(load, sizeof load, "%.2f", *l.PeakLoadG);
+            line += ", " + std::string(load) + " g";
+        }
+        line += ", " + std::to_string(l.Bounces) + (l.Bounces == 1 ? " bounce" : " bounces") + "; ";
+    }
+    const auto air = AirSeconds(flight);
+    const auto block = BlockSeconds(flight);
+    if (air)
+        line += "air " + HoursMinutesText(*air) + ", ";
+    line += "block " + HoursMinutesText(block.value_or(0));
+    return line;
 }
 
 } // namespace pimalorvesta

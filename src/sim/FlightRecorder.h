@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/FlightTrack.h"
 #include "sim/SimSample.h"
 
 #include <cstdint>
@@ -41,6 +42,18 @@ struct FlightFormFill {
     std::optional<std::string> Destination;
 };
 
+// The landing as it was at its first touch; bounces after it belong to it and are counted.
+struct LandingFigures {
+    bool Recorded = false;
+    double VerticalSpeedFpm = 0;     // sinking below zero
+    std::optional<double> PeakLoadG; // the highest normal load around the touch; none when not published
+    double PitchDeg = 0;
+    double BankDeg = 0;
+    double GroundSpeedKt = 0;
+    int Bounces = 0;
+    std::int64_t LoadUntilSim = 0; // the touch's load is watched until then
+};
+
 // The flight recorder: pure logic over samples in the order they came. It never trusts one sample
 // alone where a wrong phase would cost the pilot: a liftoff shorter than a bounce is not a new leg,
 // and a landing counts once the aircraft has slowed to taxi speed or stayed down long enough.
@@ -59,6 +72,8 @@ public:
         std::string DestinationAirport;
         int TouchAndGoes = 0;
         int Jumps = 0;
+        LandingFigures Landing;
+        FlightTrack Track; // from OUT to IN
         // Seconds flown level, by thousand-foot band and by whole knots of true airspeed.
         std::map<int, std::map<int, double>> LevelSeconds;
     };
@@ -89,6 +104,8 @@ private:
     void Abandon();
     bool IsJump(const SimSample& sample) const;
     void AddLevelTime(const SimSample& sample);
+    void Touch(const SimSample& sample);
+    void WatchLoad(const SimSample& sample);
 
     Flight m_flight;
     std::optional<SimSample> m_previous; // the last sample taken while running, for jumps and climb
@@ -96,13 +113,27 @@ private:
 };
 
 // Thresholds of the recorder, named so the tests can speak of them.
-inline constexpr double kMovingKt = 3;      // faster than this on the ground is movement (OUT)
-inline constexpr double kStoppedKt = 1;     // slower than this is stopped (IN)
-inline constexpr double kTaxiSpeedKt = 40;  // a landing slowed below this stays down
-inline constexpr int kBounceSeconds = 10;   // airborne this long after a touch makes a touch-and-go
-inline constexpr int kStayDownSeconds = 60; // on the ground this long makes a landing
-inline constexpr double kLevelFpm = 300;    // climbing or sinking slower than this is level flight
-inline constexpr double kJumpNm = 2;        // a move this far ...
-inline constexpr double kJumpKt = 1500;     // ... faster than this is a jump, not flight
+inline constexpr double kMovingKt = 3;          // faster than this on the ground is movement (OUT)
+inline constexpr double kStoppedKt = 1;         // slower than this is stopped (IN)
+inline constexpr double kTaxiSpeedKt = 40;      // a landing slowed below this stays down
+inline constexpr int kBounceSeconds = 10;       // airborne this long after a touch makes a touch-and-go
+inline constexpr int kStayDownSeconds = 60;     // on the ground this long makes a landing
+inline constexpr double kLevelFpm = 300;        // climbing or sinking slower than this is level flight
+inline constexpr double kJumpNm = 2;            // a move this far ...
+inline constexpr double kJumpKt = 1500;         // ... faster than this is a jump, not flight
+inline constexpr int kTouchLookBackSeconds = 2; // a sample this close before the touch shows its sink
+inline constexpr int kLoadWindowSeconds = 3;    // the touch's load is the peak within this after it
+
+// Seconds between OFF and ON, and between OUT and IN, by the computer's clock as the form takes them;
+// none until both moments are known.
+std::optional<std::int64_t> AirSeconds(const FlightRecorder::Flight& flight);
+std::optional<std::int64_t> BlockSeconds(const FlightRecorder::Flight& flight);
+
+// "1:47": hours and minutes of a duration in seconds, rounded to the nearest minute.
+std::string HoursMinutesText(std::int64_t seconds);
+
+// The report window's one line about a flight that is in: "Landed −142 fpm, 1.18 g, 1 bounce; air
+// 1:47, block 2:05". Empty before IN.
+std::string LandingLine(const FlightRecorder::Flight& flight);
 
 } // namespace pimalorvesta

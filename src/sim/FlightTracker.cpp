@@ -26,7 +26,8 @@ std::string FlightText(const FlightRecorder::Flight& flight) {
     case FlightPhase::TaxiIn:
         return "landed " + UtcClockText(flight.On.ComputerUtc) + " UTC";
     case FlightPhase::Complete:
-        return "block on " + UtcClockText(flight.In.ComputerUtc) + " UTC";
+        // The landing and the times, as the pilot may add them to the remarks.
+        return "block on " + UtcClockText(flight.In.ComputerUtc) + " UTC. " + LandingLine(flight);
     case FlightPhase::Parked:
         break;
     }
@@ -145,6 +146,19 @@ std::string TrackerStatus(const LinkStatus& link, const FlightRecorder::Flight& 
 
 FlightTracker::~FlightTracker() {
     EndLink();
+    // The program closes: what the journal does not hold yet (the highest altitude, the last minute
+    // of the track) would be lost to the next start.
+    if (!m_recorder.ChangedSinceSaved())
+        return;
+    try {
+        ReplaceTextFile(kFlightJournalFileName, m_recorder.JournalLines());
+    } catch (const std::exception& error) {
+        try {
+            Log(std::string("journal at close: ") + error.what());
+        } catch (...) {
+            // Nowhere left to say it; the journal of the last phase stays as it was.
+        }
+    }
 }
 
 void FlightTracker::LoadJournal() {

@@ -12,8 +12,8 @@
 namespace pimalorvesta {
 
 // The flight in progress, kept in the working folder so that a restart of this program or of the
-// simulator continues it: written whole (a temporary file renamed over it) after every phase, and at
-// most once a minute in between while figures change.
+// simulator continues it: written whole (a temporary file renamed over it) after every phase, at
+// most once a minute in between while figures change, and when the tracker ends with the program.
 inline constexpr const char* kFlightJournalFileName = "simflight.dat";
 inline constexpr int kJournalEverySeconds = 60;
 

@@ -17,10 +17,11 @@ struct SimLinkSettings {
     // Empty, for a simulator that finds itself: the first one heard on the network.
     std::string Host;
     std::uint16_t Port = 0;
-    std::chrono::milliseconds PollInterval{500};   // how often the simulator is asked or answers
-    std::chrono::milliseconds SilenceLimit{5000};  // no answer for this long: the link is lost
-    std::chrono::milliseconds RetryInterval{2000}; // between attempts to reach the simulator
-    std::uint16_t BeaconPort = 0;                  // where X-Plane's beacons are heard; 0: its own port
+    std::chrono::milliseconds PollInterval{500};          // how often the simulator is asked or answers
+    std::chrono::milliseconds NearGroundPollInterval{50}; // as often, near the ground (NearGround)
+    std::chrono::milliseconds SilenceLimit{5000};         // no answer for this long: the link is lost
+    std::chrono::milliseconds RetryInterval{2000};        // between attempts to reach the simulator
+    std::uint16_t BeaconPort = 0; // where X-Plane's beacons are heard; 0: its own port
     // Turns a host's name into its addresses, none when the name is unknown; empty: the system's
     // resolver. It runs on a thread of its own, so that ending the link never waits for a look-up,
     // which can take the resolver's whole timeout.

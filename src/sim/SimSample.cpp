@@ -4,6 +4,12 @@
 
 namespace pimalorvesta {
 
+bool NearGround(const SimSample& sample) {
+    if (sample.OnGround)
+        return sample.GroundSpeedKt > kRollingKt;
+    return sample.HeightAglFt && *sample.HeightAglFt < kNearGroundFt;
+}
+
 std::string CleanAirportId(const std::string& text) {
     if (text.empty() || text.size() > 8)
         return {};

@@ -121,8 +121,13 @@ private:
         Watch();
     }
 
+    // Near the ground X-Plane is asked for 20 answers a second (NearGroundPollInterval), since a
+    // touchdown is over within a second.
     std::int32_t Frequency() const {
-        const auto perSecond = 1000 / std::max<long long>(1, Settings().PollInterval.count());
+        auto interval = Settings().PollInterval;
+        if (m_nearGround)
+            interval = std::min(interval, Settings().NearGroundPollInterval);
+        const auto perSecond = 1000 / std::max<long long>(1, interval.count());
         return static_cast<std::int32_t>(std::clamp<long long>(perSecond, 1, 50));
     }
 
@@ -160,7 +165,12 @@ private:
                         m_link.Count(&LinkCounters::Connections);
                     m_heard = true;
                     m_lastHeard = std::chrono::steady_clock::now();
-                    m_link.Heard(m_assembler.Sample(ComputerUtcNow()));
+                    SimSample sample = m_assembler.Sample(ComputerUtcNow());
+                    if (NearGround(sample) != m_nearGround) {
+                        m_nearGround = !m_nearGround;
+                        Subscribe(Frequency());
+                    }
+                    m_link.Heard(std::move(sample));
                 }
                 Receive();
             });
@@ -198,6 +208,7 @@ private:
     XPlaneSampleAssembler m_assembler;
     std::chrono::steady_clock::time_point m_lastHeard;
     bool m_heard = false;
+    bool m_nearGround = false; // subscribed at the rate for near the ground
     bool m_begun = false;
     bool m_stopped = false;
 };

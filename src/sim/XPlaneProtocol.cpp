@@ -26,6 +26,11 @@ enum Ref : std::size_t {
     Longitude,
     FuelKg,
     EngineType,
+    VerticalSpeed,
+    NormalLoad,
+    Pitch,
+    Roll,
+    HeightAgl,
     RefCount
 };
 
@@ -73,6 +78,9 @@ bool Plausible(std::size_t ref, double value) {
         return std::fabs(value) <= 90;
     case Longitude:
         return std::fabs(value) <= 180;
+    case Pitch:
+    case Roll:
+        return std::fabs(value) <= 360;
     default:
         return std::fabs(value) <= 1e7;
     }
@@ -98,6 +106,13 @@ const std::vector<std::string>& XPlaneDatarefs() {
         "sim/flightmodel/position/longitude",
         "sim/flightmodel/weight/m_fuel_total",
         "sim/aircraft/prop/acf_en_type[0]",
+        // The landing's figures: the vertical speed in feet per minute, the normal load in g, pitch
+        // and roll in degrees, the height above the ground in metres.
+        "sim/flightmodel/position/vh_ind_fpm",
+        "sim/flightmodel/forces/g_nrml",
+        "sim/flightmodel/position/theta",
+        "sim/flightmodel/position/phi",
+        "sim/flightmodel/position/y_agl",
     };
     return refs;
 }
@@ -203,6 +218,11 @@ SimSample XPlaneSampleAssembler::Sample(std::int64_t computerUtc) const {
     const bool piston = engineType == 0 || engineType == 1;
     // X-Plane weighs fuel in kilograms; piston engines burn avgas, the others jet fuel.
     sample.FuelGallons = KilogramsToUsGallons(at(FuelKg), piston ? FuelKind::Avgas : FuelKind::JetFuel);
+    sample.VerticalSpeedFpm = at(VerticalSpeed);
+    sample.NormalLoadG = at(NormalLoad);
+    sample.PitchDeg = at(Pitch);
+    sample.BankDeg = at(Roll);
+    sample.HeightAglFt = at(HeightAgl) * kFeetPerMeter;
     return sample;
 }
 

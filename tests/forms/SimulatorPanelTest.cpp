@@ -3,6 +3,7 @@
 #include "FormsFixture.h"
 #include "ScriptedPeers.h"
 #include "common/TextFile.h"
+#include "logbook/FlightGpx.h"
 #include "sim/FlightTracker.h"
 #include "times/FlightTimes.h"
 
@@ -107,7 +108,7 @@ TEST_F(SimulatorPanelTest, AFlightHeardFromFlightGearFillsTheFormAndNothingIsSav
 
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), "FlightGear: block off " + out + " UTC"),
               statuses.end());
-    EXPECT_EQ(statuses.back(), "FlightGear: block on " + in + " UTC");
+    EXPECT_EQ(statuses.back(), "FlightGear: block on " + in + " UTC. " + LandingLine(recorded));
 
     // Nothing saved, sent or asked: the caption still says the report has no name.
     EXPECT_TRUE(Events().empty());
@@ -136,9 +137,9 @@ TEST_F(SimulatorPanelTest, AFigureLongerThanItsFieldStaysOutAndTheStatusSaysWhy)
     ASSERT_TRUE(TickUntil([&] { return m_panel->Tracker().Recorder().Phase() == FlightPhase::Complete; }));
 
     const std::string in = UtcClockText(m_panel->Tracker().Recorder().Current().In.ComputerUtc);
-    const std::string said =
-        "FlightGear: block on " + in +
-        " UTC; kept as it was: altitude \"123500\" is longer than the field's 5 characters";
+    const std::string said = "FlightGear: block on " + in + " UTC. " +
+                             LandingLine(m_panel->Tracker().Recorder().Current()) +
+                             "; kept as it was: altitude \"123500\" is longer than the field's 5 characters";
     EXPECT_EQ(Text(C::SimStatus), said);
     EXPECT_EQ(Text(C::Edit6), "9500");
     // The rest of the flight is entered as always.
@@ -288,6 +289,72 @@ TEST_F(SimulatorPanelTest, AFailureInTheTickShowsOneErrorBoxAndTheTimerGoesOn) {
     EXPECT_NE(LogText().find("  internal error: The status cannot be shown.\r\n"), std::string::npos)
         << LogText();
     EXPECT_EQ(view.Of(C::SimStatus).Text, "X-Plane: waiting at 192.0.2.8:49000");
+}
+
+} // namespace
+} // namespace pimalorvesta::testing
+
+namespace pimalorvesta::testing {
+namespace {
+
+class FlightBesideReportTest : public SimulatorPanelTest {};
+
+// Saved once the flight is in, the report has the flight beside it as "<report name>.gpx": the four
+// moments, the landing, the fuel and the whole track. A report saved before that has none.
+TEST_F(FlightBesideReportTest, SavedAfterInTheReportHasItsFlightBesideIt) {
+    const CompactFlight flight = MakeCompactFlight();
+    ScriptedFlightGear peer(flight.Samples, {});
+    StartReport();
+    StartPanel();
+    m_reportView.Type(C::SimBox, "FlightGear");
+    m_reportView.Type(C::SimPort, std::to_string(peer.Port()));
+    m_panel->SettingsEdited();
+    ASSERT_TRUE(TickUntil([&] { return m_panel->Tracker().Recorder().Phase() == FlightPhase::Airborne; }));
+    m_numbers.Add(6);
+    m_reportView.Click(forms::TForm2Button::Button1);
+    const std::string early = m_report->ReportName();
+    ASSERT_FALSE(early.empty());
+    EXPECT_FALSE(FileIsPresent(GpxNameFor(early))) << "no flight is in yet";
+
+    EXPECT_FALSE(m_reportView.Of(C::LandingButton).Shown) << "nothing to add before IN";
+    ASSERT_TRUE(TickUntil([&] { return m_panel->Tracker().Recorder().Phase() == FlightPhase::Complete; }));
+
+    // At IN the pilot may add the landing line to the remarks with one click; nothing is added unasked.
+    const std::string line = LandingLine(m_panel->Tracker().Recorder().Current());
+    ASSERT_EQ(line.rfind("Landed ", 0), 0u) << line;
+    EXPECT_EQ(Text(C::Memo2), "");
+    EXPECT_TRUE(m_reportView.Of(C::LandingButton).Shown);
+    m_reportView.Type(C::Memo2, "Smooth flight");
+    m_reportView.Click(forms::TForm2Button::LandingButton);
+    EXPECT_EQ(Text(C::Memo2), "Smooth flight\n" + line);
+    EXPECT_FALSE(m_reportView.Of(C::LandingButton).Shown) << "added once";
+    m_panel->Tick();
+    EXPECT_FALSE(m_reportView.Of(C::LandingButton).Shown);
+
+    // Saved again under its name once the flight is in.
+    m_reportView.Click(forms::TForm2Button::Button1);
+    const std::string name = m_report->ReportName();
+    ASSERT_EQ(name, early);
+    const std::string gpx = GpxNameFor(name);
+    ASSERT_TRUE(FileIsPresent(gpx)) << name;
+    const auto& recorded = m_panel->Tracker().Recorder().Current();
+    const auto summary = ReadFlightGpxSummary(gpx);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->Out, recorded.Out.ComputerUtc);
+    EXPECT_EQ(summary->Off, recorded.Off.ComputerUtc);
+    EXPECT_EQ(summary->On, recorded.On.ComputerUtc);
+    EXPECT_EQ(summary->In, recorded.In.ComputerUtc);
+    ASSERT_TRUE(summary->Landing);
+    EXPECT_EQ(summary->Landing->Bounces, recorded.Landing.Bounces);
+    EXPECT_NEAR(summary->Landing->VerticalSpeedFpm, recorded.Landing.VerticalSpeedFpm, 0.05);
+    EXPECT_NEAR(*summary->FuelAtOutGallons - *summary->FuelAtInGallons,
+                recorded.FuelAtOut - recorded.FuelAtIn, 0.1);
+    const auto whole = ParseFlightGpx(ReadWholeFile(gpx));
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(whole->Track.size(), recorded.Track.Points().size());
+    EXPECT_GT(whole->Track.size(), 10u);
+    EXPECT_EQ(whole->Track.front().Utc, recorded.Out.ComputerUtc);
+    EXPECT_EQ(whole->Track.back().Utc, recorded.In.ComputerUtc);
 }
 
 } // namespace

@@ -58,7 +58,22 @@ TEST_F(SimulatorWindowScenario, TheWindowsTimerHearsTheFlightAndFillsTheForm) {
     EXPECT_EQ(Read(In(Report::Edit5)), "450");
     EXPECT_EQ(Read(In(Report::Edit3)), "KSFO");
     EXPECT_TRUE(sawBlockOff);
-    EXPECT_EQ(Status(), "FlightGear: block on " + in + " UTC");
+    // At IN the status line gives the landing and the times; the Remarks button adds that line to the
+    // remarks once, and only when clicked. (The line's minus sign is the one character past ASCII, so
+    // only what follows it is compared.)
+    const std::string line = LandingLine(recorded);
+    const std::string tail = line.substr(line.find(" fpm"));
+    EXPECT_EQ(Status().rfind("FlightGear: block on " + in + " UTC. Landed ", 0), 0u) << Status();
+    EXPECT_GE(Status().size(), tail.size());
+    EXPECT_EQ(Status().substr(Status().size() - tail.size()), tail) << Status();
+    EXPECT_EQ(Read(In(Report::Memo2)), "");
+    ASSERT_TRUE(IsShown(In(Report::LandingButton)));
+    ClickOn(In(Report::LandingButton));
+    const std::string remarks = Read(In(Report::Memo2));
+    EXPECT_EQ(remarks.rfind("Landed ", 0), 0u) << remarks;
+    ASSERT_GE(remarks.size(), tail.size());
+    EXPECT_EQ(remarks.substr(remarks.size() - tail.size()), tail) << remarks;
+    EXPECT_FALSE(IsShown(In(Report::LandingButton)));
     EXPECT_TRUE(Events().empty());
     EXPECT_EQ(ReadBytes(kSimSettingsFileName),
               "FlightGear\r\n127.0.0.1\r\n" + std::to_string(peer.Port()) + "\r\n");

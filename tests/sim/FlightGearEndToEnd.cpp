@@ -4,6 +4,9 @@
 // passes its port in PIMALORVESTA_FLIGHTGEAR_PORT.
 #include "FlightGearPilot.h"
 #include "TempWorkingDir.h"
+#include "common/TextFile.h"
+#include "forms/SimulatorPanel.h"
+#include "logbook/FlightGpx.h"
 #include "sim/FlightGearProtocol.h"
 #include "sim/FlightTracker.h"
 
@@ -175,11 +178,22 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
         FlyAt(pilot, 250);
         Pass(tracker, 400ms, fill);
     }
-    // Touchdown at 130 kt, then slowing to taxi speed: the landing stays down.
+    // Touchdown at 130 kt, sinking at 3.5 ft/s (210 fpm) just before the wheels touch and 1.42 g on
+    // them, wings level with the nose 4 degrees up; then slowing to taxi speed: the landing stays down.
     pilot.Set("/position/altitude-ft", "9");
     pilot.Set("/velocities/groundspeed-kt", "130");
+    pilot.Set("/orientation/pitch-deg", "4");
+    pilot.Set("/orientation/roll-deg", "0");
+    pilot.Set("/accelerations/pilot-g", "1.02");
+    pilot.Set("/velocities/vertical-speed-fps", "-3.5");
+    Pass(tracker, 400ms, fill);
+    pilot.Set("/velocities/vertical-speed-fps", "-1");
+    pilot.Set("/accelerations/pilot-g", "1.42");
     pilot.Set("/gear/gear[0]/wow", "true");
     ASSERT_TRUE(TickUntil(tracker, FlightPhase::Landing, fill)) << m_lastStatus;
+    Pass(tracker, 400ms, fill);
+    pilot.Set("/accelerations/pilot-g", "1.0");
+    pilot.Set("/velocities/vertical-speed-fps", "0");
     pilot.Set("/velocities/groundspeed-kt", "20");
     ASSERT_TRUE(TickUntil(tracker, FlightPhase::TaxiIn, fill)) << m_lastStatus;
 
@@ -197,6 +211,22 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     EXPECT_LE(flight.On.ComputerUtc, flight.In.ComputerUtc);
     EXPECT_EQ(flight.Jumps, 1);
     EXPECT_EQ(flight.TouchAndGoes, 0);
+    ASSERT_TRUE(flight.Landing.Recorded);
+    EXPECT_NEAR(flight.Landing.VerticalSpeedFpm, -210, 0.5);
+    EXPECT_EQ(flight.Landing.PeakLoadG, std::optional<double>(1.42));
+    EXPECT_NEAR(flight.Landing.PitchDeg, 4, 0.01);
+    EXPECT_NEAR(flight.Landing.GroundSpeedKt, 130, 0.5);
+    EXPECT_EQ(flight.Landing.Bounces, 0);
+    // The flight as its .gpx beside a saved report holds it.
+    WriteFlightGpx(GpxNameFor("REP00001.TXT"), forms::FlownGpx(flight));
+    const auto kept = ReadFlightGpxSummary("REP00001.gpx");
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(kept->Landing);
+    EXPECT_NEAR(kept->Landing->VerticalSpeedFpm, -210, 0.5);
+    EXPECT_EQ(kept->Landing->PeakLoadG, std::optional<double>(1.42));
+    EXPECT_EQ(kept->On, flight.On.ComputerUtc);
+    EXPECT_EQ(kept->In, flight.In.ComputerUtc);
+    EXPECT_EQ(ParseFlightGpx(ReadWholeFile("REP00001.gpx"))->Track.size(), flight.Track.Points().size());
     ASSERT_TRUE(fill) << "the form is filled at IN";
     EXPECT_EQ(fill->DepartureHours + ":" + fill->DepartureMinutes, UtcClockText(flight.Out.ComputerUtc));
     EXPECT_EQ(fill->ArrivalHours + ":" + fill->ArrivalMinutes, UtcClockText(flight.In.ComputerUtc));
@@ -207,7 +237,8 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     EXPECT_EQ(fill->Departure, std::optional<std::string>("KSFO"));
     EXPECT_TRUE(closestAtIn == "KOAK" || closestAtIn == "KSFO") << closestAtIn;
     EXPECT_EQ(fill->Destination, std::optional<std::string>(closestAtIn));
-    EXPECT_EQ(m_lastStatus, "FlightGear: block on " + UtcClockText(flight.In.ComputerUtc) + " UTC");
+    EXPECT_EQ(m_lastStatus,
+              "FlightGear: block on " + UtcClockText(flight.In.ComputerUtc) + " UTC. " + LandingLine(flight));
     const LinkCounters counters = tracker.Counters();
     EXPECT_EQ(counters.MalformedReplies, 0u);
     EXPECT_EQ(counters.OversizedLines, 0u);

@@ -404,8 +404,26 @@ TEST(FlightRecorderTest, JournalLinesNameEveryFigure) {
         "touch-and-goes 0",
         "jumps 0",
         "level 1 300 10.000",
+        "track-step 5",
+        // OUT: a phase, so a dense point; taxiing slowly, a point every five seconds.
+        "point " + std::to_string(out) + " " + std::to_string(out + sim) +
+            " 37.600347 -122.400000 0.0 15.0 4967.5 gd",
+        "point " + std::to_string(out + 5) + " " + std::to_string(out + 5 + sim) +
+            " 37.600694 -122.400000 0.0 15.0 4965.0 gs",
     };
-    EXPECT_EQ(recorder.JournalLines(), expected);
+    const std::vector<std::string> lines = recorder.JournalLines();
+    ASSERT_GT(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
+    // The take-off roll is near the ground, a point a second; OFF is a phase; the climb-out is dense.
+    const std::string offPoint = "point " + std::to_string(off) + " " + std::to_string(off + sim) + " ";
+    const auto atOff = std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.rfind(offPoint, 0) == 0; });
+    ASSERT_NE(atOff, lines.end());
+    EXPECT_EQ(atOff->substr(atOff->size() - 3), " ad");
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 3), " ad");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("point ", 0) == 0; }),
+              static_cast<std::ptrdiff_t>(recorder.Current().Track.Points().size()));
 }
 
 TEST(FlightRecorderTest, AJournalThatIsNotOneStartsWithNoFlight) {
@@ -433,6 +451,11 @@ TEST(FlightRecorderTest, AJournalThatIsNotOneStartsWithNoFlight) {
         {"an airport with a control character", 12, std::string("departure KS\x01O")},
         {"a negative count", 14, "touch-and-goes -1"},
         {"a band above any aircraft", 16, "level 900 300 5.000"},
+        {"a track step of none", 17, "track-step 0"},
+        {"a point past the pole", 18, "point 1 2 91.000000 0.000000 0.0 0.0 0.0 gd"},
+        {"a point neither on the ground nor in the air", 18, "point 1 2 1.000000 1.000000 0.0 0.0 0.0 xd"},
+        {"a point short of a figure", 18, "point 1 2 1.000000 1.000000 0.0 0.0 gd"},
+        {"a point with an endless altitude", 18, "point 1 2 1.000000 1.000000 1e400 0.0 0.0 gd"},
         {"negative seconds", 16, "level 1 300 -5.000"},
         {"an unknown line", 16, "wind 270 15"},
         {"an empty line", 16, ""},
@@ -525,6 +548,329 @@ TEST(FlightRecorderTest, TheFormTakesTheHighestAltitudeToTheNearestHundredFeet) 
         ASSERT_TRUE(fill) << c.highestFt;
         EXPECT_EQ(fill->Altitude, c.altitude) << c.highestFt;
     }
+}
+
+} // namespace
+} // namespace pimalorvesta
+
+namespace pimalorvesta {
+namespace {
+
+// One sample of a touchdown: in the air or on the wheels, with what the simulator says then.
+struct TouchSample {
+    bool OnGround;
+    double Fpm;
+    double Load;
+    double Pitch = 2;
+    double Bank = 0;
+    double Knots = 130;
+};
+
+// From the cruise to a short final at 1,000 ft and 700 fpm down, a sample a second.
+void ToShortFinal(FlightTape& tape, Expected& expected) {
+    ToCruiseEnd(tape, expected);
+    tape.Fly(300, -1400).Hold(1500, 5);
+    tape.state.AltitudeFt = 1000;
+    tape.Fly(140, -700).Hold(60);
+}
+
+// Plays the samples a second apart, on the ground at 13 ft.
+void PlayTouch(FlightTape& tape, const std::vector<TouchSample>& touch) {
+    for (const TouchSample& t : touch) {
+        tape.ClimbFpm = 0;
+        tape.Set([&t](SimSample& s) {
+                s.OnGround = t.OnGround;
+                s.EnginesRunning = true;
+                s.VerticalSpeedFpm = t.Fpm;
+                s.NormalLoadG = t.Load;
+                s.PitchDeg = t.Pitch;
+                s.BankDeg = t.Bank;
+                s.GroundSpeedKt = t.Knots;
+                s.TrueAirspeedKt = t.Knots;
+                s.AltitudeFt = t.OnGround ? 13 : 20;
+            })
+            .Hold(1);
+    }
+}
+
+// The roll-out, the taxi and the engines off.
+void RollOutAndPark(FlightTape& tape, Expected& expected) {
+    tape.Set([](SimSample& s) {
+            s.PitchDeg = 0;
+            s.BankDeg = 0;
+            s.NormalLoadG = 1.0;
+        })
+        .Taxi(60)
+        .Hold(15)
+        .Taxi()
+        .Hold(60, 5)
+        .Set([](SimSample& s) { s.GroundSpeedKt = 0; })
+        .Hold(5);
+    expected.In = Next(tape);
+    tape.Parked().Hold(10);
+}
+
+struct Landing {
+    double Fpm;
+    std::optional<double> Load;
+    double Pitch, Bank, Knots;
+    int Bounces;
+    int TouchAndGoes = 0;
+};
+
+struct TouchCase {
+    const char* name;
+    std::function<Expected(FlightTape&)> fly;
+    Landing expected;
+};
+
+TEST(FlightRecorderTest, TouchdownsGiveTheLandingsFiguresOfItsFirstTouch) {
+    const TouchCase cases[] = {
+        {"a firm landing: the sink of the last sample in the air, the peak load after the touch",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -560, 1.02, 3}, {false, -620, 1.05, 2.5, 0.4, 138}});
+             e.On = Next(tape);
+             PlayTouch(tape,
+                       {{true, -180, 1.41, 2.2, 0.3, 137}, {true, -20, 1.62, 1, 0, 134}, {true, 0, 1.1}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-620, 1.62, 2.2, 0.3, 137, 0}},
+        {"a butter landing",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -150, 1.01, 5}, {false, -85, 1.02, 5.5}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -40, 1.04, 5.2, -0.2, 112}, {true, 0, 1.03, 3}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-85, 1.04, 5.2, -0.2, 112, 0}},
+        {"a bounce: the first touch's figures, and one bounce counted",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -410, 1.0}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -200, 1.45, 3, 1, 131},
+                              {false, 150, 0.9},
+                              {false, 60, 0.95},
+                              {false, -300, 1.0},
+                              {true, -250, 1.9, 4, 2, 120}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-410, 1.45, 3, 1, 131, 1}},
+        {"two bounces: still the first touch's figures",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -480, 1.0}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -300, 1.55, 2, 0, 128},
+                              {false, 200, 0.8},
+                              {false, -100, 0.9},
+                              {false, -350, 1.0},
+                              {true, -200, 1.7},
+                              {false, 80, 0.9},
+                              {true, -90, 1.2}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-480, 1.55, 2, 0, 128, 2}},
+        {"a touch-and-go is not the landing: the landing after it is",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -700, 1.0}, {true, -300, 2.1, 1, 0, 120}, {true, 0, 1.2}});
+             tape.Fly(120, 800).Hold(300, 5).Fly(110, 0).Hold(300, 5).Fly(100, -600).Hold(60);
+             PlayTouch(tape, {{false, -230, 1.01, 4}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -100, 1.21, 4.5, 0, 95}, {true, 0, 1.05}});
+             RollOutAndPark(tape, e);
+             e.TouchAndGoes = 1;
+             return e;
+         },
+         {-230, 1.21, 4.5, 0, 95, 0, 1}},
+        {"a crosswind landing on one wheel: the bank at the touch",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -260, 1.03, 3, -5.5}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -210, 1.33, 2.8, -4.5, 126}, {true, 0, 1.1, 2, -1}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-260, 1.33, 2.8, -4.5, 126, 0}},
+        {"a landing after a pause on short final: the frozen figures count for nothing",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             tape.Set([](SimSample& s) {
+                     s.Paused = true;
+                     s.OnGround = true;
+                     s.VerticalSpeedFpm = -3000;
+                     s.NormalLoadG = 4.0;
+                 })
+                 .Hold(600, 5);
+             tape.Set([](SimSample& s) { s.Paused = false; });
+             PlayTouch(tape, {{false, -350, 1.0}});
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -150, 1.28, 3, 0.5, 125}, {true, 0, 1.0}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-350, 1.28, 3, 0.5, 125, 0}},
+        {"a gap in the samples at the touch: the approach long before says nothing of it",
+         [](FlightTape& tape) {
+             Expected e;
+             ToShortFinal(tape, e);
+             PlayTouch(tape, {{false, -900, 1.0}});
+             // Nothing heard for the next five seconds.
+             tape.state.ComputerUtc += 5;
+             tape.state.SimUtc += 5;
+             e.On = Next(tape);
+             PlayTouch(tape, {{true, -240, 1.36, 2, 0, 122}, {true, 0, 1.0}});
+             RollOutAndPark(tape, e);
+             return e;
+         },
+         {-240, 1.36, 2, 0, 122, 0}},
+    };
+    for (const TouchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlightTape tape = NewTape();
+        const Expected e = c.fly(tape);
+        const FlightRecorder recorder = testing::Replay(tape.samples);
+        const auto& f = recorder.Current();
+        ASSERT_EQ(recorder.Phase(), FlightPhase::Complete);
+        EXPECT_EQ(f.On.ComputerUtc, e.On);
+        EXPECT_EQ(f.In.ComputerUtc, e.In);
+        EXPECT_EQ(f.TouchAndGoes, c.expected.TouchAndGoes);
+        ASSERT_TRUE(f.Landing.Recorded);
+        EXPECT_DOUBLE_EQ(f.Landing.VerticalSpeedFpm, c.expected.Fpm);
+        EXPECT_EQ(f.Landing.PeakLoadG, c.expected.Load);
+        EXPECT_DOUBLE_EQ(f.Landing.PitchDeg, c.expected.Pitch);
+        EXPECT_DOUBLE_EQ(f.Landing.BankDeg, c.expected.Bank);
+        EXPECT_DOUBLE_EQ(f.Landing.GroundSpeedKt, c.expected.Knots);
+        EXPECT_EQ(f.Landing.Bounces, c.expected.Bounces);
+        // The journal keeps the landing as it was.
+        const FlightRecorder again = FlightRecorder::FromJournal(recorder.JournalLines());
+        EXPECT_EQ(again.JournalLines(), recorder.JournalLines());
+        EXPECT_EQ(again.Current().Landing.Bounces, c.expected.Bounces);
+        EXPECT_EQ(again.Current().Landing.PeakLoadG, c.expected.Load);
+    }
+}
+
+TEST(FlightRecorderTest, ASimulatorThatPublishesNoLoadGivesTheLandingWithoutIt) {
+    FlightTape tape = NewTape();
+    Expected e;
+    ToShortFinal(tape, e);
+    tape.Set([](SimSample& s) {
+            s.OnGround = true;
+            s.VerticalSpeedFpm = -190;
+            s.GroundSpeedKt = 130;
+        })
+        .Hold(3);
+    RollOutAndPark(tape, e);
+    for (SimSample& s : tape.samples)
+        s.NormalLoadG.reset();
+    const FlightRecorder recorder = testing::Replay(tape.samples);
+    ASSERT_EQ(recorder.Phase(), FlightPhase::Complete);
+    EXPECT_FALSE(recorder.Current().Landing.PeakLoadG);
+    EXPECT_EQ(LandingLine(recorder.Current())
+                  .rfind("Landed \xE2\x88\x92"
+                         "700 fpm, 0 bounces; air ",
+                         0),
+              0u)
+        << LandingLine(recorder.Current());
+    const FlightRecorder again = FlightRecorder::FromJournal(recorder.JournalLines());
+    EXPECT_EQ(again.JournalLines(), recorder.JournalLines());
+}
+
+TEST(FlightRecorderTest, TheLandingLineGivesTheLandingAndBothTimes) {
+    FlightRecorder::Flight f;
+    f.Phase = FlightPhase::Complete;
+    f.Out.ComputerUtc = kMorning;
+    f.Off.ComputerUtc = kMorning + 9 * 60 + 10;
+    f.On.ComputerUtc = f.Off.ComputerUtc + 1 * 3600 + 47 * 60 + 20; // 1:47:20
+    f.In.ComputerUtc = kMorning + 2 * 3600 + 4 * 60 + 31;           // 2:04:31, to the nearest minute
+    f.Landing.Recorded = true;
+    f.Landing.VerticalSpeedFpm = -142.4;
+    f.Landing.PeakLoadG = 1.184;
+    f.Landing.Bounces = 1;
+    EXPECT_EQ(LandingLine(f), "Landed \xE2\x88\x92"
+                              "142 fpm, 1.18 g, 1 bounce; air 1:47, block 2:05");
+    f.Landing.Bounces = 2;
+    f.Landing.VerticalSpeedFpm = 12; // a landing in a climb: a gust at the touch
+    EXPECT_EQ(LandingLine(f), "Landed 12 fpm, 1.18 g, 2 bounces; air 1:47, block 2:05");
+    f.Landing = LandingFigures(); // a journal of a flight recorded before the landing was
+    EXPECT_EQ(LandingLine(f), "air 1:47, block 2:05");
+    f.Phase = FlightPhase::TaxiIn;
+    EXPECT_EQ(LandingLine(f), "");
+    EXPECT_EQ(HoursMinutesText(15 * 3600 + 59 * 60 + 40), "16:00");
+    EXPECT_EQ(HoursMinutesText(29), "0:00");
+}
+
+} // namespace
+} // namespace pimalorvesta
+
+namespace pimalorvesta {
+namespace {
+
+TEST(FlightRecorderTest, TheTrackIsDenseNearTheGroundSparseAwayFromItAndBoundedForFifteenHours) {
+    FlightTape tape = NewTape();
+    tape.state.LatitudeDeg = -60; // fifteen hours north at 450 kt: 112 degrees of latitude
+    testing::FlyOut(tape);
+    tape.Fly(280, 1800).Hold(1200, 1);
+    tape.state.AltitudeFt = 36000;
+    tape.Set([](SimSample& s) { s.HeightAglFt = 36000; });
+    tape.Fly(450, 0).Hold(15 * 3600, 1); // a sample a second for fifteen hours
+    tape.Fly(300, -1400).Hold(1500, 1);
+    tape.state.AltitudeFt = 400;
+    tape.Set([](SimSample& s) { s.HeightAglFt = 400; });
+    tape.Fly(140, -700).Hold(30);
+    tape.state.AltitudeFt = 13;
+    tape.Set([](SimSample& s) {
+            s.OnGround = true;
+            s.HeightAglFt = 0;
+        })
+        .Taxi(130)
+        .Hold(20)
+        .Taxi()
+        .Hold(60)
+        .Set([](SimSample& s) { s.GroundSpeedKt = 0; })
+        .Hold(5)
+        .Parked()
+        .Hold(5);
+    const FlightRecorder recorder = testing::Replay(tape.samples);
+    ASSERT_EQ(recorder.Phase(), FlightPhase::Complete);
+    const auto& f = recorder.Current();
+    const std::vector<TrackPoint>& points = f.Track.Points();
+    ASSERT_LE(points.size(), kMaxTrackPoints);
+    EXPECT_GT(points.size(), kMaxTrackPoints / 4);
+    EXPECT_EQ(points.front().ComputerUtc, f.Out.ComputerUtc);
+    EXPECT_EQ(points.back().ComputerUtc, f.In.ComputerUtc);
+    std::int64_t longestCruiseGap = 0, longestLandingGap = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const std::int64_t gap = points[i].SimUtc - points[i - 1].SimUtc;
+        EXPECT_GT(gap, 0);
+        if (points[i].AltitudeFt > 30000)
+            longestCruiseGap = std::max(longestCruiseGap, gap);
+        if (points[i].SimUtc > f.On.SimUtc - 30 && points[i].SimUtc <= f.On.SimUtc + 20)
+            longestLandingGap = std::max(longestLandingGap, gap);
+    }
+    EXPECT_EQ(longestLandingGap, 1) << "a point a second around the touchdown";
+    EXPECT_GE(longestCruiseGap, kTrackStepSeconds);
+    EXPECT_LE(longestCruiseGap, 60) << "still a point a minute over fifteen hours";
+
+    // The journal holds the track as it was.
+    const FlightRecorder again = FlightRecorder::FromJournal(recorder.JournalLines());
+    EXPECT_EQ(again.Current().Track.Points(), points);
+    EXPECT_EQ(again.Current().Track.StepSeconds(), f.Track.StepSeconds());
 }
 
 } // namespace

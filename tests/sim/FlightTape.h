@@ -20,6 +20,7 @@ public:
         state.LongitudeDeg = -122.4;
         state.FuelGallons = 5000;
         state.NearestAirport = "KSFO";
+        state.NormalLoadG = 1.0;
     }
 
     SimSample state;
@@ -61,6 +62,7 @@ public:
     FlightTape& Taxi(double knots = 15) {
         ClimbFpm = 0;
         return Set([knots](SimSample& s) {
+            s.VerticalSpeedFpm = 0;
             s.OnGround = true;
             s.EnginesRunning = true;
             s.GroundSpeedKt = knots;
@@ -69,7 +71,8 @@ public:
     }
     FlightTape& Fly(double knots, double climbFpm) {
         ClimbFpm = climbFpm;
-        return Set([knots](SimSample& s) {
+        return Set([knots, climbFpm](SimSample& s) {
+            s.VerticalSpeedFpm = climbFpm;
             s.OnGround = false;
             s.EnginesRunning = true;
             s.GroundSpeedKt = knots;

@@ -68,7 +68,12 @@ std::vector<std::string> FlightGearRepliesFor(const SimSample& s) {
             Decimal(s.LatitudeDeg),
             Decimal(s.LongitudeDeg),
             Decimal(s.FuelGallons),
-            s.NearestAirport};
+            s.NearestAirport,
+            Decimal(s.VerticalSpeedFpm / 60),
+            s.NormalLoadG ? Decimal(*s.NormalLoadG) : std::string(),
+            Decimal(s.PitchDeg),
+            Decimal(s.BankDeg),
+            s.HeightAglFt ? Decimal(*s.HeightAglFt) : std::string()};
 }
 
 struct ScriptedFlightGear::Sockets {
@@ -184,6 +189,11 @@ std::vector<float> XPlaneValuesFor(const SimSample& s) {
         static_cast<float>(s.LongitudeDeg),
         static_cast<float>(s.FuelGallons * 3.04), // jet fuel, kilograms
         5.0f,                                     // high-bypass jet
+        static_cast<float>(s.VerticalSpeedFpm),
+        static_cast<float>(s.NormalLoadG.value_or(1.0)),
+        static_cast<float>(s.PitchDeg),
+        static_cast<float>(s.BankDeg),
+        static_cast<float>(s.HeightAglFt.value_or(s.OnGround ? 0.0 : 3000.0) / 3.280839895013123),
     };
 }
 
@@ -268,6 +278,10 @@ void ScriptedXPlane::Serve() {
                 ++m_unsubscriptions;
                 subscribed.erase(index);
             } else {
+                {
+                    const std::lock_guard<std::mutex> guard(m_frequenciesLock);
+                    m_frequencies.insert(frequency);
+                }
                 subscribed[index] = reinterpret_cast<const char*>(buffer + 13);
                 subscriber = sender;
             }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -80,6 +81,11 @@ public:
     // Subscriptions received, frequency 0 ones included.
     std::size_t Subscriptions() const { return m_subscriptions; }
     std::size_t Unsubscriptions() const { return m_unsubscriptions; }
+    // Every rate a subscription asked for, zero (the end of one) left out.
+    std::set<std::int32_t> Frequencies() const {
+        const std::lock_guard<std::mutex> guard(m_frequenciesLock);
+        return m_frequencies;
+    }
     // Sends a beacon from the simulator's own socket to 127.0.0.1:port.
     void SendBeacon(std::uint16_t port);
 
@@ -93,6 +99,8 @@ private:
     std::atomic<std::size_t> m_served{0};
     std::atomic<std::size_t> m_subscriptions{0};
     std::atomic<std::size_t> m_unsubscriptions{0};
+    mutable std::mutex m_frequenciesLock;
+    std::set<std::int32_t> m_frequencies;
     std::atomic<bool> m_stop{false};
     struct Sockets;
     std::unique_ptr<Sockets> m_sockets;

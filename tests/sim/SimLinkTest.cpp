@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace pimalorvesta {
@@ -129,6 +130,56 @@ TEST_F(SimLinkTest, FlightGearFlightThroughDisconnectsJunkAndARestartOfTheProgra
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{kFlightJournalFileName});
 }
 
+// X-Plane is asked for its usual rate away from the ground and for 20 answers a second near it: on the
+// take-off roll and the landing.
+TEST_F(SimLinkTest, XPlaneAnswersFasterNearTheGround) {
+    const CompactFlight flight = MakeCompactFlight();
+    testing::ScriptedXPlane peer(flight.Samples, {}, 5);
+    SimSettings settings;
+    settings.Kind = testing::XPlaneKind();
+    settings.Host = "127.0.0.1";
+    settings.Port = peer.Port();
+    SimLinkSettings timing = FastTiming();
+    timing.PollInterval = 500ms; // twice a second, as the program asks by default
+    FlightTracker tracker;
+    tracker.Configure(settings, timing);
+    std::optional<FlightFormFill> fill;
+    ASSERT_TRUE(TickUntil(tracker, fill, [&] { return fill.has_value(); }));
+    EXPECT_EQ(peer.Frequencies(), (std::set<std::int32_t>{2, 20}));
+}
+
+// The pilot closes the program in the cruise, within the minute after the journal was last written,
+// and starts it again after the descent: the highest altitude of the cruise is not lost.
+TEST_F(SimLinkTest, AProgramClosedInTheCruiseAndStartedAfterTheDescentKeepsTheHighestAltitude) {
+    const CompactFlight flight = MakeCompactFlight();
+    std::size_t cruise = flight.Off;
+    while (flight.Samples[cruise].AltitudeFt < 36000)
+        ++cruise;
+    SimSettings settings;
+    settings.Kind = testing::FlightGearKind();
+    std::optional<FlightFormFill> fill;
+    {
+        testing::ScriptedFlightGear peer({flight.Samples.begin(), flight.Samples.begin() + cruise + 3}, {});
+        settings.Port = peer.Port();
+        FlightTracker first;
+        first.Configure(settings, FastTiming());
+        ASSERT_TRUE(
+            TickUntil(first, fill, [&] { return first.Recorder().Current().HighestAltitudeFt >= 36000; }));
+    } // closed in the cruise
+    ASSERT_TRUE(FileIsPresent(kFlightJournalFileName));
+
+    // Started again on short final.
+    testing::ScriptedFlightGear peer({flight.Samples.begin() + flight.On - 1, flight.Samples.end()}, {});
+    settings.Port = peer.Port();
+    FlightTracker second;
+    second.LoadJournal();
+    EXPECT_EQ(second.Recorder().Phase(), FlightPhase::Airborne);
+    second.Configure(settings, FastTiming());
+    ASSERT_TRUE(TickUntil(second, fill, [&] { return fill.has_value(); }));
+    EXPECT_EQ(fill->Altitude, "36000");
+    EXPECT_EQ(second.Recorder().Current().Out.SimUtc, flight.Samples[flight.Out].SimUtc);
+}
+
 TEST_F(SimLinkTest, XPlaneFoundByItsBeaconFlightThroughStrangersBrokenDatagramsAndARestart) {
     const CompactFlight flight = MakeCompactFlight();
     testing::ScriptedXPlane::Faults faults;
@@ -172,8 +223,9 @@ TEST_F(SimLinkTest, XPlaneFoundByItsBeaconFlightThroughStrangersBrokenDatagramsA
         EXPECT_GE(counters.MalformedDatagrams, 6u);
         EXPECT_GE(counters.Connections, 2u); // heard again after the restart's silence
         EXPECT_GE(peer.Subscriptions(), 2 * XPlaneDatarefs().size());
-        EXPECT_EQ(tracker.Tick().Status,
-                  "X-Plane: block on " + UtcClockText(tracker.Recorder().Current().In.ComputerUtc) + " UTC");
+        EXPECT_EQ(tracker.Tick().Status, "X-Plane: block on " +
+                                             UtcClockText(tracker.Recorder().Current().In.ComputerUtc) +
+                                             " UTC. " + LandingLine(tracker.Recorder().Current()));
     }
     // Ending the link ends the subscriptions.
     EXPECT_TRUE(WaitFor([&] { return peer.Unsubscriptions() >= XPlaneDatarefs().size(); }));
@@ -436,7 +488,7 @@ TEST(TrackerStatusTest, OneLineForEachStateOfLinkAndFlight) {
         {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::TaxiIn,
          "FlightGear: landed 12:01 UTC"},
         {testing::FlightGearKind(), LinkState::Connected, LinkProblem::None, FlightPhase::Complete,
-         "FlightGear: block on 00:05 UTC"},
+         "FlightGear: block on 00:05 UTC. air 1:16, block 13:32"},
         {testing::FlightGearKind(), LinkState::Lost, LinkProblem::None, FlightPhase::Airborne,
          "FlightGear: lost, trying again; block off 10:32, airborne 10:45 UTC"},
         // Lost: why, and whether the link tries again by itself or the pilot has something to mend.

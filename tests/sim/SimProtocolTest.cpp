@@ -29,7 +29,12 @@ std::vector<std::string> ParkedReplies() {
             "37.6188",
             "-122.3754",
             "2412.8",
-            "KSFO"};
+            "KSFO",
+            "0",
+            "1.0021",
+            "-0.24",
+            "0.13",
+            "3.2"};
 }
 
 TEST(FlightGearProtocolTest, PollAsksEveryPathWithCrLf) {
@@ -77,6 +82,62 @@ TEST(FlightGearProtocolTest, RepliesBecomeASampleInTheReportsUnits) {
 // are what FlightGear 2020.3 gave in single polls of a JSBSim Cessna 172 at 4,000 ft with 30 kt of
 // wind from the west: JSBSim's true airspeed is taken as it is; without it (YASim, or the null
 // flight model) the Mach number at the air's temperature gives it.
+// What a JSBSim Cessna 172 touching down gives: feet per second, g, degrees, feet.
+TEST(FlightGearProtocolTest, TheLandingsFiguresInTheReportsUnits) {
+    std::vector<std::string> replies = ParkedReplies();
+    replies[18] = "-3.0833";
+    replies[19] = "1.4123";
+    replies[20] = "4.25";
+    replies[21] = "-3.5";
+    replies[22] = "0.8";
+    const auto sample = ParseFlightGearReplies(replies, 0);
+    ASSERT_TRUE(sample);
+    EXPECT_NEAR(sample->VerticalSpeedFpm, -185, 0.01);
+    EXPECT_EQ(sample->NormalLoadG, std::optional<double>(1.4123));
+    EXPECT_DOUBLE_EQ(sample->PitchDeg, 4.25);
+    EXPECT_DOUBLE_EQ(sample->BankDeg, -3.5);
+    EXPECT_EQ(sample->HeightAglFt, std::optional<double>(0.8));
+    EXPECT_TRUE(NearGround(*sample) == false) << "parked: on the ground and not rolling";
+
+    // A flight model that publishes no load, and no height above the ground: neither is made up. Before
+    // FlightGear's flight model is initialized its vertical speed (and with it pitch and roll) answer
+    // with the empty text: the aircraft stands, so they read as none.
+    replies[19] = replies[22] = "";
+    replies[18] = replies[20] = replies[21] = "";
+    const auto without = ParseFlightGearReplies(replies, 0);
+    ASSERT_TRUE(without);
+    EXPECT_FALSE(without->NormalLoadG);
+    EXPECT_FALSE(without->HeightAglFt);
+    EXPECT_EQ(without->VerticalSpeedFpm, 0);
+    EXPECT_EQ(without->PitchDeg, 0);
+    EXPECT_EQ(without->BankDeg, 0);
+}
+
+TEST(SimSampleTest, NearTheGroundIsLowInTheAirOrRollingFastOnTheWheels) {
+    struct Case {
+        bool onGround;
+        double knots;
+        std::optional<double> agl;
+        bool near;
+    };
+    const Case cases[] = {
+        {true, 0, 0.0, false},
+        {true, 15, 0.0, false},
+        {true, 31, 0.0, true},
+        {false, 140, 499.0, true},
+        {false, 140, 500.0, false},
+        {false, 450, 36000.0, false},
+        {false, 140, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SimSample s;
+        s.OnGround = c.onGround;
+        s.GroundSpeedKt = c.knots;
+        s.HeightAglFt = c.agl;
+        EXPECT_EQ(NearGround(s), c.near) << c.onGround << " " << c.knots;
+    }
+}
+
 TEST(FlightGearProtocolTest, TrueAirspeedIsAgainstTheAirWhateverTheWind) {
     struct Case {
         const char* name;
@@ -143,6 +204,11 @@ TEST(FlightGearProtocolTest, HostileRepliesAreRefused) {
         {"a latitude past the pole", 14, "91"},
         {"a longitude past the date line", 15, "-180.5"},
         {"a missing altitude", 13, ""},
+        {"a vertical speed that is a word", 18, "down"},
+        {"an endless load", 19, "1e999"},
+        {"a load that is a word", 19, "high"},
+        {"a pitch past a full turn", 20, "400"},
+        {"a height that is no number", 22, "3,2"},
         {"a line with a NUL", 16,
          std::string("24\0"
                      "12",
@@ -168,7 +234,7 @@ TEST(FlightGearProtocolTest, AnAirportNameThatIsNoIdentifierIsLeftOut) {
                                                 "X"),
                                     std::string("ABCDEFGHI"), std::string("=cmd"), std::string()}) {
         std::vector<std::string> replies = ParkedReplies();
-        replies.back() = name;
+        replies[17] = name;
         const auto sample = ParseFlightGearReplies(replies, 0);
         ASSERT_TRUE(sample) << name;
         EXPECT_EQ(sample->NearestAirport, "") << name;
@@ -265,8 +331,13 @@ TEST(XPlaneProtocolTest, AssemblerRefusesForeignIndexesAndImpossibleValues) {
     all[9].Value = 10;                  // m/s
     all[11].Value = 100;                // m
     all[12].Value = 37.5f;
-    all[14].Value = 3040; // kg of jet fuel
-    all[15].Value = 5;    // high-bypass jet
+    all[14].Value = 3040;  // kg of jet fuel
+    all[15].Value = 5;     // high-bypass jet
+    all[16].Value = -142;  // fpm
+    all[17].Value = 1.25f; // g
+    all[18].Value = 3.5f;  // pitch, degrees
+    all[19].Value = -2;    // roll, degrees
+    all[20].Value = 0.5f;  // m above the ground
     EXPECT_TRUE(assembler.Take({all.begin(), all.end() - 1}));
     EXPECT_FALSE(assembler.Complete());
     EXPECT_TRUE(assembler.Take({all.back()}));
@@ -280,6 +351,11 @@ TEST(XPlaneProtocolTest, AssemblerRefusesForeignIndexesAndImpossibleValues) {
     EXPECT_NEAR(sample.GroundSpeedKt, 19.438, 0.001);
     EXPECT_NEAR(sample.AltitudeFt, 328.084, 0.001);
     EXPECT_NEAR(sample.FuelGallons, 1000, 0.001);
+    EXPECT_DOUBLE_EQ(sample.VerticalSpeedFpm, -142);
+    EXPECT_EQ(sample.NormalLoadG, std::optional<double>(1.25));
+    EXPECT_DOUBLE_EQ(sample.PitchDeg, 3.5);
+    EXPECT_DOUBLE_EQ(sample.BankDeg, -2);
+    EXPECT_NEAR(*sample.HeightAglFt, 1.6404, 0.0001);
 
     struct Bad {
         const char* name;
@@ -293,6 +369,7 @@ TEST(XPlaneProtocolTest, AssemblerRefusesForeignIndexesAndImpossibleValues) {
         {"infinity", {9, std::numeric_limits<float>::infinity()}},
         {"not a number", {11, std::numeric_limits<float>::quiet_NaN()}},
         {"a day of the year past its end", {2, 400.0f}},
+        {"a pitch past a full turn", {18, 361.0f}},
     };
     for (const Bad& bad : bads) {
         SCOPED_TRACE(bad.name);

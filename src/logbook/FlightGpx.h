@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pimalorvesta {
+
+// The flight as flown, kept beside its report as "<report name>.gpx": GPX 1.1, which map and logbook
+// tools read, with the track's times and elevations, and this program's own figures (the four
+// moments, the landing, the fuel) in an extensions block of its own namespace. The summary comes first
+// in the file, in the metadata, so that the logbook reads it without parsing the track.
+
+inline constexpr const char* kGpxNamespace = "http://www.topografix.com/GPX/1/1";
+inline constexpr const char* kFlightNamespace = "urn:x-pimalorvesta:flight:1";
+// The summary always lies within the file's first bytes; the track follows it.
+inline constexpr std::size_t kGpxSummaryLimit = 16384;
+
+struct GpxPoint {
+    std::int64_t Utc = 0; // seconds since 1970
+    double LatitudeDeg = 0;
+    double LongitudeDeg = 0;
+    double AltitudeFt = 0;
+    double GroundSpeedKt = 0;
+    double FuelGallons = 0;
+};
+
+struct GpxLanding {
+    double VerticalSpeedFpm = 0;
+    std::optional<double> PeakLoadG;
+    double PitchDeg = 0;
+    double BankDeg = 0;
+    double GroundSpeedKt = 0;
+    int Bounces = 0;
+};
+
+// What the logbook shows of a flight.
+struct GpxSummary {
+    std::optional<std::int64_t> Out, Off, On, In; // seconds since 1970, by the computer's clock
+    std::optional<GpxLanding> Landing;
+    std::optional<double> FuelAtOutGallons, FuelAtInGallons;
+
+    std::optional<std::int64_t> AirSeconds() const;
+    std::optional<std::int64_t> BlockSeconds() const;
+    bool operator==(const GpxSummary& other) const;
+};
+
+struct GpxFlight {
+    GpxSummary Summary;
+    std::vector<GpxPoint> Track;
+};
+
+// The file's text.
+std::string FlightGpxText(const GpxFlight& flight);
+
+// Writes the flight beside the report: the report's name with its extension replaced by ".gpx".
+// Atomically, like every file of ours; throws FileError.
+std::string GpxNameFor(const std::string& reportName);
+void WriteFlightGpx(const std::string& name, const GpxFlight& flight);
+
+// The summary of a file written by WriteFlightGpx; nothing for a file that is not one (absent, not
+// GPX, not ours, damaged). Reads only the file's first kGpxSummaryLimit bytes. Throws FileError only
+// for a file that exists and cannot be read.
+std::optional<GpxSummary> ReadFlightGpxSummary(const std::string& name);
+// The same from the file's first bytes, for tests and the fuzzer.
+std::optional<GpxSummary> ParseFlightGpxSummary(const std::string& start);
+
+// The whole flight with its track, for the profile; nothing for a file that is not one.
+std::optional<GpxFlight> ParseFlightGpx(const std::string& text);
+
+} // namespace pimalorvesta
