@@ -9,6 +9,7 @@
 #include "BenchFolder.h"
 #include "LogbookFolder.h"
 #include "common/Desktop.h"
+#include "forms/Program.h"
 #include "ui/qt/Logbook.h"
 
 #include <QApplication>
@@ -76,7 +77,8 @@ int main(int argc, char* argv[]) {
     std::vector<double> working;
     std::vector<double> readings;
     for (int round = 0; round < rounds; ++round) {
-        LogbookWindow window(desktop);
+        forms::NoOtherWindows alone;
+        LogbookWindow window(alone, desktop);
         QElapsedTimer reading;
         QElapsedTimer sinceProbe;
         double longest = 0;

@@ -5,6 +5,7 @@
 // Usage: pimalorvesta_window_open_bench [ENTRIES]
 #include "BenchFolder.h"
 #include "common/Desktop.h"
+#include "forms/Program.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
@@ -67,7 +68,8 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer timer;
     timer.start();
-    TForm2 window(profile, desktop, numbers);
+    forms::NoOtherWindows alone;
+    TForm2 window(alone, profile, desktop, numbers);
     const double created = Milliseconds(timer);
 
     timer.restart();

@@ -7,6 +7,7 @@
 // Usage: pimalorvesta_window_save_bench [ROUNDS]
 #include "BenchFolder.h"
 #include "common/Desktop.h"
+#include "forms/Program.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
@@ -136,7 +137,8 @@ int main(int argc, char* argv[]) {
     PilotProfile profile{"Jane Doe", "KMA042", "4711", "jane@example.org", "office@example.org"};
     ConfirmingDesktop desktop;
     ClockSeededReportNumbers numbers;
-    TForm2 window(profile, desktop, numbers);
+    forms::NoOtherWindows alone;
+    TForm2 window(alone, profile, desktop, numbers);
     WindowSaves saves(window, desktop);
 
     std::vector<double> emptyTimes;

@@ -50,4 +50,12 @@ std::optional<double> ParsePlainDecimal(std::string_view text, DecimalSeparator 
     return value;
 }
 
+std::string FixedDecimal(double value, int precision) {
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream.precision(precision);
+    stream << std::fixed << value;
+    return stream.str();
+}
+
 } // namespace pimalorvesta

@@ -23,4 +23,8 @@ enum class DecimalSeparator {
 // it always has in this program's files.
 std::optional<double> ParsePlainDecimal(std::string_view text, DecimalSeparator separator);
 
+// A number written with a point and exactly precision places after it ("4515.50"), whatever the
+// desktop's locale, as the program's own files hold numbers.
+std::string FixedDecimal(double value, int precision);
+
 } // namespace pimalorvesta

@@ -1,6 +1,8 @@
 #include "common/TextEncoding.h"
 
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 namespace pimalorvesta {
 
@@ -115,6 +117,118 @@ std::string DecodeToUtf8(const std::string& bytes) {
         start = end + 1;
     }
     return text;
+}
+
+Utf8Text ShownText(const FileText& text) {
+    return {DecodeToUtf8(text.Bytes)};
+}
+
+FileText AsFileText(const Utf8Text& text) {
+    return {text.Utf8};
+}
+
+namespace {
+
+// A UTF-8 text of characters that Windows-1252 has, in Windows-1252; nothing when one is missing.
+std::optional<std::string> Utf8ToWindows1252(const std::string& utf8) {
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        std::uint32_t codePoint = lead;
+        std::size_t length = 1;
+        if (lead >= 0xE0 && i + 2 < utf8.size()) {
+            codePoint = ((lead & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                        (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+            length = 3;
+        } else if (lead >= 0xC0 && i + 1 < utf8.size()) {
+            codePoint = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            length = 2;
+        } else if (lead >= 0x80) {
+            return std::nullopt;
+        }
+        i += length;
+        if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+            bytes += static_cast<char>(codePoint);
+            continue;
+        }
+        bool found = false;
+        for (std::size_t k = 0; k < std::size(kHighControlRange); ++k) {
+            if (kHighControlRange[k] == codePoint) {
+                bytes += static_cast<char>(0x80 + k);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+FileText AsWindowsFileText(const Utf8Text& text) {
+    std::string bytes;
+    bytes.reserve(text.Utf8.size());
+    std::size_t start = 0;
+    while (start <= text.Utf8.size()) {
+        std::size_t end = text.Utf8.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = text.Utf8.size();
+        const std::string line = text.Utf8.substr(start, end - start);
+        bytes += Utf8ToWindows1252(line).value_or(line);
+        if (last)
+            break;
+        bytes += '\n';
+        start = end + 1;
+    }
+    return {bytes};
+}
+
+std::optional<std::vector<std::string>> OriginalPieces(const FileText& original,
+                                                       const std::vector<std::string>& shown) {
+    // The original's lines, each with its encoding and as it shows; line breaks are not in the pieces.
+    std::vector<std::pair<LineEncoding, std::string>> lines;
+    std::size_t start = 0;
+    while (start <= original.Bytes.size()) {
+        std::size_t end = original.Bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = original.Bytes.size();
+        std::string line = original.Bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const LineEncoding encoding = DetectLineEncoding(line);
+        lines.emplace_back(encoding, encoding == LineEncoding::Utf8 ? line : Windows1252ToUtf8(line));
+        start = end + 1;
+    }
+    std::vector<std::string> pieces;
+    std::size_t line = 0;
+    std::string taken;
+    for (const std::string& piece : shown) {
+        if (line >= lines.size())
+            return std::nullopt;
+        const auto& [encoding, text] = lines[line];
+        taken += piece;
+        if (text.compare(0, taken.size(), taken) != 0)
+            return std::nullopt;
+        if (encoding == LineEncoding::Utf8) {
+            pieces.push_back(piece);
+        } else if (std::optional<std::string> bytes = Utf8ToWindows1252(piece)) {
+            pieces.push_back(*bytes);
+        } else {
+            return std::nullopt;
+        }
+        if (taken == text) {
+            ++line;
+            taken.clear();
+        }
+    }
+    // A final empty line after the last line break is no piece of its own.
+    if (!taken.empty() || line + 1 < lines.size() ||
+        (line + 1 == lines.size() && !lines[line].second.empty()))
+        return std::nullopt;
+    return pieces;
 }
 
 bool ShowSameText(const std::string& left, const std::string& right) {

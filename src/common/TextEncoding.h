@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace pimalorvesta {
 
@@ -9,6 +11,48 @@ namespace pimalorvesta {
 // line at a time, because a file or a report can hold lines of both kinds.
 
 enum class LineEncoding { Utf8, Windows1252 };
+
+// The two kinds of text the program handles, told apart by their type so that one cannot be passed
+// where the other is meant; the conversions between them are the functions below, and only these.
+//
+// Bytes as a report or data file holds them, each line UTF-8 or Windows-1252 as it was written: shown
+// decoded line by line, written back unchanged. What the pilot types is one of them too, in UTF-8.
+struct FileText {
+    std::string Bytes;
+};
+// A text that is UTF-8 throughout: the program's own texts, paths, what a plan file or the simulator
+// said, what a wide call gave back.
+struct Utf8Text {
+    std::string Utf8;
+};
+
+inline bool operator==(const FileText& left, const FileText& right) {
+    return left.Bytes == right.Bytes;
+}
+inline bool operator!=(const FileText& left, const FileText& right) {
+    return !(left == right);
+}
+inline bool operator==(const Utf8Text& left, const Utf8Text& right) {
+    return left.Utf8 == right.Utf8;
+}
+inline bool operator!=(const Utf8Text& left, const Utf8Text& right) {
+    return !(left == right);
+}
+
+// A file's text as it shows: each line decoded by its own encoding.
+Utf8Text ShownText(const FileText& text);
+// A UTF-8 text as a file takes it: unchanged, since UTF-8 is one of the files' encodings.
+FileText AsFileText(const Utf8Text& text);
+// What the pilot typed as the Windows program writes it, so that files and mails stay as Windows
+// pilots always had them: each line (split at LF; the LF and any CR kept) in Windows-1252 when that
+// code page has every one of its characters, in UTF-8 only when it lacks one (a Cyrillic name, say,
+// which Windows-1252 would have turned into question marks).
+FileText AsWindowsFileText(const Utf8Text& text);
+// The text shown again as the bytes it came from: lines of the original that were Windows-1252 are
+// encoded so again. shown must be ShownText(original) cut into pieces at any places (a box's wrapped
+// lines), given in order; nothing when it is not, that is when the text was changed meanwhile.
+std::optional<std::vector<std::string>> OriginalPieces(const FileText& original,
+                                                       const std::vector<std::string>& shown);
 
 // True for well-formed UTF-8 (plain ASCII included): no overlong forms, no surrogates, nothing above
 // U+10FFFF, no cut-off sequence.

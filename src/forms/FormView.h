@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TextEncoding.h"
 #include "profile/LookupList.h"
 
 #include <string>
@@ -18,8 +19,10 @@ public:
 };
 
 // A window as its presenter sees it: controls named by the identifiers generated from the window's form.
-// Each toolkit implements it over its real controls, tests with a script. Texts are bytes as the core
-// keeps them; each toolkit decides how to show them.
+// Each toolkit implements it over its real controls, tests with a script. A control's text is either a
+// file's bytes (FileText), which the control shows decoded and gives back byte for byte while the pilot
+// leaves it as it is, or UTF-8 (Utf8Text), which it shows as it is; what the pilot types comes back as
+// UTF-8.
 //
 // A text set through the view comes back to the presenter as a change, as a typed one does: both
 // toolkits' fields report every change of their text. A range or position set through the view is
@@ -29,8 +32,9 @@ public:
     using Control = ControlId;
 
     // A field's, box's or label's text.
-    virtual std::string Text(Control control) const = 0;
-    virtual void SetText(Control control, const std::string& text) = 0;
+    virtual FileText Text(Control control) const = 0;
+    virtual void SetText(Control control, const FileText& text) = 0;
+    virtual void SetText(Control control, const Utf8Text& text) = 0;
     // A multi-line box's lines as it displays them, wrapped at its width. A final empty line after the
     // last line break does not count, so an empty box has no lines.
     virtual std::vector<std::string> Lines(Control control) const = 0;

@@ -6,6 +6,7 @@
 #include "common/TextEncoding.h"
 #include "common/TextFile.h"
 #include "forms/PlaceText.h"
+#include "forms/Program.h"
 #include "forms/ReportWindow.h"
 #include "logbook/LogbookPlaces.h"
 #include "logbook/ReportFolder.h"
@@ -105,11 +106,11 @@ ControlPlace StretchedPlace(const ControlPlace& formPlace, const ControlStretch&
     return place;
 }
 
-LogbookPresenter::LogbookPresenter(LogbookView& view, Desktop& desktop, std::string folder,
-                                   TodayFunction today, std::chrono::milliseconds quietReading,
-                                   WhileFileIsOpen whileOpen)
-    : m_view(view), m_desktop(desktop), m_folder(std::move(folder)), m_today(std::move(today)),
-      m_quietReading(quietReading), m_reader(m_folder, std::move(whileOpen)) {}
+LogbookPresenter::LogbookPresenter(LogbookView& view, OtherWindows& windows, Desktop& desktop,
+                                   std::string folder, TodayFunction today,
+                                   std::chrono::milliseconds quietReading, WhileFileIsOpen whileOpen)
+    : m_view(view), m_windows(windows), m_desktop(desktop), m_folder(std::move(folder)),
+      m_today(std::move(today)), m_quietReading(quietReading), m_reader(m_folder, std::move(whileOpen)) {}
 
 void LogbookPresenter::Start() {
     m_view.ShowSortOrder(m_sortColumn, m_ascending);
@@ -183,19 +184,19 @@ void LogbookPresenter::Tick() {
         if (progress.Finished) {
             m_reading = false;
             m_view.StopTicking();
-            m_view.SetText(C::ProgressLabel, "");
+            m_view.SetText(C::ProgressLabel, Utf8Text{});
             std::string line = NotReportsLine(progress.NotReports);
             if (!progress.Error.empty())
                 line = "The folder cannot be read: " + DecodeToUtf8(progress.Error);
             m_readOnce = true;
             m_folderUnreadable = !progress.Error.empty();
-            m_view.SetText(C::NotReportsLabel, line);
-            m_view.SetText(C::CopiesLabel, m_copiesLine);
+            m_view.SetText(C::NotReportsLabel, Utf8Text{line});
+            m_view.SetText(C::CopiesLabel, Utf8Text{m_copiesLine});
         } else if (std::chrono::steady_clock::now() - m_readingSince >= m_quietReading) {
-            m_view.SetText(C::ProgressLabel, progress.FilesTotal == 0
-                                                 ? "Reading the folder..."
-                                                 : "Reading " + Count(progress.FilesDone) + " of " +
-                                                       Count(progress.FilesTotal) + " files...");
+            m_view.SetText(C::ProgressLabel, Utf8Text{progress.FilesTotal == 0
+                                                          ? "Reading the folder..."
+                                                          : "Reading " + Count(progress.FilesDone) + " of " +
+                                                                Count(progress.FilesTotal) + " files..."});
         }
         if (changed || progress.Finished)
             Refresh();
@@ -215,7 +216,7 @@ void LogbookPresenter::FindRowCopies() {
 }
 
 void LogbookPresenter::Refresh() {
-    const LogbookFilter filter(m_view.Text(C::FilterEdit));
+    const LogbookFilter filter(m_view.Text(C::FilterEdit).Bytes);
     m_shown.clear();
     for (const LogbookEntryPointer& row : m_rows) {
         if (m_copies.count(row.get()) == 0 && filter.Matches(*row))
@@ -251,9 +252,9 @@ void LogbookPresenter::ShowTotals() {
                folder[folder.size() - 2] != ':')
             folder.pop_back();
         m_view.SetText(C::TotalsMemo,
-                       "There are no reports in this folder yet.\nThe reports you save from the "
-                       "report window will be here, in\n" +
-                           DecodeToUtf8(folder));
+                       Utf8Text{"There are no reports in this folder yet.\nThe reports you save from "
+                                "the report window will be here, in\n" +
+                                DecodeToUtf8(folder)});
         return;
     }
     const LogbookTotals totals = ComputeTotals(m_shown);
@@ -280,7 +281,7 @@ void LogbookPresenter::ShowTotals() {
     text += "\nBy month";
     for (auto month = totals.ByMonth.rbegin(); month != totals.ByMonth.rend(); ++month)
         text += "\n  " + MonthName(month->first) + ": " + Hours(month->second);
-    m_view.SetText(C::TotalsMemo, text);
+    m_view.SetText(C::TotalsMemo, Utf8Text{text});
 }
 
 void LogbookPresenter::EnableActions() {
@@ -410,7 +411,7 @@ void LogbookPresenter::ShowReport() {
 
 void LogbookPresenter::LoadIntoReportWindow() {
     const LogbookEntry* selected = Selected();
-    ReportWindowPresenter* report = m_view.ReportWindow();
+    ReportWindowPresenter* report = m_windows.ReportWindow();
     if (selected == nullptr || report == nullptr)
         return;
     if (report->HoldsUnsavedChanges() &&
@@ -492,7 +493,7 @@ void LogbookPresenter::CloseRequested() {
             m_replacing = false;
             m_reading = false;
             m_view.StopTicking();
-            m_view.SetText(C::ProgressLabel, "");
+            m_view.SetText(C::ProgressLabel, Utf8Text{});
         }
         m_shownOnce = false;
         const LogbookWindowSize size = m_view.WindowSize();

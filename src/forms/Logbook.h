@@ -23,7 +23,7 @@ class Desktop;
 
 namespace forms {
 
-class ReportWindowPresenter;
+class OtherWindows;
 
 // The logbook window's size in the units of its form (pixels at 96 dpi).
 struct LogbookWindowSize {
@@ -76,8 +76,6 @@ public:
     // Calls the presenter's Tick about every interval milliseconds until StopTicking.
     virtual void StartTicking(int intervalMilliseconds) = 0;
     virtual void StopTicking() = 0;
-    // The program's report window, or nothing while there is none.
-    virtual ReportWindowPresenter* ReportWindow() = 0;
     // The window's size as the pilot left it, and a size to give it; never smaller than its form.
     virtual LogbookWindowSize WindowSize() const = 0;
     virtual void ResizeWindow(const LogbookWindowSize& size) = 0;
@@ -96,7 +94,7 @@ public:
     static constexpr std::chrono::milliseconds kTotalsWhileReading{500};
 
     // whileOpen is the reading's test seam (ReadFolderFile).
-    LogbookPresenter(LogbookView& view, Desktop& desktop, std::string folder = ".",
+    LogbookPresenter(LogbookView& view, OtherWindows& windows, Desktop& desktop, std::string folder = ".",
                      TodayFunction today = SystemToday,
                      std::chrono::milliseconds quietReading = kQuietReading, WhileFileIsOpen whileOpen = {});
 
@@ -148,6 +146,7 @@ private:
     void EnableActions();
 
     LogbookView& m_view;
+    OtherWindows& m_windows;
     Desktop& m_desktop;
     std::string m_folder;
     TodayFunction m_today;

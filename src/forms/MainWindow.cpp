@@ -4,6 +4,7 @@
 #include "common/TextFile.h"
 #include "forms/BuildSettings.h"
 #include "forms/Logbook.h"
+#include "forms/Program.h"
 #include "forms/ReportWindow.h"
 #include "profile/PilotProfile.h"
 
@@ -23,11 +24,12 @@ std::string AboutText() {
            "\r" + "EMail:" + build::kAuthorContact;
 }
 
-MainWindowPresenter::MainWindowPresenter(MainWindowView& view, PilotProfile& profile, Desktop& desktop)
-    : m_view(view), m_profile(profile), m_desktop(desktop) {}
+MainWindowPresenter::MainWindowPresenter(MainWindowView& view, OtherWindows& windows, PilotProfile& profile,
+                                         Desktop& desktop)
+    : m_view(view), m_windows(windows), m_profile(profile), m_desktop(desktop) {}
 
 void MainWindowPresenter::Start() {
-    m_view.SetText(C::NPEdit5, build::kReportOffice);
+    m_view.SetText(C::NPEdit5, Utf8Text{build::kReportOffice});
     RunGuarded(m_desktop, [this] { LoadBackground(); });
 
     // An unreadable pilot.dat is reported and then treated as a missing one, so the pilot is never
@@ -61,11 +63,11 @@ void MainWindowPresenter::Click(TForm1Button button) {
     RunGuarded(m_desktop, [&] {
         switch (button) {
         case TForm1Button::Button1: // "New Report"
-            if (ReportWindowPresenter* report = m_view.ReportWindow())
+            if (ReportWindowPresenter* report = m_windows.ReportWindow())
                 report->StartNewReport();
             break;
         case TForm1Button::Button2: // "Quit"
-            m_view.EndProgram();
+            m_windows.EndProgram();
             break;
         case TForm1Button::Button3: // "Save" of the New Pilot panel
             SavePanel();
@@ -74,7 +76,7 @@ void MainWindowPresenter::Click(TForm1Button button) {
             ShowAbout();
             break;
         case TForm1Button::Button5: // "Logbook"
-            if (LogbookPresenter* logbook = m_view.Logbook())
+            if (LogbookPresenter* logbook = m_windows.Logbook())
                 logbook->Open();
             break;
         }
@@ -82,8 +84,9 @@ void MainWindowPresenter::Click(TForm1Button button) {
 }
 
 void MainWindowPresenter::SavePanel() {
-    const PilotProfile entered{m_view.Text(C::NPEdit1), m_view.Text(C::NPEdit2), m_view.Text(C::NPEdit3),
-                               m_view.Text(C::NPEdit4), m_view.Text(C::NPEdit5)};
+    const PilotProfile entered{m_view.Text(C::NPEdit1).Bytes, m_view.Text(C::NPEdit2).Bytes,
+                               m_view.Text(C::NPEdit3).Bytes, m_view.Text(C::NPEdit4).Bytes,
+                               m_view.Text(C::NPEdit5).Bytes};
     // A profile the next start would throw away is not saved: the pilot puts the number right in the
     // panel, which keeps everything typed.
     if (const std::string reason = UnusableProfileReason(entered); !reason.empty()) {
@@ -94,7 +97,7 @@ void MainWindowPresenter::SavePanel() {
     }
     // A failed write throws here, so the panel, the buttons and the label stay as they were.
     SavePilotProfile(m_profile, entered);
-    if (ReportWindowPresenter* report = m_view.ReportWindow())
+    if (ReportWindowPresenter* report = m_windows.ReportWindow())
         report->ShowMemberNumber(m_profile.MemberNumber);
     ShowNewPilotPanel(false);
 }
@@ -119,7 +122,7 @@ void MainWindowPresenter::ArrowChanged(TForm1ScrollBar control, int /*position*/
 }
 
 void MainWindowPresenter::CloseRequested() {
-    RunGuarded(m_desktop, [this] { m_view.EndProgram(); });
+    RunGuarded(m_desktop, [this] { m_windows.EndProgram(); });
 }
 
 } // namespace pimalorvesta::forms

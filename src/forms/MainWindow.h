@@ -12,16 +12,11 @@ struct PilotProfile;
 
 namespace forms {
 
-class LogbookPresenter;
-class ReportWindowPresenter;
+class OtherWindows;
 
 // The main window as its presenter sees it.
 class MainWindowView : public FormView<TForm1Control> {
 public:
-    // The program's report window, or nothing while there is none.
-    virtual ReportWindowPresenter* ReportWindow() = 0;
-    // The program's logbook window, or nothing while there is none.
-    virtual LogbookPresenter* Logbook() = 0;
     // Closes the main window, which ends the program.
     virtual void EndProgram() = 0;
 };
@@ -30,7 +25,7 @@ public:
 // that asks for the pilot's profile while none is usable.
 class MainWindowPresenter : public FormEvents<TForm1Form> {
 public:
-    MainWindowPresenter(MainWindowView& view, PilotProfile& profile, Desktop& desktop);
+    MainWindowPresenter(MainWindowView& view, OtherWindows& windows, PilotProfile& profile, Desktop& desktop);
 
     // The creation handler: the proposed report office, the background picture and the pilot's
     // profile, which decides whether the New Pilot panel asks for one.
@@ -51,6 +46,7 @@ private:
     void SavePanel();
 
     MainWindowView& m_view;
+    OtherWindows& m_windows;
     PilotProfile& m_profile;
     Desktop& m_desktop;
 };

@@ -7,6 +7,7 @@
 #include "common/FileSystem.h"
 #include "common/Integer.h"
 #include "forms/PlaceText.h"
+#include "forms/Program.h"
 #include "forms/ReportWindowActions.h"
 #include "places/Recognition.h"
 #include "plan/FlightPlan.h"
@@ -54,9 +55,11 @@ ArrowControl ArrowControlOf(TForm2ScrollBar control) {
 
 } // namespace
 
-ReportWindowPresenter::ReportWindowPresenter(ReportWindowView& view, PilotProfile& profile, Desktop& desktop,
+ReportWindowPresenter::ReportWindowPresenter(ReportWindowView& view, OtherWindows& windows,
+                                             PilotProfile& profile, Desktop& desktop,
                                              ReportNumberSource& numbers, TodayFunction today)
-    : m_view(view), m_profile(profile), m_desktop(desktop), m_numbers(numbers), m_today(std::move(today)) {}
+    : m_view(view), m_windows(windows), m_profile(profile), m_desktop(desktop), m_numbers(numbers),
+      m_today(std::move(today)) {}
 
 void ReportWindowPresenter::Start() {
     // The fields already hold the start texts that go with these positions.
@@ -72,10 +75,10 @@ void ReportWindowPresenter::Start() {
     // The first show starts at the head of the tab order; later shows keep the focus where it was.
     m_view.Focus(C::Button1);
 
-    m_view.SetText(C::Label23, m_profile.MemberNumber);
-    m_view.SetText(C::Label3, m_profile.Name);
+    m_view.SetText(C::Label23, FileText{m_profile.MemberNumber});
+    m_view.SetText(C::Label3, FileText{m_profile.Name});
     // The day the program started; the report itself carries the day it is rendered.
-    m_view.SetText(C::Label5, m_view.ShortDate(m_today()));
+    m_view.SetText(C::Label5, Utf8Text{m_view.ShortDate(m_today())});
 
     // A list file that cannot be created or read is reported and ends the sequence here.
     RunGuarded(m_desktop, [this] {
@@ -91,20 +94,20 @@ void ReportWindowPresenter::StartNewReport() {
     RunGuarded(m_desktop, [this] {
         if (m_loadedDate) {
             m_loadedDate.reset();
-            m_view.SetText(C::Label5, m_view.ShortDate(m_today()));
+            m_view.SetText(C::Label5, Utf8Text{m_view.ShortDate(m_today())});
         }
         SetReportName(kNewReportMarker);
         // The note spoke of the last report's plan, not of the one begun now.
         ClearPlanNote();
         m_view.ShowWindow();
-        m_view.SetText(C::Label3, m_profile.Name);
-        if (Window* main = m_view.MainWindow())
+        m_view.SetText(C::Label3, FileText{m_profile.Name});
+        if (Window* main = m_windows.MainWindow())
             main->HideWindow();
     });
 }
 
 void ReportWindowPresenter::ShowMemberNumber(const std::string& memberNumber) {
-    m_view.SetText(C::Label23, memberNumber);
+    m_view.SetText(C::Label23, FileText{memberNumber});
 }
 
 namespace {
@@ -158,11 +161,11 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
 
         ClearPlanNote();
         m_loadedDate = report.Date;
-        m_view.SetText(C::Label5, m_view.ShortDate(ReportDay()()));
+        m_view.SetText(C::Label5, Utf8Text{m_view.ShortDate(ReportDay()())});
         SetReportName(fileName);
         m_savedEntries = Entries();
         m_view.ShowWindow();
-        if (Window* main = m_view.MainWindow())
+        if (Window* main = m_windows.MainWindow())
             main->HideWindow();
     });
 }
@@ -170,18 +173,18 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
 void ReportWindowPresenter::WriteField(const ReportFieldRow& row, const ReportEntries& entries) {
     switch (row.Holding) {
     case FieldHolding::Text:
-        m_view.SetText(row.Control, entries.*row.Text);
+        m_view.SetText(row.Control, FileText{entries.*row.Text});
         break;
     case FieldHolding::Lines:
-        m_view.SetText(row.Control, JoinedLines(entries.*row.Lines));
+        m_view.SetText(row.Control, FileText{JoinedLines(entries.*row.Lines)});
         break;
     case FieldHolding::RulesChoice:
         m_view.SetChecked(row.Control, entries.Rules == FlightRules::Vfr);
         m_view.SetChecked(row.Partner, entries.Rules == FlightRules::Ifr);
         break;
     case FieldHolding::TimePair:
-        m_view.SetText(row.Control, entries.*row.Text);
-        m_view.SetText(row.Partner, entries.*row.Minutes);
+        m_view.SetText(row.Control, FileText{entries.*row.Text});
+        m_view.SetText(row.Partner, FileText{entries.*row.Minutes});
         break;
     }
 }
@@ -194,7 +197,7 @@ void ReportWindowPresenter::OfferTexts(std::initializer_list<FieldOffer> offers,
         const ReportFieldRow& row = RowOf(offer.Field);
         if (const std::optional<std::string> fitting =
                 ValueForField(row.Named, *offer.Value, LimitOf(offer.Field), notes))
-            m_view.SetText(row.Control, *fitting);
+            m_view.SetText(row.Control, Utf8Text{*fitting});
     }
 }
 
@@ -204,7 +207,7 @@ void ReportWindowPresenter::MoveArrow(TForm2ScrollBar control, int value) {
     const ArrowControl arrow = ArrowControlOf(control);
     const int position = arrow.Kind.Base - value;
     m_view.SetPosition(ToControl(control), position);
-    m_view.SetText(arrow.Field, ShownValue(arrow.Kind, position));
+    m_view.SetText(arrow.Field, Utf8Text{ShownValue(arrow.Kind, position)});
 }
 
 void ReportWindowPresenter::PutClock(ReportClock clock, int minuteOfDay) {
@@ -226,7 +229,7 @@ ReportEntries ReportWindowPresenter::Entries() const {
     for (const ReportFieldRow& row : kReportFields) {
         switch (row.Holding) {
         case FieldHolding::Text:
-            entries.*row.Text = m_view.Text(row.Control);
+            entries.*row.Text = m_view.Text(row.Control).Bytes;
             break;
         case FieldHolding::Lines:
             entries.*row.Lines = m_view.Lines(row.Control);
@@ -235,8 +238,8 @@ ReportEntries ReportWindowPresenter::Entries() const {
             entries.Rules = m_view.IsChecked(row.Control) ? FlightRules::Vfr : FlightRules::Ifr;
             break;
         case FieldHolding::TimePair:
-            entries.*row.Text = m_view.Text(row.Control);
-            entries.*row.Minutes = m_view.Text(row.Partner);
+            entries.*row.Text = m_view.Text(row.Control).Bytes;
+            entries.*row.Minutes = m_view.Text(row.Partner).Bytes;
             break;
         }
     }
@@ -244,7 +247,9 @@ ReportEntries ReportWindowPresenter::Entries() const {
 }
 
 void ReportWindowPresenter::CalculateEnroute() {
-    const auto shown = [this](TForm2ScrollBar control) { return m_view.Text(ArrowControlOf(control).Field); };
+    const auto shown = [this](TForm2ScrollBar control) {
+        return m_view.Text(ArrowControlOf(control).Field).Bytes;
+    };
     const ReportClockRow departure = RowOf(ReportClock::Departure);
     const ReportClockRow arrival = RowOf(ReportClock::Arrival);
     const EnrouteTime enroute =
@@ -307,8 +312,10 @@ void ReportWindowPresenter::OnLandingButton(std::function<void()> clicked) {
 }
 
 void ReportWindowPresenter::AddRemarksLine(const std::string& line) {
-    const std::string remarks = m_view.Text(C::Memo2);
-    m_view.SetText(C::Memo2, remarks.empty() ? line : remarks + "\n" + line);
+    // The line is the program's own text; the remarks keep their own bytes around it.
+    const std::string remarks = m_view.Text(C::Memo2).Bytes;
+    const std::string added = AsFileText(Utf8Text{line}).Bytes;
+    m_view.SetText(C::Memo2, FileText{remarks.empty() ? added : remarks + "\n" + added});
 }
 
 void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::string& file) {
@@ -345,12 +352,12 @@ void ReportWindowPresenter::ShowPlanFill(const PlanFill& planFill, const std::st
         rules.Rules = *fill.Rules == PlanRules::Vfr ? FlightRules::Vfr : FlightRules::Ifr;
         WriteField(RowOf(ReportField::FlightRules), rules);
     }
-    m_view.SetText(C::FlightPlanNote, DescribePlanFill(fill, file));
+    m_view.SetText(C::FlightPlanNote, Utf8Text{DescribePlanFill(fill, file)});
     m_view.Show(C::FlightPlanNote, true);
 }
 
 void ReportWindowPresenter::ClearPlanNote() {
-    m_view.SetText(C::FlightPlanNote, "");
+    m_view.SetText(C::FlightPlanNote, Utf8Text{});
     m_view.Show(C::FlightPlanNote, false);
 }
 
@@ -427,7 +434,7 @@ void ReportWindowPresenter::TextChanged(TForm2Edit field) {
             // A typed count moves the control without rewriting what is being typed; a count set by the
             // control itself leaves the control where it is.
             if (const std::optional<int> position =
-                    AboardPositionForText(m_view.Text(RowOf(ReportField::Aboard).Control)))
+                    AboardPositionForText(m_view.Text(RowOf(ReportField::Aboard).Control).Bytes))
                 m_view.SetPosition(C::NO_Scrollbar, *position);
             break;
         case TForm2Edit::Edit3:
@@ -448,9 +455,9 @@ void ReportWindowPresenter::TextChanged(TForm2Edit field) {
 
 void ReportWindowPresenter::ShowDistance() {
     const places::RecognisedPlace from =
-        places::RecognisePlace(m_view.Text(RowOf(ReportField::Departure).Control));
+        places::RecognisePlace(m_view.Text(RowOf(ReportField::Departure).Control).Bytes);
     const places::RecognisedPlace to =
-        places::RecognisePlace(m_view.Text(RowOf(ReportField::Destination).Control));
+        places::RecognisePlace(m_view.Text(RowOf(ReportField::Destination).Control).Bytes);
     SetTextIfDifferent(C::DistanceLabel, from.airport != nullptr && to.airport != nullptr
                                              ? DistanceText(*from.airport, *to.airport)
                                              : std::string());
@@ -461,13 +468,13 @@ void ReportWindowPresenter::ArrowChanged(TForm2ScrollBar control, int position) 
         const ArrowControl arrow = ArrowControlOf(control);
         const int wrapped = WrapSpinner(arrow.Kind, position);
         m_view.SetPosition(ToControl(control), wrapped);
-        m_view.SetText(arrow.Field, ShownValue(arrow.Kind, wrapped));
+        m_view.SetText(arrow.Field, Utf8Text{ShownValue(arrow.Kind, wrapped)});
     });
 }
 
 void ReportWindowPresenter::CloseRequested() {
     RunGuarded(m_desktop, [this] {
-        if (Window* main = m_view.MainWindow())
+        if (Window* main = m_windows.MainWindow())
             main->ShowWindow();
         m_view.HideWindow();
     });
@@ -510,11 +517,11 @@ void ReportWindowPresenter::SetReportName(const std::string& name) {
 }
 
 void ReportWindowPresenter::ClockFieldChanged(TForm2Control field, bool recalculates) {
-    const std::string text = m_view.Text(field);
+    const std::string text = m_view.Text(field).Bytes;
     const std::string padded = PadTwoDigits(text);
     if (padded != text) {
         // The padded text is a change of its own and comes back here.
-        m_view.SetText(field, padded);
+        m_view.SetText(field, FileText{padded});
         return;
     }
     if (recalculates)
@@ -522,8 +529,8 @@ void ReportWindowPresenter::ClockFieldChanged(TForm2Control field, bool recalcul
 }
 
 void ReportWindowPresenter::SetTextIfDifferent(TForm2Control field, const std::string& text) {
-    if (m_view.Text(field) != text)
-        m_view.SetText(field, text);
+    if (m_view.Text(field).Bytes != text)
+        m_view.SetText(field, Utf8Text{text});
 }
 
 } // namespace pimalorvesta::forms

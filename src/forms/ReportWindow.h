@@ -24,6 +24,8 @@ struct PlanFill;
 
 namespace forms {
 
+class OtherWindows;
+
 // The report window as its presenter sees it.
 class ReportWindowView : public FormView<TForm2Control> {
 public:
@@ -31,8 +33,6 @@ public:
     virtual std::string ShortDate(const CalendarDate& day) const = 0;
     // Shows the naming state in the caption.
     virtual void ShowCaption(const std::string& caption) = 0;
-    // The program's main window, or nothing while there is none.
-    virtual Window* MainWindow() = 0;
 };
 
 // The report window: the entries of one flight, the arrow controls of the times and the time en
@@ -40,8 +40,8 @@ public:
 // it again. The naming state is the caption.
 class ReportWindowPresenter : public FormEvents<TForm2Form>, public ReportNameHolder {
 public:
-    ReportWindowPresenter(ReportWindowView& view, PilotProfile& profile, Desktop& desktop,
-                          ReportNumberSource& numbers, TodayFunction today);
+    ReportWindowPresenter(ReportWindowView& view, OtherWindows& windows, PilotProfile& profile,
+                          Desktop& desktop, ReportNumberSource& numbers, TodayFunction today);
 
     // The creation sequence: the arrow controls at their start, the pilot labels from the profile, and
     // the aircraft and airline lists seeded and handed to their boxes.
@@ -129,6 +129,7 @@ private:
     void ClearPlanNote();
 
     ReportWindowView& m_view;
+    OtherWindows& m_windows;
     PilotProfile& m_profile;
     Desktop& m_desktop;
     ReportNumberSource& m_numbers;

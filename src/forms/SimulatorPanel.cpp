@@ -82,8 +82,8 @@ void SimulatorPanel::Start() {
         choices.Lines.push_back(choice);
     choices.Text = KindText(m_applied.Kind);
     m_view.FillList(C::SimBox, choices);
-    m_view.SetText(C::SimHost, m_applied.Host);
-    m_view.SetText(C::SimPort, m_applied.Port ? std::to_string(m_applied.Port) : std::string());
+    m_view.SetText(C::SimHost, FileText{m_applied.Host});
+    m_view.SetText(C::SimPort, Utf8Text{m_applied.Port ? std::to_string(m_applied.Port) : std::string()});
     m_view.Show(C::LandingButton, false);
     RunGuarded(m_desktop, [this] { m_tracker.LoadJournal(); });
     m_tracker.Configure(m_applied, m_timing);
@@ -93,9 +93,9 @@ void SimulatorPanel::Start() {
 void SimulatorPanel::SettingsEdited() {
     RunGuarded(m_desktop, [this] {
         SimSettings entered;
-        entered.Kind = KindFromText(m_view.Text(C::SimBox));
-        entered.Host = TrimmedHost(m_view.Text(C::SimHost));
-        if (!ParsePortText(m_view.Text(C::SimPort), entered.Port)) {
+        entered.Kind = KindFromText(m_view.Text(C::SimBox).Bytes);
+        entered.Host = TrimmedHost(m_view.Text(C::SimHost).Bytes);
+        if (!ParsePortText(m_view.Text(C::SimPort).Bytes, entered.Port)) {
             m_settingsProblem = "Port: a number from 1 to 65535, or empty for the simulator's usual port";
             return;
         }
@@ -140,8 +140,8 @@ void SimulatorPanel::Tick() {
 }
 
 void SimulatorPanel::ShowStatus(const std::string& status) {
-    if (m_view.Text(C::SimStatus) != status)
-        m_view.SetText(C::SimStatus, status);
+    if (m_view.Text(C::SimStatus).Bytes != status)
+        m_view.SetText(C::SimStatus, Utf8Text{status});
 }
 
 } // namespace pimalorvesta::forms

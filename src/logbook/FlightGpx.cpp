@@ -21,14 +21,6 @@ constexpr double kMaxFigure = 1e7;
 constexpr std::int64_t kFirstTime = -62135596800; // 0001-01-01T00:00:00Z
 constexpr std::int64_t kLastTime = 253402300799;  // 9999-12-31T23:59:59Z
 
-std::string Fixed(double value, int precision) {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream.precision(precision);
-    stream << std::fixed << value;
-    return stream.str();
-}
-
 std::int64_t DaysFrom(int year, unsigned month, unsigned day) {
     const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -205,18 +197,18 @@ std::string FlightGpxText(const GpxFlight& flight) {
         summary.append_child("pim:block-seconds").text() = std::to_string(*block).c_str();
     if (s.Landing) {
         pugi::xml_node landing = summary.append_child("pim:landing");
-        landing.append_attribute("vertical-speed-fpm") = Fixed(s.Landing->VerticalSpeedFpm, 1).c_str();
+        landing.append_attribute("vertical-speed-fpm") = FixedDecimal(s.Landing->VerticalSpeedFpm, 1).c_str();
         if (s.Landing->PeakLoadG)
-            landing.append_attribute("load-g") = Fixed(*s.Landing->PeakLoadG, 3).c_str();
-        landing.append_attribute("pitch-deg") = Fixed(s.Landing->PitchDeg, 2).c_str();
-        landing.append_attribute("bank-deg") = Fixed(s.Landing->BankDeg, 2).c_str();
-        landing.append_attribute("ground-speed-kt") = Fixed(s.Landing->GroundSpeedKt, 1).c_str();
+            landing.append_attribute("load-g") = FixedDecimal(*s.Landing->PeakLoadG, 3).c_str();
+        landing.append_attribute("pitch-deg") = FixedDecimal(s.Landing->PitchDeg, 2).c_str();
+        landing.append_attribute("bank-deg") = FixedDecimal(s.Landing->BankDeg, 2).c_str();
+        landing.append_attribute("ground-speed-kt") = FixedDecimal(s.Landing->GroundSpeedKt, 1).c_str();
         landing.append_attribute("bounces") = std::to_string(s.Landing->Bounces).c_str();
     }
     if (s.FuelAtOutGallons && s.FuelAtInGallons) {
         pugi::xml_node fuel = summary.append_child("pim:fuel");
-        fuel.append_attribute("out-gal") = Fixed(*s.FuelAtOutGallons, 1).c_str();
-        fuel.append_attribute("in-gal") = Fixed(*s.FuelAtInGallons, 1).c_str();
+        fuel.append_attribute("out-gal") = FixedDecimal(*s.FuelAtOutGallons, 1).c_str();
+        fuel.append_attribute("in-gal") = FixedDecimal(*s.FuelAtInGallons, 1).c_str();
     }
 
     pugi::xml_node segment = gpx.append_child("trk");
@@ -224,14 +216,14 @@ std::string FlightGpxText(const GpxFlight& flight) {
     segment = segment.append_child("trkseg");
     for (const GpxPoint& p : flight.Track) {
         pugi::xml_node point = segment.append_child("trkpt");
-        point.append_attribute("lat") = Fixed(p.LatitudeDeg, 6).c_str();
-        point.append_attribute("lon") = Fixed(p.LongitudeDeg, 6).c_str();
+        point.append_attribute("lat") = FixedDecimal(p.LatitudeDeg, 6).c_str();
+        point.append_attribute("lon") = FixedDecimal(p.LongitudeDeg, 6).c_str();
         // GPX elevations are metres.
-        point.append_child("ele").text() = Fixed(p.AltitudeFt / kFeetPerMeter, 1).c_str();
+        point.append_child("ele").text() = FixedDecimal(p.AltitudeFt / kFeetPerMeter, 1).c_str();
         point.append_child("time").text() = IsoTime(p.Utc).c_str();
         pugi::xml_node extensions = point.append_child("extensions");
-        extensions.append_child("pim:ground-speed-kt").text() = Fixed(p.GroundSpeedKt, 1).c_str();
-        extensions.append_child("pim:fuel-gal").text() = Fixed(p.FuelGallons, 1).c_str();
+        extensions.append_child("pim:ground-speed-kt").text() = FixedDecimal(p.GroundSpeedKt, 1).c_str();
+        extensions.append_child("pim:fuel-gal").text() = FixedDecimal(p.FuelGallons, 1).c_str();
     }
     StringWriter writer;
     document.save(writer, " ", pugi::format_default, pugi::encoding_utf8);

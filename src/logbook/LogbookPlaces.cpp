@@ -1,5 +1,6 @@
 #include "logbook/LogbookPlaces.h"
 
+#include "common/Decimal.h"
 #include "common/TextEncoding.h"
 #include "places/GreatCircle.h"
 
@@ -17,10 +18,9 @@ places::GeoPoint PointOf(const places::Airport& airport) {
     return {airport.latitude, airport.longitude};
 }
 
+// With a point whatever the desktop's locale: map tools read coordinates so.
 std::string Coordinate(double degrees) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", degrees);
-    return text;
+    return FixedDecimal(degrees, 6);
 }
 
 std::string Utf8(std::string_view bytes) {

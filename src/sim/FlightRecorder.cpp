@@ -74,11 +74,7 @@ std::optional<FlightPhase> PhaseFromName(const std::string& name) {
 }
 
 std::string Number(double value) {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream.precision(3);
-    stream << std::fixed << value;
-    return stream.str();
+    return FixedDecimal(value, 3);
 }
 
 std::vector<std::string> Words(const std::string& line) {

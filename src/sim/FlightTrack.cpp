@@ -11,14 +11,6 @@ namespace pimalorvesta {
 
 namespace {
 
-std::string Fixed(double value, int precision) {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream.precision(precision);
-    stream << std::fixed << value;
-    return stream.str();
-}
-
 std::optional<std::int64_t> Whole(const std::string& text) {
     if (text.empty() || text.size() > 18)
         return std::nullopt;
@@ -98,9 +90,10 @@ std::vector<std::string> FlightTrack::JournalLines() const {
     lines.reserve(m_points.size() + 1);
     for (const TrackPoint& p : m_points)
         lines.push_back("point " + std::to_string(p.ComputerUtc) + " " + std::to_string(p.SimUtc) + " " +
-                        Fixed(p.LatitudeDeg, 6) + " " + Fixed(p.LongitudeDeg, 6) + " " +
-                        Fixed(p.AltitudeFt, 1) + " " + Fixed(p.GroundSpeedKt, 1) + " " +
-                        Fixed(p.FuelGallons, 1) + " " + (p.OnGround ? "g" : "a") + (p.Dense ? "d" : "s"));
+                        FixedDecimal(p.LatitudeDeg, 6) + " " + FixedDecimal(p.LongitudeDeg, 6) + " " +
+                        FixedDecimal(p.AltitudeFt, 1) + " " + FixedDecimal(p.GroundSpeedKt, 1) + " " +
+                        FixedDecimal(p.FuelGallons, 1) + " " + (p.OnGround ? "g" : "a") +
+                        (p.Dense ? "d" : "s"));
     return lines;
 }
 

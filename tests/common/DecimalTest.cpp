@@ -146,6 +146,23 @@ TEST_F(CommaLocaleTest, ReadsAPointWhateverTheDesktopSays) {
     EXPECT_EQ(ParsePlainDecimal("4515.5", DecimalSeparator::Point), 4515.5);
     EXPECT_EQ(ParsePlainDecimal("4515,5", DecimalSeparator::Point), std::nullopt);
     EXPECT_EQ(ParsePlainDecimal("4515,5", DecimalSeparator::PointOrComma), 4515.5);
+    // What the program writes, it must read back: a point, no thousands' separator.
+    EXPECT_EQ(FixedDecimal(4515.5, 1), "4515.5");
+    EXPECT_EQ(FixedDecimal(-0.0004, 3), "-0.000");
+    EXPECT_EQ(FixedDecimal(1234567.25, 2), "1234567.25");
+}
+
+TEST(FixedDecimalTest, WritesExactlyThePlacesAsked) {
+    const struct {
+        double Value;
+        int Precision;
+        const char* Text;
+    } cases[] = {
+        {0.0, 1, "0.0"},           {-142.04, 1, "-142.0"},       {1.18, 3, "1.180"},
+        {37.6189, 6, "37.618900"}, {-122.375, 6, "-122.375000"}, {99999.26, 1, "99999.3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedDecimal(c.Value, c.Precision), c.Text) << c.Value << " to " << c.Precision;
 }
 
 } // namespace

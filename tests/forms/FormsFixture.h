@@ -7,6 +7,7 @@
 #include "TempWorkingDir.h"
 #include "forms/Logbook.h"
 #include "forms/MainWindow.h"
+#include "forms/Program.h"
 #include "forms/ReportWindow.h"
 #include "profile/PilotProfile.h"
 
@@ -18,16 +19,28 @@ namespace pimalorvesta::testing {
 
 class ScriptedMainView : public ScriptedFormView<forms::MainWindowView, forms::TForm1Form> {
 public:
-    forms::ReportWindowPresenter* ReportWindow() override { return Report; }
-    forms::LogbookPresenter* Logbook() override { return LogbookWindow; }
     void EndProgram() override {
         Ended = true;
         HideWindow();
     }
 
+    bool Ended = false;
+};
+
+// The other windows as the test has made them; none until it says.
+class ScriptedWindows : public forms::OtherWindows {
+public:
+    forms::Window* MainWindow() override { return Main; }
+    forms::ReportWindowPresenter* ReportWindow() override { return Report; }
+    forms::LogbookPresenter* Logbook() override { return LogbookWindow; }
+    void EndProgram() override {
+        if (Main != nullptr)
+            Main->EndProgram();
+    }
+
+    forms::MainWindowView* Main = nullptr;
     forms::ReportWindowPresenter* Report = nullptr;
     forms::LogbookPresenter* LogbookWindow = nullptr;
-    bool Ended = false;
 };
 
 class ScriptedReportView : public ScriptedFormView<forms::ReportWindowView, forms::TForm2Form> {
@@ -37,10 +50,8 @@ public:
         return std::to_string(day.Day) + "|" + std::to_string(day.Month) + "|" + std::to_string(day.Year);
     }
     void ShowCaption(const std::string& caption) override { Captions.push_back(caption); }
-    forms::Window* MainWindow() override { return Main; }
 
     std::vector<std::string> Captions;
-    forms::Window* Main = nullptr;
 };
 
 // The pilot every report-window test starts with.
@@ -56,14 +67,14 @@ inline CalendarDate FixedToday() {
 class PresenterTest : public TempWorkingDirTest {
 protected:
     void StartProgram() {
-        m_main = std::make_unique<forms::MainWindowPresenter>(m_mainView, m_profile, m_desktop);
+        m_main = std::make_unique<forms::MainWindowPresenter>(m_mainView, m_windows, m_profile, m_desktop);
         m_mainView.Listen(*m_main);
-        m_report = std::make_unique<forms::ReportWindowPresenter>(m_reportView, m_profile, m_desktop,
-                                                                  m_numbers, FixedToday);
+        m_report = std::make_unique<forms::ReportWindowPresenter>(m_reportView, m_windows, m_profile,
+                                                                  m_desktop, m_numbers, FixedToday);
         m_reportView.Listen(*m_report);
-        m_reportView.Main = &m_mainView;
+        m_windows.Main = &m_mainView;
         m_main->Start();
-        m_mainView.Report = m_report.get();
+        m_windows.Report = m_report.get();
         m_report->Start();
         m_mainView.ShowWindow();
     }
@@ -89,6 +100,7 @@ protected:
     PilotProfile m_profile;
     ScriptedMainView m_mainView;
     ScriptedReportView m_reportView;
+    ScriptedWindows m_windows;
     std::unique_ptr<forms::MainWindowPresenter> m_main;
     std::unique_ptr<forms::ReportWindowPresenter> m_report;
 };

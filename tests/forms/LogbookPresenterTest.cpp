@@ -52,7 +52,6 @@ public:
     }
     void StartTicking(int) override { Ticking = true; }
     void StopTicking() override { Ticking = false; }
-    forms::ReportWindowPresenter* ReportWindow() override { return Report; }
     forms::LogbookWindowSize WindowSize() const override { return Size; }
     void ResizeWindow(const forms::LogbookWindowSize& size) override {
         Size = size;
@@ -74,7 +73,6 @@ public:
     std::vector<MonthBar> Bars;
     std::vector<std::string> Shown;
     bool Ticking = false;
-    forms::ReportWindowPresenter* Report = nullptr;
     forms::LogbookWindowSize Size{forms::LogbookForm::kWindow.ClientWidth,
                                   forms::LogbookForm::kWindow.ClientHeight};
     Names Resizes;
@@ -173,14 +171,13 @@ protected:
     void StartWithLogbook(std::chrono::milliseconds quietReading = std::chrono::seconds(60), int holdAt = 0) {
         StartProgram();
         m_logbook = std::make_unique<forms::LogbookPresenter>(
-            m_logbookView, m_desktop, ".",
+            m_logbookView, m_windows, m_desktop, ".",
             [] {
                 return CalendarDate{2024, 3, 9};
             },
             quietReading, holdAt > 0 ? m_gate.Hook(holdAt) : WhileFileIsOpen());
         m_logbookView.Listen(*m_logbook);
-        m_logbookView.Report = m_report.get();
-        m_mainView.LogbookWindow = m_logbook.get();
+        m_windows.LogbookWindow = m_logbook.get();
         m_logbook->Start();
     }
 
@@ -572,7 +569,8 @@ TEST_F(LogbookPresenterTest, ExportsStartInTheReportsFolderNotWhereThePlansAre) 
 
 TEST_F(LogbookPresenterTest, AFolderThatCannotBeReadIsSaidInTheLineNotInABox) {
     StartProgram();
-    m_logbook = std::make_unique<forms::LogbookPresenter>(m_logbookView, m_desktop, "no such folder");
+    m_logbook =
+        std::make_unique<forms::LogbookPresenter>(m_logbookView, m_windows, m_desktop, "no such folder");
     m_logbookView.Listen(*m_logbook);
     m_logbook->Start();
     m_logbook->Open();

@@ -199,7 +199,7 @@ TEST_F(MainWindowPresenterTest, CloseBoxEndsTheProgram) {
 
 TEST_F(MainWindowPresenterTest, NewReportWithoutAReportWindowDoesNothing) {
     WriteBytes("pilot.dat", testing::kPilotFile);
-    m_main = std::make_unique<forms::MainWindowPresenter>(m_mainView, m_profile, m_desktop);
+    m_main = std::make_unique<forms::MainWindowPresenter>(m_mainView, m_windows, m_profile, m_desktop);
     m_mainView.Listen(*m_main);
     m_main->Start();
     m_mainView.ShowWindow();

@@ -255,7 +255,8 @@ TEST_F(SimulatorPanelTest, TheStatusSaysWhatIsWrongAndWhatToDo) {
 // other, so the failure shows in one error box and the window's timer goes on.
 class FailingStatusView : public ScriptedReportView {
 public:
-    void SetText(forms::TForm2Control control, const std::string& text) override {
+    using ScriptedReportView::SetText;
+    void SetText(forms::TForm2Control control, const Utf8Text& text) override {
         if (control == forms::TForm2Control::SimStatus && FailuresLeft > 0) {
             --FailuresLeft;
             throw std::runtime_error("The status cannot be shown.");

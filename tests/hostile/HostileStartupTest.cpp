@@ -7,6 +7,7 @@
 #include "profile/PilotProfile.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
+#include "ui/qt/WindowMaker.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -102,10 +104,8 @@ protected:
     std::string Target() const { return std::get<1>(GetParam()); }
 
     void TearDown() override {
-        delete Form2;
-        Form2 = nullptr;
-        delete Form1;
-        Form1 = nullptr;
+        m_program.reset();
+        m_maker.reset();
         TempWorkingDirTest::TearDown();
     }
 
@@ -114,9 +114,11 @@ protected:
         OrdinaryUserScope user(Hostile().Actor == ActAs::OrdinaryUser);
         Watchdog watchdog("start-up with " + testing::CaseName(Hostile()) + " as " + Target(),
                           std::chrono::seconds(90));
-        Form1 = new TForm1(m_profile, m_desktop);
-        Form2 = new TForm2(m_profile, m_desktop, m_numbers, [] { return CalendarDate{2024, 3, 9}; });
-        Form1->show();
+        m_maker = std::make_unique<QtWindowMaker>(m_profile, m_desktop, m_numbers, [] {
+            return CalendarDate{2024, 3, 9};
+        });
+        m_program = std::make_unique<forms::Program>(*m_maker);
+        m_program->Start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     }
 
@@ -131,6 +133,8 @@ protected:
     testing::ScriptedDesktop m_desktop;
     testing::ScriptedNumbers m_numbers;
     PilotProfile m_profile;
+    std::unique_ptr<QtWindowMaker> m_maker;
+    std::unique_ptr<forms::Program> m_program;
 };
 
 TEST_P(HostileStartupTest, StartsReportingOnlyTheBadFileAndWritesNothingElse) {
@@ -210,9 +214,11 @@ protected:
         TempWorkingDirTest::SetUp();
         WriteBytes(kPilotFileName,
                    "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\noffice@example.org\r\n");
-        Form1 = new TForm1(m_profile, m_desktop);
-        Form2 = new TForm2(m_profile, m_desktop, m_numbers, [] { return CalendarDate{2024, 3, 9}; });
-        Form1->show();
+        m_maker = std::make_unique<QtWindowMaker>(m_profile, m_desktop, m_numbers, [] {
+            return CalendarDate{2024, 3, 9};
+        });
+        m_program = std::make_unique<forms::Program>(*m_maker);
+        m_program->Start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         QTest::mouseClick(Form1->findChild<QPushButton*>("Button1"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
@@ -220,10 +226,8 @@ protected:
     }
 
     void TearDown() override {
-        delete Form2;
-        Form2 = nullptr;
-        delete Form1;
-        Form1 = nullptr;
+        m_program.reset();
+        m_maker.reset();
         TempWorkingDirTest::TearDown();
     }
 
@@ -242,6 +246,8 @@ protected:
     testing::ScriptedDesktop m_desktop;
     testing::ScriptedNumbers m_numbers;
     PilotProfile m_profile;
+    std::unique_ptr<QtWindowMaker> m_maker;
+    std::unique_ptr<forms::Program> m_program;
 };
 
 TEST_F(DeletedWhileRunningTest, SaveNamesTheVanishedList) {

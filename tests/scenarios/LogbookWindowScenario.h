@@ -24,7 +24,7 @@ protected:
                    LogbookFileBytes(LogbookFlight("Cessna", "00"), "REP00003.TXT", {2023, 11, 30}));
         WriteBytes("REP00004.TXT", "a note, not a report\r\n");
         ASSERT_NO_FATAL_FAILURE(StartProgram());
-        MakeLogbookWindow();
+        ASSERT_NE(MakeLogbook(), nullptr);
     }
 
     // The first line of the totals.

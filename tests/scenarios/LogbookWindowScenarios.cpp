@@ -125,7 +125,10 @@ TEST_F(LogbookWindowScenario, ExportCsvWritesTheRowsShownWhereThePilotSaysAndClo
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads
 // the folder, and is the one shown again after it was closed.
 TEST_F(LogbookWindowScenario, TheMainWindowMakesTheLogbookWindowAtTheFirstOpeningAndKeepsIt) {
-    LeaveTheLogbookWindowToTheMainWindow();
+    // A program started afresh, without the logbook the fixture made.
+    DestroyWindows();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_EQ(LogbookWindowMade(), nullptr) << "no logbook before the first click";
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     const void* const made = LogbookWindowMade();
     ASSERT_NE(made, nullptr);

@@ -91,9 +91,10 @@ public:
     const std::vector<std::string>& WindowChanges() const { return m_windowChanges; }
 
     // --- the view interface
-    std::string Text(Control control) const override { return Of(control).Text; }
-    void SetText(Control control, const std::string& text) override {
-        SetBoxText(control, text);
+    FileText Text(Control control) const override { return {Of(control).Text}; }
+    void SetText(Control control, const Utf8Text& text) override { SetText(control, AsFileText(text)); }
+    void SetText(Control control, const FileText& text) override {
+        SetBoxText(control, text.Bytes);
         // Both toolkits' single-line fields report every change of their text.
         if (Form::kControls[Index(control)].Family == forms::ControlFamily::Edit)
             Events().TextChanged(static_cast<typename Form::Edit>(control));

@@ -215,28 +215,27 @@ TEST_F(AccessibilityTest, TheLogbookNamesItsTableTotalsAndChartAndReadsTheChartA
     WriteBytes("REP00002.TXT", testing::LogbookFileBytes(testing::LogbookFlight("Dash 8-300", "02"),
                                                          "REP00002.TXT", {2024, 3, 2}));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
     Click(InMain<QPushButton>("Button5"));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
-    QTRY_COMPARE_WITH_TIMEOUT(Form3->Table()->model()->rowCount(), 2, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow));
+    QTRY_COMPARE_WITH_TIMEOUT(TheLogbookWindow->Table()->model()->rowCount(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
 
-    ExpectNamed<forms::LogbookForm>(Form3, {{"FilterEdit", "Filter:"},
-                                            {"TotalsMemo", "Totals"},
-                                            {"ShowButton", "Show report"},
-                                            {"CloseButton", "Close"}});
-    EXPECT_EQ(AccessibleText(Form3->Table(), QAccessible::Name), QStringLiteral("Flights"));
-    EXPECT_EQ(AccessibleText(Form3->Chart(), QAccessible::Name),
+    ExpectNamed<forms::LogbookForm>(TheLogbookWindow, {{"FilterEdit", "Filter:"},
+                                                       {"TotalsMemo", "Totals"},
+                                                       {"ShowButton", "Show report"},
+                                                       {"CloseButton", "Close"}});
+    EXPECT_EQ(AccessibleText(TheLogbookWindow->Table(), QAccessible::Name), QStringLiteral("Flights"));
+    EXPECT_EQ(AccessibleText(TheLogbookWindow->Chart(), QAccessible::Name),
               QStringLiteral("Hours per month, the last 24 months"));
-    const std::string chart = AccessibleText(Form3->Chart(), QAccessible::Description).toStdString();
-    EXPECT_EQ(chart, forms::HoursPerMonthText(Form3->ChartBars()));
+    const std::string chart =
+        AccessibleText(TheLogbookWindow->Chart(), QAccessible::Description).toStdString();
+    EXPECT_EQ(chart, forms::HoursPerMonthText(TheLogbookWindow->ChartBars()));
     EXPECT_EQ(chart,
               "January 2024: 1:30 hours, 1 flight; March 2024: 2:30 hours, 1 flight; no flights in the "
               "other months");
     // The totals are text the screen reader reads line by line.
-    EXPECT_FALSE(AccessibleText(Named<QWidget>(Form3, "TotalsMemo"), QAccessible::Value).isEmpty());
-    delete Form3;
-    Form3 = nullptr;
+    EXPECT_FALSE(
+        AccessibleText(Named<QWidget>(TheLogbookWindow, "TotalsMemo"), QAccessible::Value).isEmpty());
 }
 
 } // namespace

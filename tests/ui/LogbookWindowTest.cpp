@@ -40,7 +40,7 @@ using testing::LogbookFlight;
 class LogbookWindowTest : public testing::LogbookWindowScenario {
 protected:
     template <typename T> static T* InLogbook(const char* name) {
-        T* widget = Form3->findChild<T*>(QString::fromLatin1(name));
+        T* widget = TheLogbookWindow->findChild<T*>(QString::fromLatin1(name));
         if (widget == nullptr)
             ADD_FAILURE() << "no control " << name;
         return widget;
@@ -61,11 +61,11 @@ protected:
 // where the layout puts them, in the palette's colours.
 TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    QWidget* chart = Form3->Chart();
+    QWidget* chart = TheLogbookWindow->Chart();
     const QImage picture = chart->grab().toImage();
     ASSERT_EQ(picture.size(), chart->size());
     const forms::Drawing drawing = forms::LayOutHoursChart(
-        Form3->ChartBars(), chart->width(), chart->height(), QtTextMeasure(chart->fontMetrics()));
+        TheLogbookWindow->ChartBars(), chart->width(), chart->height(), QtTextMeasure(chart->fontMetrics()));
     const QRgb marked = InkColour(chart->palette(), forms::Ink::Marked).rgb();
     const QRgb text = InkColour(chart->palette(), forms::Ink::Text).rgb();
     const QRgb paper = InkColour(chart->palette(), forms::Ink::Paper).rgb();
@@ -97,11 +97,11 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
 
 TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const QAbstractItemModel* model = Form3->Table()->model();
+    const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
     ASSERT_EQ(model->columnCount(), 12);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "En route");
-    const QHeaderView* header = Form3->Table()->horizontalHeader();
+    const QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
     EXPECT_EQ(header->sortIndicatorSection(), 0);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
     ClickHeaderOf(LogbookColumn::Aircraft);
@@ -114,10 +114,10 @@ TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder
 TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     const QSize form(forms::LogbookForm::kWindow.ClientWidth, forms::LogbookForm::kWindow.ClientHeight);
-    EXPECT_EQ(Form3->size(), form);
-    EXPECT_EQ(Form3->minimumSize(), form) << "never smaller than its form";
-    EXPECT_GT(Form3->maximumWidth(), 4000);
-    EXPECT_GT(Form3->maximumHeight(), 4000);
+    EXPECT_EQ(TheLogbookWindow->size(), form);
+    EXPECT_EQ(TheLogbookWindow->minimumSize(), form) << "never smaller than its form";
+    EXPECT_GT(TheLogbookWindow->maximumWidth(), 4000);
+    EXPECT_GT(TheLogbookWindow->maximumHeight(), 4000);
     QWidget* table = InLogbook<QWidget>("FlightTable");
     QWidget* close = InLogbook<QWidget>("CloseButton");
     QWidget* show = InLogbook<QWidget>("ShowButton");
@@ -127,12 +127,12 @@ TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom
     const QRect showBefore = show->geometry();
     const QRect chartBefore = chart->geometry();
 
-    Form3->resize(form.width() + 320, form.height() + 240);
+    TheLogbookWindow->resize(form.width() + 320, form.height() + 240);
     QTRY_COMPARE(table->geometry(), tableBefore.adjusted(0, 0, 320, 240));
     EXPECT_EQ(close->geometry(), closeBefore.translated(320, 240));
     EXPECT_EQ(show->geometry(), showBefore.translated(0, 240));
     EXPECT_EQ(chart->geometry(), chartBefore.translated(0, 240).adjusted(0, 0, 320, 0));
-    EXPECT_EQ(Form3->Table()->geometry().size(), table->size()) << "the table fills its frame";
+    EXPECT_EQ(TheLogbookWindow->Table()->geometry().size(), table->size()) << "the table fills its frame";
 }
 
 // The texts a usual report puts in each column, which show whole at the column's width.
@@ -155,7 +155,7 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
         {LogbookColumn::Fuel, "12500"},
         {LogbookColumn::Rules, "VFR/IFR"},
     };
-    QTableView* table = Form3->Table();
+    QTableView* table = TheLogbookWindow->Table();
     // A cell's text keeps a margin on either side of it.
     const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
     for (const auto& cell : usual) {
@@ -188,23 +188,23 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
 
 TEST_F(LogbookWindowTest, TheWindowOpensAtTheSizeThePilotLeftIt) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    Form3->resize(1300, 800);
+    TheLogbookWindow->resize(1300, 800);
     Click(InLogbook<QPushButton>("CloseButton"));
     EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName), "1300\r\n800\r\n");
-    delete Form3;
-    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
-    EXPECT_EQ(Form3->size(), QSize(1300, 800));
+    // The next run's logbook window.
+    const LogbookWindow again(*m_program, m_desktop, testing::FixedToday);
+    EXPECT_EQ(again.size(), QSize(1300, 800));
 }
 
 TEST_F(LogbookWindowTest, TheReportShownClosesByItsButtonAndByEscapeAndEnterOnARowShowsIt) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     ClickRow(0);
-    Form3->Table()->setFocus();
-    QTest::keyClick(Form3->Table(), Qt::Key_Return);
+    TheLogbookWindow->Table()->setFocus();
+    QTest::keyClick(TheLogbookWindow->Table(), Qt::Key_Return);
     QTRY_VERIFY(ReportTextWindow() != nullptr);
     QDialog* shown = ReportTextWindow();
     EXPECT_EQ(shown->windowTitle(), "REP00002.TXT");
-    EXPECT_EQ(shown->parentWidget(), Form3) << "a window over the logbook";
+    EXPECT_EQ(shown->parentWidget(), TheLogbookWindow) << "a window over the logbook";
     auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("ReportTextButtons"));
     ASSERT_NE(buttons, nullptr);
     ASSERT_NE(buttons->button(QDialogButtonBox::Close), nullptr);
@@ -230,14 +230,14 @@ TEST_F(LogbookWindowTest, EnterOnAFocusedButtonPressesIt) {
     QPushButton* close = InLogbook<QPushButton>("CloseButton");
     close->setFocus();
     QTest::keyClick(close, Qt::Key_Enter);
-    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_FALSE(TheLogbookWindow->isVisible());
 }
 
 TEST_F(LogbookWindowTest, AnEmptyFolderSaysThereAreNoReportsYetAndWhere) {
     for (const char* file : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
         std::filesystem::remove(file);
     Click(InMain<QPushButton>("Button5"));
-    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
     const QString totals = InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText();
     EXPECT_TRUE(totals.startsWith("There are no reports in this folder yet.")) << totals.toStdString();
     EXPECT_TRUE(totals.endsWith(QString::fromStdString(std::filesystem::current_path().string())))
@@ -264,11 +264,11 @@ TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutFollowsTheSelectionAndSavesAPictur
     hop.Destination = "PHNL";
     WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(Form3->MapWindow(), nullptr);
+    EXPECT_EQ(TheLogbookWindow->MapWindow(), nullptr);
     Click(InLogbook<QPushButton>("MapButton"));
-    ASSERT_NE(Form3->MapWindow(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3->MapWindow()));
-    FlightMapView* map = Form3->MapWindow()->Map();
+    ASSERT_NE(TheLogbookWindow->MapWindow(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow->MapWindow()));
+    FlightMapView* map = TheLogbookWindow->MapWindow()->Map();
 
     ClickRow(0); // the newest: NZAA to PHNL
     const forms::flightmap::MapPicture layout = map->Layout();
@@ -306,7 +306,7 @@ TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutFollowsTheSelectionAndSavesAPictur
     EXPECT_EQ(map->Layout().Texts.front().Text, "EDDF") << "the selected flight's idents first";
 
     m_desktop.QueueAnswer("map.png");
-    Click(Form3->MapWindow()->findChild<QPushButton*>(QStringLiteral("SaveMapButton")));
+    Click(TheLogbookWindow->MapWindow()->findChild<QPushButton*>(QStringLiteral("SaveMapButton")));
     EXPECT_EQ(Events().back(),
               "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
                   AbsoluteName("."));

@@ -81,10 +81,7 @@ TEST_F(MainWindowTest, BackgroundPictureIsShownUnscaledOrReplacedByTheDefault) {
         // The start goes on to the profile check either way.
         EXPECT_TRUE(InMain<QGroupBox>("NewPilotBox")->isVisible());
 
-        delete Form2;
-        Form2 = nullptr;
-        delete Form1;
-        Form1 = nullptr;
+        DestroyWindows();
     }
 }
 

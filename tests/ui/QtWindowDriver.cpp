@@ -42,7 +42,7 @@ std::string ToScenario(const QString& text) {
 QWidget* WindowOf(Window window) {
     QWidget* widget = window == Window::Main     ? static_cast<QWidget*>(Form1)
                       : window == Window::Report ? static_cast<QWidget*>(Form2)
-                                                 : static_cast<QWidget*>(Form3);
+                                                 : static_cast<QWidget*>(TheLogbookWindow);
     if (widget == nullptr)
         ADD_FAILURE() << "the window is not made";
     return widget;
@@ -227,32 +227,33 @@ void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
 
 void ScenarioTest::OpenLogbook() {
     ClickOn(In(forms::TForm1Control::Button5));
-    ASSERT_NE(Form3, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
-    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow));
+    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
 }
 
 const void* ScenarioTest::LogbookWindowMade() {
-    return Form3;
+    return TheLogbookWindow;
 }
 
 void ScenarioTest::ActivateLogbook() {
-    ASSERT_NE(Form3, nullptr);
-    Form3->Presenter().Activated();
-    QTRY_VERIFY_WITH_TIMEOUT(!Form3->Presenter().Reading(), 60000);
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    TheLogbookWindow->Presenter().Activated();
+    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
 }
 
 std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
     std::vector<std::string> cells;
-    const QAbstractItemModel* model = Form3 == nullptr ? nullptr : Form3->Table()->model();
+    const QAbstractItemModel* model =
+        TheLogbookWindow == nullptr ? nullptr : TheLogbookWindow->Table()->model();
     for (int row = 0; model != nullptr && row < model->rowCount(); ++row)
         cells.push_back(model->index(row, static_cast<int>(column)).data().toString().toStdString());
     return cells;
 }
 
 void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
-    ASSERT_NE(Form3, nullptr);
-    QHeaderView* header = Form3->Table()->horizontalHeader();
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
     const int section = static_cast<int>(column);
     const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                         header->height() / 2);
@@ -260,22 +261,22 @@ void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
 }
 
 void ScenarioTest::ClickRow(int row) {
-    ASSERT_NE(Form3, nullptr);
-    QTableView* table = Form3->Table();
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    QTableView* table = TheLogbookWindow->Table();
     const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 void ScenarioTest::DoubleClickRow(int row) {
-    ASSERT_NE(Form3, nullptr);
-    QTableView* table = Form3->Table();
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    QTableView* table = TheLogbookWindow->Table();
     const QPoint centre = table->visualRect(table->model()->index(row, 1)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 std::vector<MonthBar> ScenarioTest::ChartBars() {
-    return Form3 == nullptr ? std::vector<MonthBar>() : Form3->ChartBars();
+    return TheLogbookWindow == nullptr ? std::vector<MonthBar>() : TheLogbookWindow->ChartBars();
 }
 
 namespace {

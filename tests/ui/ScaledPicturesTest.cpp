@@ -32,11 +32,7 @@ namespace {
 
 class ScaledPicturesTest : public testing::WindowTest {
 protected:
-    void TearDown() override {
-        delete Form3;
-        Form3 = nullptr;
-        WindowTest::TearDown();
-    }
+    void TearDown() override { WindowTest::TearDown(); }
 
     // Every caption of the window fits in its control, measured in the control's own font: a label's in
     // its contents, a button's and a radio button's in the part the style leaves for the text (inside the
@@ -137,9 +133,9 @@ TEST_F(ScaledPicturesTest, PicturesAreDrawnForTheDisplaysScaleAndCoverTheirContr
 
 TEST_F(ScaledPicturesTest, WindowsAreTheFormsSizesInDisplayPixelsWithRoomForEveryCaption) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
-    Form3->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+    MakeLogbook();
+    TheLogbookWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow));
     const qreal scale = ScaleFactorOfThisRun();
 
     const struct {
@@ -147,7 +143,7 @@ TEST_F(ScaledPicturesTest, WindowsAreTheFormsSizesInDisplayPixelsWithRoomForEver
         forms::WindowFacts form;
     } windows[] = {{Form1, forms::TForm1Form::kWindow},
                    {Form2, forms::TForm2Form::kWindow},
-                   {Form3, forms::LogbookForm::kWindow}};
+                   {TheLogbookWindow, forms::LogbookForm::kWindow}};
     for (const auto& window : windows) {
         SCOPED_TRACE(window.form.Caption);
         const QSize form(window.form.ClientWidth, window.form.ClientHeight);
@@ -158,10 +154,10 @@ TEST_F(ScaledPicturesTest, WindowsAreTheFormsSizesInDisplayPixelsWithRoomForEver
     }
     ExpectEveryCaptionFits<forms::TForm1Form>(Form1);
     ExpectEveryCaptionFits<forms::TForm2Form>(Form2);
-    ExpectEveryCaptionFits<forms::LogbookForm>(Form3);
+    ExpectEveryCaptionFits<forms::LogbookForm>(TheLogbookWindow);
 
     // The table's column titles fit between the header's margins.
-    QHeaderView* header = Form3->Table()->horizontalHeader();
+    QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
     const QFontMetrics metrics(header->font());
     const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int column = 0; column < header->count(); ++column) {

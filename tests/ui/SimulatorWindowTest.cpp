@@ -35,7 +35,7 @@ TEST_F(SimulatorWindowTest, TheStatusShowsEachMessageWholeBesideTheSimulatorsCon
     ASSERT_NE(window, nullptr);
     for (const char* message : testing::kLongStatusMessages) {
         SCOPED_TRACE(message);
-        window->SetText(forms::TForm2Control::SimStatus, message);
+        window->SetText(forms::TForm2Control::SimStatus, Utf8Text{message});
         EXPECT_EQ(status->text().toStdString(), message);
         EXPECT_TRUE(status->wordWrap());
         EXPECT_LE(status->heightForWidth(status->width()), status->height());

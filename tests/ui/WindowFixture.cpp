@@ -3,6 +3,7 @@
 #include "ui/qt/Logbook.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
+#include "ui/qt/WindowMaker.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -15,22 +16,30 @@ CalendarDate FixedToday() {
 }
 
 void WindowTest::TearDown() {
-    if (m_mainWindowOwnsTheLogbook)
-        Form3 = nullptr;
-    delete Form3;
-    Form3 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    DestroyWindows();
     TempWorkingDirTest::TearDown();
 }
 
+void WindowTest::DestroyWindows() {
+    m_program.reset();
+    m_maker.reset();
+}
+
 void WindowTest::StartProgram() {
-    Form1 = new TForm1(m_profile, m_desktop);
-    Form2 = new TForm2(m_profile, m_desktop, m_numbers, FixedToday);
-    Form1->show();
+    m_maker = std::make_unique<QtWindowMaker>(m_profile, m_desktop, m_numbers, FixedToday);
+    m_program = std::make_unique<forms::Program>(*m_maker);
+    m_program->Start();
+    ASSERT_NE(Form1, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+}
+
+LogbookWindow* WindowTest::MakeLogbook() {
+    if (m_program == nullptr) {
+        ADD_FAILURE() << "the program has not started";
+        return nullptr;
+    }
+    m_program->Logbook();
+    return TheLogbookWindow;
 }
 
 void WindowTest::StartReport() {
@@ -38,16 +47,6 @@ void WindowTest::StartReport() {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     Click(InMain<QPushButton>("Button1"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
-}
-
-void WindowTest::MakeLogbookWindow() {
-    Form3 = new LogbookWindow(m_desktop, FixedToday);
-}
-
-void WindowTest::LeaveTheLogbookWindowToTheMainWindow() {
-    delete Form3;
-    Form3 = nullptr;
-    m_mainWindowOwnsTheLogbook = true;
 }
 
 QWidget* WindowTest::Main() {

@@ -5,8 +5,10 @@
 #include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "forms/ControlFacts.h"
+#include "forms/Program.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportLayout.h"
+#include "ui/qt/WindowMaker.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,10 +22,15 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace pimalorvesta::testing {
+namespace pimalorvesta {
+
+class LogbookWindow;
+
+namespace testing {
 
 // The pilot every report-window test starts with.
 inline constexpr const char* kPilotFile =
@@ -40,14 +47,12 @@ protected:
 
     // Creates the main window, then the hidden report window, and shows the main window.
     void StartProgram();
+    // The program's logbook window, made as the main window's Logbook makes it, not yet shown.
+    LogbookWindow* MakeLogbook();
+    // Destroys the program's windows, as the program's end does; StartProgram may start it again.
+    void DestroyWindows();
     // Starts with kPilotFile and presses "New Report".
     void StartReport();
-    // Makes the logbook window, as the main window does at the first click on "Logbook"; the fixture
-    // destroys it with the other windows.
-    void MakeLogbookWindow();
-    // Destroys the logbook window the fixture made, so that the main window makes its own, which it
-    // owns and destroys itself.
-    void LeaveTheLogbookWindowToTheMainWindow();
 
     template <typename T> static T* InMain(const char* name) { return Find<T>(Main(), name); }
     template <typename T> static T* InReport(const char* name) { return Find<T>(Report(), name); }
@@ -72,7 +77,9 @@ protected:
     ScriptedDesktop m_desktop;
     ScriptedNumbers m_numbers;
     PilotProfile m_profile;
-    bool m_mainWindowOwnsTheLogbook = false;
+    std::unique_ptr<QtWindowMaker> m_maker;
+    // The program's windows, as the program entry makes them.
+    std::unique_ptr<forms::Program> m_program;
 
     // What the window's Designer form says of every control, checked on the real widgets: each stands
     // where the form puts it (a picture takes its picture's size) and shows the form's hint, and fields
@@ -125,4 +132,5 @@ private:
     }
 };
 
-} // namespace pimalorvesta::testing
+} // namespace testing
+} // namespace pimalorvesta

@@ -191,11 +191,10 @@ TEST_F(AccessibilityTest, TheLogbookNamesItsTableAndChartAndReadsTheChartAsHours
     WriteBytes("REP00002.TXT", testing::LogbookFileBytes(testing::LogbookFlight("Dash 8-300", "02"),
                                                          "REP00002.TXT", {2024, 3, 2}));
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
     Click(InMain("Button5"));
-    ASSERT_TRUE(Form3->IsVisible());
+    ASSERT_TRUE(TheLogbookWindow->IsVisible());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (Form3->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
+    while (TheLogbookWindow->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
             TranslateMessage(&message);
@@ -203,25 +202,23 @@ TEST_F(AccessibilityTest, TheLogbookNamesItsTableAndChartAndReadsTheChartAsHours
         }
         Sleep(1);
     }
-    ASSERT_FALSE(Form3->Presenter().Reading()) << "the reading did not end within a minute";
+    ASSERT_FALSE(TheLogbookWindow->Presenter().Reading()) << "the reading did not end within a minute";
 
     const auto inLogbook = [](const char* name) {
         for (std::size_t index = 0; index < std::size(forms::LogbookForm::kControls); ++index)
             if (std::string(forms::LogbookForm::kControls[index].Name) == name)
-                return Form3->ControlHandle(static_cast<int>(index));
+                return TheLogbookWindow->ControlHandle(static_cast<int>(index));
         ADD_FAILURE() << "no control " << name;
         return static_cast<HWND>(nullptr);
     };
     EXPECT_EQ(Hear(inLogbook("FilterEdit")).Name, "Filter:");
     EXPECT_EQ(Hear(inLogbook("TotalsMemo")).Name, "Totals");
-    EXPECT_EQ(Hear(Form3->Table()).Name, "Flights");
-    const Heard chart = Hear(Form3->Chart());
+    EXPECT_EQ(Hear(TheLogbookWindow->Table()).Name, "Flights");
+    const Heard chart = Hear(TheLogbookWindow->Chart());
     EXPECT_EQ(chart.Name, "Hours per month, the last 24 months");
-    EXPECT_EQ(chart.Description, forms::HoursPerMonthText(Form3->ChartBars()));
+    EXPECT_EQ(chart.Description, forms::HoursPerMonthText(TheLogbookWindow->ChartBars()));
     EXPECT_EQ(chart.Description, "January 2024: 1:30 hours, 1 flight; March 2024: 2:30 hours, 1 flight; no "
                                  "flights in the other months");
-    delete Form3;
-    Form3 = nullptr;
 }
 
 } // namespace

@@ -105,14 +105,12 @@ protected:
         Win32WindowTest::SetUp();
         WriteBytes("pilot.dat", testing::kPilotFile);
         ASSERT_NO_FATAL_FAILURE(StartProgram());
-        Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
+        MakeLogbook();
     }
 
     void TearDown() override {
         if (HWND text = FindWindowA("PimalorvestaReportText", nullptr))
             DestroyWindow(text);
-        delete Form3;
-        Form3 = nullptr;
         Win32WindowTest::TearDown();
     }
 
@@ -189,21 +187,23 @@ protected:
     // have their widths at the DPI, each wide enough for its title.
     static void ExpectLogbooksOwnControlsAt(int dpi, const std::vector<int>& columnWidths) {
         using C = forms::LogbookControl;
-        for (const auto& [own, frame] :
-             {std::pair{Form3->Table(), C::FlightTable}, std::pair{Form3->Chart(), C::HoursChart}}) {
+        for (const auto& [own, frame] : {std::pair{TheLogbookWindow->Table(), C::FlightTable},
+                                         std::pair{TheLogbookWindow->Chart(), C::HoursChart}}) {
             const RECT place = PlaceOf(own);
-            const RECT frameplace = PlaceOf(Form3->ControlHandle(static_cast<int>(frame)));
+            const RECT frameplace = PlaceOf(TheLogbookWindow->ControlHandle(static_cast<int>(frame)));
             EXPECT_EQ(place.left, frameplace.left);
             EXPECT_EQ(place.top, frameplace.top);
             EXPECT_EQ(place.right, frameplace.right);
             EXPECT_EQ(place.bottom, frameplace.bottom);
         }
-        EXPECT_EQ(FontOf(Form3->Table()).lfHeight, -Scaled(13, dpi));
-        EXPECT_EQ(FontOf(Form3->Chart()).lfHeight, -Scaled(13, dpi));
-        const auto header = reinterpret_cast<HWND>(SendMessageW(Form3->Table(), LVM_GETHEADER, 0, 0));
+        EXPECT_EQ(FontOf(TheLogbookWindow->Table()).lfHeight, -Scaled(13, dpi));
+        EXPECT_EQ(FontOf(TheLogbookWindow->Chart()).lfHeight, -Scaled(13, dpi));
+        const auto header =
+            reinterpret_cast<HWND>(SendMessageW(TheLogbookWindow->Table(), LVM_GETHEADER, 0, 0));
         for (std::size_t column = 0; column < kLogbookColumnCount; ++column) {
             SCOPED_TRACE(column);
-            const auto width = static_cast<int>(SendMessageW(Form3->Table(), LVM_GETCOLUMNWIDTH, column, 0));
+            const auto width =
+                static_cast<int>(SendMessageW(TheLogbookWindow->Table(), LVM_GETCOLUMNWIDTH, column, 0));
             EXPECT_EQ(width, columnWidths[column]);
             char title[64] = {};
             HDITEMA item{};
@@ -226,7 +226,8 @@ protected:
     static std::vector<int> ColumnWidths() {
         std::vector<int> widths;
         for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
-            widths.push_back(static_cast<int>(SendMessageW(Form3->Table(), LVM_GETCOLUMNWIDTH, column, 0)));
+            widths.push_back(
+                static_cast<int>(SendMessageW(TheLogbookWindow->Table(), LVM_GETCOLUMNWIDTH, column, 0)));
         return widths;
     }
 };
@@ -253,7 +254,7 @@ TEST_F(DpiScalingTest, WindowsAreTheFormsScaledToTheDisplaysDpiWithRoomForEveryC
         forms::WindowFacts form;
     } windows[] = {{Form1, forms::TForm1Form::kWindow},
                    {Form2, forms::TForm2Form::kWindow},
-                   {Form3, forms::LogbookForm::kWindow}};
+                   {TheLogbookWindow, forms::LogbookForm::kWindow}};
     for (const auto& window : windows) {
         SCOPED_TRACE(window.form.Caption);
         const SIZE client = ClientSize(window.window->Handle());
@@ -270,11 +271,11 @@ TEST_F(DpiScalingTest, WindowsAreTheFormsScaledToTheDisplaysDpiWithRoomForEveryC
     }
     ExpectLaidOutAt<forms::TForm1Form>(*Form1, dpi);
     ExpectLaidOutAt<forms::TForm2Form>(*Form2, dpi);
-    ExpectLaidOutAt<forms::LogbookForm>(*Form3, dpi);
+    ExpectLaidOutAt<forms::LogbookForm>(*TheLogbookWindow, dpi);
     ExpectLogbooksOwnControlsAt(dpi, ColumnWidthsAt(dpi));
 
     // The window that shows a report file as written.
-    Form3->ShowReportText("REP00001.TXT", "Aircraft: Cessna\n");
+    TheLogbookWindow->ShowReportText("REP00001.TXT", "Aircraft: Cessna\n");
     const HWND text = FindWindowA("PimalorvestaReportText", nullptr);
     ASSERT_NE(text, nullptr);
     RECT outer{};
@@ -397,7 +398,7 @@ TEST_F(DpiScalingTest, AMoveToAMonitorOfAnotherDpiLaysTheWindowsOutAgainAtTheSiz
     // Another DPI whose windows fit on the run's screen.
     const int other = dpi == 96 ? 120 : dpi == 144 ? 192 : 144;
     // A column the pilot widened keeps its share of the table.
-    SendMessageW(Form3->Table(), LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(Scaled(200, dpi), 0));
+    SendMessageW(TheLogbookWindow->Table(), LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(Scaled(200, dpi), 0));
     std::vector<int> widened = ColumnWidths();
     ASSERT_EQ(widened[2], Scaled(200, dpi));
 
@@ -424,10 +425,10 @@ TEST_F(DpiScalingTest, AMoveToAMonitorOfAnotherDpiLaysTheWindowsOutAgainAtTheSiz
         SCOPED_TRACE(newDpi);
         moveTo(*Form1, forms::TForm1Form::kWindow, newDpi);
         moveTo(*Form2, forms::TForm2Form::kWindow, newDpi);
-        moveTo(*Form3, forms::LogbookForm::kWindow, newDpi);
+        moveTo(*TheLogbookWindow, forms::LogbookForm::kWindow, newDpi);
         ExpectLaidOutAt<forms::TForm1Form>(*Form1, newDpi);
         ExpectLaidOutAt<forms::TForm2Form>(*Form2, newDpi);
-        ExpectLaidOutAt<forms::LogbookForm>(*Form3, newDpi);
+        ExpectLaidOutAt<forms::LogbookForm>(*TheLogbookWindow, newDpi);
         for (int& width : widened)
             width = MulDiv(width, newDpi, from);
         ExpectLogbooksOwnControlsAt(newDpi, widened);
@@ -437,7 +438,7 @@ TEST_F(DpiScalingTest, AMoveToAMonitorOfAnotherDpiLaysTheWindowsOutAgainAtTheSiz
     if (dpi == 96) {
         ExpectControlsAsTheFormSays<forms::TForm1Form>(*Form1);
         ExpectControlsAsTheFormSays<forms::TForm2Form>(*Form2);
-        ExpectControlsAsTheFormSays<forms::LogbookForm>(*Form3);
+        ExpectControlsAsTheFormSays<forms::LogbookForm>(*TheLogbookWindow);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/FileSystem.h"
 #include "common/WideText.h"
 #include "forms/SimBriefFetch.h"
+#include "profile/LookupList.h"
 #include "ui/win32/TForm2.h"
 
 #include <cstring>
@@ -163,6 +164,44 @@ TEST_P(UnicodeFolderWindowTest, ThePilotsFileIsReadAndPlansOfAnyNameFillTheRepor
     EXPECT_EQ(Events()[1].substr(Events()[1].rfind(" | in ")), " | in " + folder)
         << "where the last plan came from";
     EXPECT_EQ(TextOf(InReport("Edit1")), "KMA412");
+}
+
+// A control's text as the system holds it, whatever the code page: what a screen reader or a copy
+// of the text gets.
+std::string WideTextOf(HWND control) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return FromWide(text);
+}
+
+// A name of such a script shows whole in the controls, read back as it was: a plan's file name in the
+// note, a pilot's name from the profile; a name in Windows-1252 from the program of old shows as its
+// code page says and goes back into the report as its own bytes.
+TEST_P(UnicodeFolderWindowTest, NamesOfAnyScriptShowWholeInTheControls) {
+    const std::string plan = std::string(GetParam()) + ".fms";
+    std::filesystem::copy_file(PlanFixture("xplane11.fms"), std::filesystem::u8path(plan));
+    WriteBytes("pilot.dat",
+               std::string(GetParam()) + "\r\nKMA042\r\n4711\r\njane@example.org\r\noffice@example.org\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    Click(InMain("Button1"));
+    ASSERT_TRUE(Form2->IsVisible());
+    EXPECT_EQ(WideTextOf(InReport("Label3")), GetParam());
+
+    DropFiles(Form2->Handle(), {AbsoluteName(plan)}, DropNames::Wide);
+    ASSERT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(WideTextOf(InReport("FlightPlanNote")),
+              "Filled from " + plan + ": departure, destination, route, altitude.");
+
+    // The aircraft list of the program of old, in Windows-1252.
+    Form2->FillList(
+        forms::TForm2Control::AircraftBox,
+        {LookupLines::FromFileBytes("Dornier Do 228 \xE9t\xE9\r\nZeppelin \xFC\r\n"), "Zeppelin \xFC"});
+    EXPECT_EQ(WideTextOf(InReport("AircraftBox")), "Zeppelin \xC3\xBC");
+    EXPECT_EQ(Form2->Text(forms::TForm2Control::AircraftBox).Bytes, "Zeppelin \xFC");
+    SendMessageW(InReport("AircraftBox"), CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(WideTextOf(InReport("AircraftBox")), "Dornier Do 228 \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(Form2->Text(forms::TForm2Control::AircraftBox).Bytes, "Dornier Do 228 \xE9t\xE9");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnicodeFolderWindowTest, ::testing::ValuesIn(testing::kUnicodeFolderNames),

@@ -45,7 +45,7 @@ protected:
     static HWND InLogbook(const char* name) {
         for (std::size_t index = 0; index < std::size(forms::LogbookForm::kControls); ++index) {
             if (std::string(forms::LogbookForm::kControls[index].Name) == name)
-                return Form3->ControlHandle(static_cast<int>(index));
+                return TheLogbookWindow->ControlHandle(static_cast<int>(index));
         }
         ADD_FAILURE() << "no control " << name;
         return nullptr;
@@ -66,7 +66,7 @@ protected:
 // colours.
 TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const HWND chart = Form3->Chart();
+    const HWND chart = TheLogbookWindow->Chart();
     RECT area{};
     GetClientRect(chart, &area);
     ASSERT_GT(area.right, 0);
@@ -87,8 +87,8 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     // Measured in the chart's font, as the chart measures it.
     const HGDIOBJ previousFont =
         SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageW(chart, WM_GETFONT, 0, 0)));
-    const forms::Drawing drawing =
-        forms::LayOutHoursChart(Form3->ChartBars(), area.right, area.bottom, win32::GdiTextMeasure(canvas));
+    const forms::Drawing drawing = forms::LayOutHoursChart(TheLogbookWindow->ChartBars(), area.right,
+                                                           area.bottom, win32::GdiTextMeasure(canvas));
     const COLORREF marked = win32::InkColour(forms::Ink::Marked);
     const COLORREF text = win32::InkColour(forms::Ink::Text);
     const COLORREF paper = win32::InkColour(forms::Ink::Paper);
@@ -126,14 +126,14 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
 TEST_F(LogbookWindowTest, EnterOnARowShowsTheReportInAWindowOverTheLogbookClosedByItsButtonOrEscape) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     ClickRow(0);
-    PressKey(Form3->Table(), VK_RETURN);
+    PressKey(TheLogbookWindow->Table(), VK_RETURN);
     HWND shown = ReportTextWindow();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00002.TXT");
-    EXPECT_EQ(GetWindow(shown, GW_OWNER), Form3->Handle()) << "it stays over the logbook";
+    EXPECT_EQ(GetWindow(shown, GW_OWNER), TheLogbookWindow->Handle()) << "it stays over the logbook";
     RECT logbook{};
     RECT report{};
-    GetWindowRect(Form3->Handle(), &logbook);
+    GetWindowRect(TheLogbookWindow->Handle(), &logbook);
     GetWindowRect(shown, &report);
     const POINT middle{(report.left + report.right) / 2, (report.top + report.bottom) / 2};
     EXPECT_TRUE(PtInRect(&logbook, middle)) << "in the middle of the logbook, not in a corner of the screen";
@@ -156,20 +156,20 @@ TEST_F(LogbookWindowTest, EnterOnARowShowsTheReportInAWindowOverTheLogbookClosed
 
 TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItAndOpensAtThatSizeAgain) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const auto style = static_cast<DWORD>(GetWindowLongPtrA(Form3->Handle(), GWL_STYLE));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(TheLogbookWindow->Handle(), GWL_STYLE));
     EXPECT_NE(style & WS_THICKFRAME, 0u);
     EXPECT_NE(style & WS_MAXIMIZEBOX, 0u);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    const RECT tableBefore = Win32WindowTest::PlaceOf(Form3->Table());
+    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
+    const RECT tableBefore = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
     const RECT closeBefore = Win32WindowTest::PlaceOf(InLogbook("CloseButton"));
     const RECT showBefore = Win32WindowTest::PlaceOf(InLogbook("ShowButton"));
 
     RECT outer{};
-    GetWindowRect(Form3->Handle(), &outer);
-    SetWindowPos(Form3->Handle(), nullptr, 0, 0, outer.right - outer.left + 120,
+    GetWindowRect(TheLogbookWindow->Handle(), &outer);
+    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 120,
                  outer.bottom - outer.top + 100, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 120);
-    const RECT table = Win32WindowTest::PlaceOf(Form3->Table());
+    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 120);
+    const RECT table = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
     EXPECT_EQ(table.right - table.left, tableBefore.right - tableBefore.left + 120);
     EXPECT_EQ(table.bottom - table.top, tableBefore.bottom - tableBefore.top + 100);
     EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("CloseButton")).left, closeBefore.left + 120);
@@ -178,20 +178,20 @@ TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItAndOpensAtThatSizeAga
     EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("ShowButton")).top, showBefore.top + 100);
 
     // Never smaller than the form.
-    SetWindowPos(Form3->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight);
+    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
+    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight);
 
-    SetWindowPos(Form3->Handle(), nullptr, 0, 0, outer.right - outer.left + 60, outer.bottom - outer.top + 40,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 60,
+                 outer.bottom - outer.top + 40, SWP_NOMOVE | SWP_NOZORDER);
     Click(InLogbook("CloseButton"));
     EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName),
               std::to_string(forms::LogbookForm::kWindow.ClientWidth + 60) + "\r\n" +
                   std::to_string(forms::LogbookForm::kWindow.ClientHeight + 40) + "\r\n");
-    delete Form3;
-    Form3 = new LogbookWindow(m_desktop, testing::FixedToday);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 60);
-    EXPECT_EQ(ClientSize(Form3->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight + 40);
+    // The next run's logbook window.
+    const LogbookWindow again(*m_program, m_desktop, testing::FixedToday);
+    EXPECT_EQ(ClientSize(again.Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 60);
+    EXPECT_EQ(ClientSize(again.Handle()).cy, forms::LogbookForm::kWindow.ClientHeight + 40);
 }
 
 TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {
@@ -213,7 +213,7 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {
         {LogbookColumn::Fuel, L"12500"},
         {LogbookColumn::Rules, L"VFR/IFR"},
     };
-    const HWND table = Form3->Table();
+    const HWND table = TheLogbookWindow->Table();
     const HDC canvas = GetDC(table);
     const HGDIOBJ previous =
         SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageW(table, WM_GETFONT, 0, 0)));
@@ -248,14 +248,14 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPictu
     hop.Destination = "PHNL";
     WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(Form3->MapWindow(), nullptr);
+    EXPECT_EQ(TheLogbookWindow->MapWindow(), nullptr);
     Click(InLogbook("MapButton"));
-    ASSERT_NE(Form3->MapWindow(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(Form3->MapWindow()->Handle()));
-    const HWND map = Form3->MapWindow()->Map();
+    ASSERT_NE(TheLogbookWindow->MapWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(TheLogbookWindow->MapWindow()->Handle()));
+    const HWND map = TheLogbookWindow->MapWindow()->Map();
 
     ClickRow(0); // the newest: NZAA to PHNL
-    const forms::flightmap::MapPicture layout = Form3->MapWindow()->Layout();
+    const forms::flightmap::MapPicture layout = TheLogbookWindow->MapWindow()->Layout();
     ASSERT_EQ(layout.Routes.size(), 2u);
     ASSERT_EQ(layout.Dots.size(), 4u);
     EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
@@ -290,11 +290,11 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPictu
     DeleteDC(canvas);
 
     ClickRow(1);
-    EXPECT_EQ(Form3->MapWindow()->Layout().Texts.front().Text, "EDDF")
+    EXPECT_EQ(TheLogbookWindow->MapWindow()->Layout().Texts.front().Text, "EDDF")
         << "the selected flight's idents first";
 
     m_desktop.QueueAnswer("map.png");
-    Click(Form3->MapWindow()->SaveButton());
+    Click(TheLogbookWindow->MapWindow()->SaveButton());
     EXPECT_EQ(m_desktop.Events().back(),
               "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
                   AbsoluteName("."));
@@ -309,8 +309,8 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPictu
     EXPECT_EQ(bigEndian(16), layout.Width);
     EXPECT_EQ(bigEndian(20), layout.Height);
 
-    SendMessageW(Form3->MapWindow()->Handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindowVisible(Form3->MapWindow()->Handle())) << "closing only hides it";
+    SendMessageW(TheLogbookWindow->MapWindow()->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(TheLogbookWindow->MapWindow()->Handle())) << "closing only hides it";
 }
 
 } // namespace

@@ -93,10 +93,7 @@ TEST_F(MainWindowTest, BackgroundPictureIsShownUnscaledOrReplacedByTheDefault) {
         if (c.reported) {
             EXPECT_NE(Events().back().find("background.bmp"), std::string::npos) << Events().back();
         }
-        delete Form2;
-        Form2 = nullptr;
-        delete Form1;
-        Form1 = nullptr;
+        DestroyWindows();
     }
 }
 

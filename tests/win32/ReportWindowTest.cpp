@@ -63,6 +63,36 @@ TEST_F(ReportWindowTest, MemoLinesAreTheLinesTheEditControlDisplays) {
     EXPECT_TRUE(Form2->Presenter().Entries().RemarkLines.empty());
 }
 
+// Typed as the keyboard gives it to the control: one wide character at a time, over a selected text.
+void TypeWide(HWND control, const std::wstring& text) {
+    SetFocus(control);
+    SendMessageW(control, EM_SETSEL, 0, -1);
+    for (const wchar_t character : text)
+        SendMessageW(control, WM_CHAR, character, 0);
+}
+
+// What a Windows pilot types is written as the Windows program always wrote it: in Windows-1252 while it
+// has the characters, so that reports and mails keep their bytes; a text with a character it lacks in
+// UTF-8, where Windows-1252 would have made a question mark of it.
+TEST_F(ReportWindowTest, TypedTextIsSavedInWindows1252WhereItHasTheCharactersAndInUtf8Otherwise) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    TypeWide(InReport("Edit3"), L"Z\u00FCrich LSZH");
+    TypeWide(InReport("Memo1"), L"LSZH DCT \u20AC ENTRY");
+    TypeWide(InReport("Memo2"), L"\u041F\u0438\u043B\u043E\u0442 \u00FC");
+    m_numbers.Add(7);
+    Click(InReport("Button1"));
+
+    ASSERT_EQ(Events(), (Lines{kSavePrompt + std::string("REP00007.TXT"),
+                               kSavedMessage + std::string("REP00007.TXT")}));
+    const std::string saved = ReadBytes("REP00007.TXT");
+    EXPECT_NE(saved.find("Z\xFCrich LSZH\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Z\xC3\xBCrich"), std::string::npos) << "not in UTF-8";
+    EXPECT_NE(saved.find("LSZH DCT \x80 ENTRY\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82 \xC3\xBC\r\n"), std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find('?'), std::string::npos) << "no character lost";
+}
+
 class ReportWindowLayoutTest : public testing::Win32WindowTest {};
 
 TEST_F(ReportWindowLayoutTest, ControlsStandAsTheFormSaysWithItsHintsLimitsAndTabOrder) {

@@ -35,7 +35,7 @@ TEST_F(SimulatorWindowTest, TheStatusShowsEachMessageWholeBesideTheSimulatorsCon
     GetClientRect(status, &client);
     for (const char* message : testing::kLongStatusMessages) {
         SCOPED_TRACE(message);
-        Form2->SetText(forms::TForm2Control::SimStatus, message);
+        Form2->SetText(forms::TForm2Control::SimStatus, Utf8Text{message});
         EXPECT_EQ(TextOf(status), message);
         // The lines the label draws, in its own font and width.
         const HDC canvas = GetDC(status);

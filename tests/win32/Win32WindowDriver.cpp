@@ -32,7 +32,7 @@ win32::FormWindow* FormOf(Window window) {
         form = Form2;
         break;
     case Window::Logbook:
-        form = Form3;
+        form = TheLogbookWindow;
         break;
     }
     if (form == nullptr)
@@ -175,7 +175,7 @@ namespace {
 // Delivers the thread's messages, the logbook's timer among them, until the reading is over.
 void PumpUntilTheLogbookHasRead() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (Form3->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
+    while (TheLogbookWindow->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
             TranslateMessage(&message);
@@ -183,25 +183,25 @@ void PumpUntilTheLogbookHasRead() {
         }
         Sleep(1);
     }
-    ASSERT_FALSE(Form3->Presenter().Reading()) << "the reading did not end within a minute";
+    ASSERT_FALSE(TheLogbookWindow->Presenter().Reading()) << "the reading did not end within a minute";
 }
 
 } // namespace
 
 void ScenarioTest::OpenLogbook() {
     ClickOn(In(forms::TForm1Control::Button5));
-    ASSERT_NE(Form3, nullptr);
-    ASSERT_TRUE(Form3->IsVisible());
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    ASSERT_TRUE(TheLogbookWindow->IsVisible());
     ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
 }
 
 const void* ScenarioTest::LogbookWindowMade() {
-    return Form3;
+    return TheLogbookWindow;
 }
 
 void ScenarioTest::ActivateLogbook() {
-    ASSERT_NE(Form3, nullptr);
-    Form3->Presenter().Activated();
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    TheLogbookWindow->Presenter().Activated();
     ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
 }
 
@@ -225,16 +225,16 @@ std::wstring WideTextOf(HWND control) {
 
 std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
     std::vector<std::string> cells;
-    if (Form3 == nullptr)
+    if (TheLogbookWindow == nullptr)
         return cells;
-    const int rows = static_cast<int>(SendMessageW(Form3->Table(), LVM_GETITEMCOUNT, 0, 0));
+    const int rows = static_cast<int>(SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < rows; ++row) {
         wchar_t buffer[256] = {};
         LVITEMW item{};
         item.iSubItem = static_cast<int>(column);
         item.pszText = buffer;
         item.cchTextMax = static_cast<int>(std::size(buffer));
-        SendMessageW(Form3->Table(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
         cells.push_back(Narrow(buffer));
     }
     return cells;
@@ -242,8 +242,8 @@ std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
 
 // A click on a column's header, as the mouse gives it to the header control.
 void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
-    ASSERT_NE(Form3, nullptr);
-    const auto header = reinterpret_cast<HWND>(SendMessageW(Form3->Table(), LVM_GETHEADER, 0, 0));
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    const auto header = reinterpret_cast<HWND>(SendMessageW(TheLogbookWindow->Table(), LVM_GETHEADER, 0, 0));
     RECT place{};
     SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&place));
     const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
@@ -253,11 +253,11 @@ void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
 
 // The row selected and focused, as a click leaves it.
 void ScenarioTest::ClickRow(int row) {
-    ASSERT_NE(Form3, nullptr);
+    ASSERT_NE(TheLogbookWindow, nullptr);
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(Form3->Table(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(TheLogbookWindow->Table(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
 }
 
 // A double click on the row's first cell, as the mouse gives it to the list view.
@@ -265,14 +265,14 @@ void ScenarioTest::DoubleClickRow(int row) {
     ClickRow(row);
     RECT place{};
     place.left = LVIR_BOUNDS;
-    SendMessageW(Form3->Table(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+    SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
     const LPARAM point = MAKELPARAM(place.left + 20, (place.top + place.bottom) / 2);
-    SendMessageW(Form3->Table(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-    SendMessageW(Form3->Table(), WM_LBUTTONUP, 0, point);
+    SendMessageW(TheLogbookWindow->Table(), WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    SendMessageW(TheLogbookWindow->Table(), WM_LBUTTONUP, 0, point);
 }
 
 std::vector<MonthBar> ScenarioTest::ChartBars() {
-    return Form3 == nullptr ? std::vector<MonthBar>() : Form3->ChartBars();
+    return TheLogbookWindow == nullptr ? std::vector<MonthBar>() : TheLogbookWindow->ChartBars();
 }
 
 std::optional<WindowDriver::ShownReport> ScenarioTest::ShownReportWindow() {

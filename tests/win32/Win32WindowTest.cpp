@@ -21,9 +21,24 @@ CalendarDate FixedToday() {
 }
 
 void Win32WindowTest::StartProgram() {
-    Form1 = new TForm1(m_profile, m_desktop);
-    Form2 = new TForm2(m_profile, m_desktop, m_numbers, FixedToday);
-    Form1->Show();
+    m_maker = std::make_unique<Win32WindowMaker>(m_profile, m_desktop, m_numbers, FixedToday);
+    m_program = std::make_unique<forms::Program>(*m_maker);
+    m_program->Start();
+    ASSERT_NE(Form1, nullptr);
+}
+
+LogbookWindow* Win32WindowTest::MakeLogbook() {
+    if (m_program == nullptr) {
+        ADD_FAILURE() << "the program has not started";
+        return nullptr;
+    }
+    m_program->Logbook();
+    return TheLogbookWindow;
+}
+
+void Win32WindowTest::DestroyWindows() {
+    m_program.reset();
+    m_maker.reset();
 }
 
 void Win32WindowTest::StartReport() {
@@ -33,25 +48,8 @@ void Win32WindowTest::StartReport() {
     ASSERT_TRUE(Form2->IsVisible());
 }
 
-void Win32WindowTest::MakeLogbookWindow() {
-    Form3 = new LogbookWindow(m_desktop, FixedToday);
-}
-
-void Win32WindowTest::LeaveTheLogbookWindowToTheMainWindow() {
-    delete Form3;
-    Form3 = nullptr;
-    m_mainWindowOwnsTheLogbook = true;
-}
-
 void Win32WindowTest::TearDown() {
-    if (m_mainWindowOwnsTheLogbook)
-        Form3 = nullptr;
-    delete Form3;
-    Form3 = nullptr;
-    delete Form2;
-    Form2 = nullptr;
-    delete Form1;
-    Form1 = nullptr;
+    DestroyWindows();
     TakeQuitMessage();
     TempWorkingDirTest::TearDown();
 }

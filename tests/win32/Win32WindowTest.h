@@ -4,19 +4,26 @@
 #include "ScriptedNaming.h"
 #include "TempWorkingDir.h"
 #include "forms/ControlFacts.h"
+#include "forms/Program.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportLayout.h"
 #include "ui/win32/FormWindow.h"
+#include "ui/win32/WindowMaker.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
 
-namespace pimalorvesta::testing {
+namespace pimalorvesta {
+
+class LogbookWindow;
+
+namespace testing {
 
 // The pilot every report-window test starts with.
 inline constexpr const char* kPilotFile =
@@ -34,14 +41,12 @@ protected:
 
     // Creates the main window, then the hidden report window, and shows the main window.
     void StartProgram();
+    // The program's logbook window, made as the main window's Logbook makes it, not yet shown.
+    LogbookWindow* MakeLogbook();
+    // Destroys the program's windows, as the program's end does; StartProgram may start it again.
+    void DestroyWindows();
     // Starts with kPilotFile and presses "New Report".
     void StartReport();
-    // Makes the logbook window, as the main window does at the first click on "Logbook"; the fixture
-    // destroys it with the other windows.
-    void MakeLogbookWindow();
-    // Destroys the logbook window the fixture made, so that the main window makes its own, which it
-    // owns and destroys itself.
-    void LeaveTheLogbookWindowToTheMainWindow();
 
     static HWND InMain(const char* name);
     static HWND InReport(const char* name);
@@ -154,7 +159,10 @@ protected:
     ScriptedDesktop m_desktop;
     ScriptedNumbers m_numbers;
     PilotProfile m_profile;
-    bool m_mainWindowOwnsTheLogbook = false;
+    std::unique_ptr<Win32WindowMaker> m_maker;
+    // The program's windows, as the program entry makes them.
+    std::unique_ptr<forms::Program> m_program;
 };
 
-} // namespace pimalorvesta::testing
+} // namespace testing
+} // namespace pimalorvesta

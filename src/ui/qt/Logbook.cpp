@@ -5,7 +5,6 @@
 #include "ui/qt/QtDrawing.h"
 #include "ui/qt/FlightMapWindow.h"
 #include "ui/qt/QtText.h"
-#include "ui/qt/TForm2.h"
 #include "ui/qt/WindowSetup.h"
 #include "ui_Logbook.h"
 
@@ -29,7 +28,7 @@
 
 namespace pimalorvesta {
 
-LogbookWindow* Form3 = nullptr;
+LogbookWindow* TheLogbookWindow = nullptr;
 
 namespace {
 
@@ -105,9 +104,11 @@ private:
     std::vector<MonthBar> m_bars;
 };
 
-LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* parent)
+LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today,
+                             QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::Logbook>()),
-      m_presenter(*this, desktop, ".", std::move(today)) {
+      m_presenter(*this, windows, desktop, ".", std::move(today)) {
+    TheLogbookWindow = this;
     SetUpFixedWindow<forms::LogbookForm>(*this);
     // The pilot may make it larger, up to the whole screen, but never smaller than its form.
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -166,6 +167,8 @@ LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today, QWidget* par
 LogbookWindow::~LogbookWindow() {
     // The reading thread stops before the rows it hands over go.
     m_timer->stop();
+    if (TheLogbookWindow == this)
+        TheLogbookWindow = nullptr;
 }
 
 QWidget* LogbookWindow::Chart() const {
@@ -258,10 +261,6 @@ void LogbookWindow::StartTicking(int intervalMilliseconds) {
 
 void LogbookWindow::StopTicking() {
     m_timer->stop();
-}
-
-forms::ReportWindowPresenter* LogbookWindow::ReportWindow() {
-    return Form2 == nullptr ? nullptr : &Form2->Presenter();
 }
 
 forms::LogbookWindowSize LogbookWindow::WindowSize() const {

@@ -30,7 +30,8 @@ class LogbookWindow : public QWidget, public QtFormView<forms::LogbookView, form
 
 public:
     // Runs the creation sequence; the folder is read when the window is first opened.
-    explicit LogbookWindow(Desktop& desktop, TodayFunction today = SystemToday, QWidget* parent = nullptr);
+    LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today = SystemToday,
+                  QWidget* parent = nullptr);
     ~LogbookWindow() override;
 
     forms::LogbookPresenter& Presenter() { return m_presenter; }
@@ -52,7 +53,6 @@ public:
     void ShowReportText(const std::string& title, const std::string& text) override;
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
-    forms::ReportWindowPresenter* ReportWindow() override;
     forms::LogbookWindowSize WindowSize() const override;
     void ResizeWindow(const forms::LogbookWindowSize& size) override;
 
@@ -77,7 +77,7 @@ private:
     bool m_bound = false; // the form's controls found, so that they can be placed
 };
 
-// The program's logbook window; set by the program entry.
-extern LogbookWindow* Form3;
+// The program's logbook window, set as it is made when the pilot first opens it; no behaviour reads it.
+extern LogbookWindow* TheLogbookWindow;
 
 } // namespace pimalorvesta

@@ -61,9 +61,13 @@ template <typename View, typename Form> class QtFormView : public View {
 public:
     using Control = typename Form::Control;
 
-    std::string Text(Control control) const override { return m_controls.Text(Index(control)); }
-    void SetText(Control control, const std::string& text) override {
-        m_controls.SetText(Index(control), text);
+    FileText Text(Control control) const override { return {m_controls.Text(Index(control))}; }
+    // A file's line shows in its own encoding; UTF-8 decodes to itself, so both kinds take one way in.
+    void SetText(Control control, const FileText& text) override {
+        m_controls.SetText(Index(control), text.Bytes);
+    }
+    void SetText(Control control, const Utf8Text& text) override {
+        m_controls.SetText(Index(control), text.Utf8);
     }
     std::vector<std::string> Lines(Control control) const override {
         return m_controls.Lines(Index(control));

@@ -2,7 +2,6 @@
 
 #include "common/Desktop.h"
 #include "ui/qt/QtText.h"
-#include "ui/qt/TForm1.h"
 #include "ui/qt/WindowSetup.h"
 #include "ui_TForm2.h"
 
@@ -120,13 +119,14 @@ private:
     TForm2& m_window;
 };
 
-TForm2::TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers, TodayFunction today,
-               QWidget* parent)
+TForm2::TForm2(forms::OtherWindows& windows, PilotProfile& profile, Desktop& desktop,
+               ReportNumberSource& numbers, TodayFunction today, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TForm2>()),
       m_dialogs(std::make_unique<CaptionFirstDesktop>(desktop, *this)),
-      m_presenter(*this, profile, *m_dialogs, numbers, std::move(today)),
+      m_presenter(*this, windows, profile, *m_dialogs, numbers, std::move(today)),
       m_simulator(*this, m_presenter, *m_dialogs),
       m_simBrief(std::make_unique<forms::SimBriefFetch>(m_presenter, *m_dialogs)) {
+    Form2 = this;
     SetUpFixedWindow<forms::TForm2Form>(*this);
     m_ui->setupUi(this);
     // This window keeps the quit-on-close default: while it is the only one shown, closing a message
@@ -162,6 +162,8 @@ void TForm2::FetchSimBriefPlansWith(HttpsFetcher& fetcher, const std::string& fe
 }
 
 TForm2::~TForm2() {
+    if (Form2 == this)
+        Form2 = nullptr;
     // The fields lose the focus as the window goes, when the simulator panel is already gone.
     for (QObject* field : std::initializer_list<QObject*>{m_ui->SimHost, m_ui->SimPort, m_ui->SimBox,
                                                           m_ui->SimBox->lineEdit()})
@@ -186,10 +188,6 @@ void TForm2::ShowCaptionNow() {
         return;
     m_captionBehind = false;
     setWindowTitle(ToQt(m_caption));
-}
-
-forms::Window* TForm2::MainWindow() {
-    return Form1;
 }
 
 void TForm2::ShowWindow() {

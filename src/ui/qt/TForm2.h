@@ -32,7 +32,7 @@ class TForm2 : public QWidget, public QtFormView<forms::ReportWindowView, forms:
 
 public:
     // Runs the creation sequence.
-    TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers,
+    TForm2(forms::OtherWindows& windows, PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers,
            TodayFunction today = SystemToday, QWidget* parent = nullptr);
     ~TForm2() override;
 
@@ -47,7 +47,6 @@ public:
     // when the action returns to the event loop and before any dialog opens, so the pilot sees what
     // every step shows without an X round trip per candidate.
     void ShowCaption(const std::string& caption) override;
-    forms::Window* MainWindow() override;
     void ShowWindow() override;
 
 protected:
@@ -74,7 +73,7 @@ private:
     bool m_captionBehind = false;
 };
 
-// The program's report window; set by the program entry.
+// The program's report window while there is one, set as it is made; no behaviour reads it.
 extern TForm2* Form2;
 
 } // namespace pimalorvesta

@@ -1,21 +1,22 @@
 #include "ui/win32/Controls.h"
 
+#include "common/WideText.h"
+
 namespace pimalorvesta::win32 {
 
 LRESULT Control::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
     return SendMessageA(m_handle, message, wParam, lParam);
 }
 
-std::string Control::Text() const {
-    const int length = GetWindowTextLengthA(m_handle);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(m_handle, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
+Utf8Text Control::Text() const {
+    const int length = GetWindowTextLengthW(m_handle);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(m_handle, text.data(), length + 1);
+    return {FromWide(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0))};
 }
 
-void Control::SetText(const std::string& text) {
-    SetWindowTextA(m_handle, text.c_str());
+void Control::SetText(const Utf8Text& text) {
+    SetWindowTextW(m_handle, ToWide(text.Utf8).c_str());
 }
 
 void Control::Enable(bool enabled) {
@@ -41,12 +42,11 @@ std::vector<std::string> EditCtrl::DisplayedLines() const {
         const auto start = static_cast<int>(Send(EM_LINEINDEX, static_cast<WPARAM>(index)));
         const auto length = static_cast<int>(Send(EM_LINELENGTH, static_cast<WPARAM>(start)));
         // EM_GETLINE takes the buffer's size in its first WORD and writes no terminating zero.
-        std::string line(static_cast<std::size_t>(length < 1 ? 1 : length) + sizeof(WORD), '\0');
+        std::wstring line(static_cast<std::size_t>(length < 1 ? 1 : length) + 1, L'\0');
         *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(line.size());
-        const auto copied = static_cast<int>(
-            Send(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(line.data())));
-        line.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-        lines.push_back(line);
+        const auto copied = static_cast<int>(SendMessageW(Handle(), EM_GETLINE, static_cast<WPARAM>(index),
+                                                          reinterpret_cast<LPARAM>(line.data())));
+        lines.push_back(FromWide(line.data(), static_cast<std::size_t>(copied > 0 ? copied : 0)));
     }
     if (!lines.empty() && lines.back().empty())
         lines.pop_back();
@@ -56,7 +56,7 @@ std::vector<std::string> EditCtrl::DisplayedLines() const {
 void DropDownCtrl::SetItems(const std::vector<std::string>& items) {
     Send(CB_RESETCONTENT);
     for (const std::string& item : items)
-        Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        SendMessageW(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(item).c_str()));
 }
 
 void ScrollBarCtrl::SetRange(int minimum, int maximum) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TextEncoding.h"
+
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -13,8 +15,10 @@ public:
 
     HWND Handle() const { return m_handle; }
 
-    std::string Text() const;
-    void SetText(const std::string& text);
+    // The text through the control's wide side, which holds any characters whatever the system's code
+    // page; the controls are made as wide-character windows, so that they keep them.
+    Utf8Text Text() const;
+    void SetText(const Utf8Text& text);
 
     void Enable(bool enabled);
 
@@ -37,8 +41,8 @@ class EditCtrl : public Control {
 public:
     using Control::Control;
     void SelectAll();
-    // The lines as the box displays them, wrapped at its width, as the control itself reports them.
-    // A final empty line after the last line break does not count, so an empty box has no lines.
+    // The lines as the box displays them, wrapped at its width, as the control itself reports them, in
+    // UTF-8. A final empty line after the last line break does not count, so an empty box has no lines.
     std::vector<std::string> DisplayedLines() const;
 };
 
@@ -46,6 +50,7 @@ public:
 class DropDownCtrl : public Control {
 public:
     using Control::Control;
+    // The entries, each shown as its bytes' encoding says.
     void SetItems(const std::vector<std::string>& items);
 };
 

@@ -293,9 +293,12 @@ void FormWindow::CreateControls() {
             style |= WS_GROUP;
         const HFONT font = FontOf(definition);
         const RECT place = PlaceWithText(definition, font, canvas.Get());
-        const HWND control = CreateWindowExA(
-            kind.ExStyle, kind.ClassName, definition.Kind == ControlKind::Picture ? nullptr : definition.Text,
-            style, place.left, place.top, place.right - place.left, place.bottom - place.top, m_window,
+        // Wide-character controls hold any text, whatever the system's code page.
+        const std::wstring caption = ToWide(definition.Text);
+        const HWND control = CreateWindowExW(
+            kind.ExStyle, ToWide(kind.ClassName).c_str(),
+            definition.Kind == ControlKind::Picture ? nullptr : caption.c_str(), style, place.left, place.top,
+            place.right - place.left, place.bottom - place.top, m_window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(index))),
             instance, nullptr);
         if (control == nullptr)
@@ -329,7 +332,7 @@ void FormWindow::NameControls() {
         AccessibleText text{facts.Name, facts.Description, {}, false};
         if (facts.ValueField >= 0) {
             const HWND field = ControlHandle(facts.ValueField);
-            text.Value = [field] { return Control(field).Text(); };
+            text.Value = [field] { return Control(field).Text().Utf8; };
             text.SpinButton = true;
         }
         // An editable box's edit part has the focus while the pilot types: it is announced as the box.
@@ -525,11 +528,60 @@ const ControlDefinition* FormWindow::DefinitionOf(HWND control) const {
 }
 
 std::string FormWindow::Caption() const {
-    return Control(m_window).Text();
+    const int length = GetWindowTextLengthA(m_window);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(m_window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
 }
 
 void FormWindow::SetCaption(const std::string& caption) {
-    Control(m_window).SetText(caption);
+    SetWindowTextA(m_window, caption.c_str());
+}
+
+FileText FormWindow::ShownFileText(int id) const {
+    const Utf8Text shown = Control(ControlHandle(id)).Text();
+    if (const auto entries = m_listEntries.find(id); entries != m_listEntries.end()) {
+        for (const std::string& entry : entries->second)
+            if (DecodeToUtf8(entry) == shown.Utf8)
+                return {entry};
+    }
+    if (const auto kept = m_fileTexts.find(id); kept != m_fileTexts.end() && ShownText(kept->second) == shown)
+        return kept->second;
+    return AsWindowsFileText(shown);
+}
+
+void FormWindow::SetFileText(int id, const FileText& text) {
+    m_fileTexts[id] = text;
+    Control(ControlHandle(id)).SetText(ShownText(text));
+}
+
+void FormWindow::SetUtf8Text(int id, const Utf8Text& text) {
+    m_fileTexts.erase(id);
+    Control(ControlHandle(id)).SetText(text);
+}
+
+std::vector<std::string> FormWindow::ShownLines(int id) const {
+    std::vector<std::string> lines = EditCtrl(ControlHandle(id)).DisplayedLines();
+    if (const auto kept = m_fileTexts.find(id); kept != m_fileTexts.end()) {
+        if (std::optional<std::vector<std::string>> original = OriginalPieces(kept->second, lines))
+            return *original;
+    }
+    // The pieces are one text wrapped (the route's are joined again into one report line), so they are
+    // written in one encoding: Windows-1252 when it has every character of them all.
+    std::string whole;
+    for (const std::string& line : lines)
+        whole += line;
+    if (AsWindowsFileText(Utf8Text{whole}).Bytes != whole) {
+        for (std::string& line : lines)
+            line = AsWindowsFileText(Utf8Text{line}).Bytes;
+    }
+    return lines;
+}
+
+void FormWindow::SetListEntries(int id, const std::vector<std::string>& entries) {
+    m_listEntries[id] = entries;
+    DropDownCtrl(ControlHandle(id)).SetItems(entries);
 }
 
 bool FormWindow::IsVisible() const {

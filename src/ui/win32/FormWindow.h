@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TextEncoding.h"
 #include "ui/win32/ControlDefinition.h"
 #include "ui/win32/Controls.h"
 
@@ -36,6 +37,17 @@ public:
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
+
+    // A control's text. A file's bytes show decoded, each line by its own encoding, and come back as
+    // they were while the control shows them unchanged (a box's text that shows as one of its entries
+    // is that entry's bytes); anything else comes back as shown, in UTF-8.
+    FileText ShownFileText(int id) const;
+    void SetFileText(int id, const FileText& text);
+    void SetUtf8Text(int id, const Utf8Text& text);
+    // A multi-line box's lines as it displays them, by the same rule.
+    std::vector<std::string> ShownLines(int id) const;
+    // A drop-down box's entries, each a file's bytes.
+    void SetListEntries(int id, const std::vector<std::string>& entries);
 
     bool IsVisible() const;
     void Show();
@@ -139,7 +151,9 @@ private:
     HFONT m_normalFont = nullptr;
     HFONT m_boldFont = nullptr;
     HFONT m_smallBoldFont = nullptr;
-    std::map<int, Picture> m_pictures; // by the picture control's identifier
+    std::map<int, Picture> m_pictures;                     // by the picture control's identifier
+    std::map<int, FileText> m_fileTexts;                   // the bytes each control was last given
+    std::map<int, std::vector<std::string>> m_listEntries; // each drop-down box's entries
 };
 
 } // namespace pimalorvesta::win32

@@ -5,7 +5,6 @@
 #include "ui/win32/Accessible.h"
 #include "ui/win32/DpiScale.h"
 #include "ui/win32/GdiDrawing.h"
-#include "ui/win32/TForm2.h"
 
 #include <algorithm>
 #include <iterator>
@@ -20,7 +19,7 @@
 
 namespace pimalorvesta {
 
-LogbookWindow* Form3 = nullptr;
+LogbookWindow* TheLogbookWindow = nullptr;
 
 namespace {
 
@@ -50,17 +49,6 @@ std::wstring Wide(const std::string& utf8) {
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
     return wide;
-}
-
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty())
-        return std::string();
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
-                        nullptr);
-    return utf8;
 }
 
 // Multi-line edit controls break lines at CR LF only.
@@ -199,10 +187,11 @@ LRESULT CALLBACK TableKeys(HWND table, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-LogbookWindow::LogbookWindow(Desktop& desktop, TodayFunction today)
+LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today)
     : Win32FormView(win32::layout::kLogbookControls, win32::layout::kLogbookWindow, COLOR_BTNFACE,
                     "PimalorvestaLogbook"),
-      m_presenter(*this, desktop, ".", std::move(today)) {
+      m_presenter(*this, windows, desktop, ".", std::move(today)) {
+    TheLogbookWindow = this;
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const auto font =
         static_cast<WPARAM>(SendMessageA(ControlHandle(static_cast<int>(C::FilterEdit)), WM_GETFONT, 0, 0));
@@ -268,6 +257,8 @@ LogbookWindow::~LogbookWindow() {
     KillTimer(Handle(), kTickTimer);
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, 0);
     RemoveWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId);
+    if (TheLogbookWindow == this)
+        TheLogbookWindow = nullptr;
 }
 
 void LogbookWindow::Stretch() {
@@ -327,20 +318,8 @@ void LogbookWindow::DpiChanged(int previousDpi) {
     InvalidateRect(m_chart, nullptr, TRUE);
 }
 
-std::string LogbookWindow::Text(Control control) const {
-    // What the pilot types in the filter box, in UTF-8 like the texts it is compared with.
-    if (control == C::FilterEdit) {
-        const HWND field = ControlHandle(static_cast<int>(control));
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
-        text.resize(
-            static_cast<std::size_t>(GetWindowTextW(field, text.data(), static_cast<int>(text.size()))));
-        return Utf8(text);
-    }
-    return Win32FormView::Text(control);
-}
-
-void LogbookWindow::SetText(Control control, const std::string& text) {
-    SetWindowTextW(ControlHandle(static_cast<int>(control)), Wide(WithCarriageReturns(text)).c_str());
+void LogbookWindow::SetText(Control control, const Utf8Text& text) {
+    Win32FormView::SetText(control, Utf8Text{WithCarriageReturns(text.Utf8)});
 }
 
 void LogbookWindow::ShowRows(const std::vector<const LogbookEntry*>& rows) {
@@ -457,10 +436,6 @@ void LogbookWindow::StartTicking(int intervalMilliseconds) {
 
 void LogbookWindow::StopTicking() {
     KillTimer(Handle(), kTickTimer);
-}
-
-forms::ReportWindowPresenter* LogbookWindow::ReportWindow() {
-    return Form2 == nullptr ? nullptr : &Form2->Presenter();
 }
 
 bool LogbookWindow::Notified(const NMHDR& header) {

@@ -21,7 +21,7 @@ class Desktop;
 class LogbookWindow : public win32::Win32FormView<forms::LogbookView, forms::LogbookForm> {
 public:
     // Runs the creation sequence; the folder is read when the window is first opened.
-    explicit LogbookWindow(Desktop& desktop, TodayFunction today = SystemToday);
+    LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today = SystemToday);
     ~LogbookWindow() override;
 
     forms::LogbookPresenter& Presenter() { return m_presenter; }
@@ -29,8 +29,9 @@ public:
     HWND Chart() const { return m_chart; }
     const std::vector<MonthBar>& ChartBars() const { return m_bars; }
 
-    std::string Text(Control control) const override;
-    void SetText(Control control, const std::string& text) override;
+    using Win32FormView::SetText;
+    // Multi-line boxes show lines only with CR LF.
+    void SetText(Control control, const Utf8Text& text) override;
 
     void ShowRows(const std::vector<const LogbookEntry*>& rows) override;
     void ShowSortOrder(LogbookColumn column, bool ascending) override;
@@ -45,7 +46,6 @@ public:
     void ShowReportText(const std::string& title, const std::string& text) override;
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
-    forms::ReportWindowPresenter* ReportWindow() override;
     forms::LogbookWindowSize WindowSize() const override;
     void ResizeWindow(const forms::LogbookWindowSize& size) override;
 
@@ -71,7 +71,7 @@ private:
     bool m_changingRows = false;
 };
 
-// The program's logbook window; set by the program entry.
-extern LogbookWindow* Form3;
+// The program's logbook window, set as it is made when the pilot first opens it; no behaviour reads it.
+extern LogbookWindow* TheLogbookWindow;
 
 } // namespace pimalorvesta

@@ -22,10 +22,10 @@ struct PilotProfile;
 class TForm2 : public win32::Win32FormView<forms::ReportWindowView, forms::TForm2Form> {
 public:
     // Runs the creation sequence.
-    TForm2(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers,
+    TForm2(forms::OtherWindows& windows, PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers,
            TodayFunction today = SystemToday);
 
-    ~TForm2();
+    ~TForm2() override;
 
     forms::ReportWindowPresenter& Presenter() { return m_presenter; }
     forms::SimulatorPanel& Simulator() { return m_simulator; }
@@ -35,9 +35,9 @@ public:
 
     std::string ShortDate(const CalendarDate& day) const override;
     void ShowCaption(const std::string& caption) override;
-    forms::Window* MainWindow() override;
+    using Win32FormView::SetText;
     // The flight plan's note comes in lines, which the edit control shows only with CR LF.
-    void SetText(forms::TForm2Control control, const std::string& text) override;
+    void SetText(forms::TForm2Control control, const Utf8Text& text) override;
 
 protected:
     void FilesDropped(const std::vector<std::string>& files) override;
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<forms::SimBriefFetch> m_simBrief;
 };
 
-// The program's report window; set by the program entry.
+// The program's report window while there is one, set as it is made; no behaviour reads it.
 extern TForm2* Form2;
 
 } // namespace pimalorvesta

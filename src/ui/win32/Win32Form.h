@@ -19,19 +19,17 @@ template <typename View, typename Form> class Win32FormView : public FormWindow,
 public:
     using Control = typename Form::Control;
 
-    std::string Text(Control control) const override { return Find(Id(control)).Text(); }
-    void SetText(Control control, const std::string& text) override { Find(Id(control)).SetText(text); }
-    std::vector<std::string> Lines(Control control) const override {
-        return Find<EditCtrl>(Id(control)).DisplayedLines();
-    }
+    FileText Text(Control control) const override { return ShownFileText(Id(control)); }
+    void SetText(Control control, const FileText& text) override { SetFileText(Id(control), text); }
+    void SetText(Control control, const Utf8Text& text) override { SetUtf8Text(Id(control), text); }
+    std::vector<std::string> Lines(Control control) const override { return ShownLines(Id(control)); }
     bool IsChecked(Control control) const override { return Find<ButtonCtrl>(Id(control)).IsChecked(); }
     void SetChecked(Control control, bool checked) override {
         Find<ButtonCtrl>(Id(control)).SetChecked(checked);
     }
     void FillList(Control box, UnsortedLookupList list) override {
-        DropDownCtrl control = Find<DropDownCtrl>(Id(box));
-        control.SetItems(SortLookupEntries(std::move(list.Lines)).Strings());
-        control.SetText(list.Text);
+        SetListEntries(Id(box), SortLookupEntries(std::move(list.Lines)).Strings());
+        SetFileText(Id(box), FileText{list.Text});
     }
     void SetArrowRange(Control control, int minimum, int maximum) override {
         Find<ScrollBarCtrl>(Id(control)).SetRange(minimum, maximum);

@@ -1,9 +1,9 @@
+#include "forms/Program.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
 #include "ui/win32/FormWindow.h"
-#include "ui/win32/TForm1.h"
-#include "ui/win32/TForm2.h"
 #include "ui/win32/Win32Desktop.h"
+#include "ui/win32/WindowMaker.h"
 
 #include <exception>
 
@@ -38,18 +38,11 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     pimalorvesta::win32::Win32Desktop desktop;
     pimalorvesta::ClockSeededReportNumbers numbers;
     try {
-        // The main window decides from the profile whether the New Pilot panel shows; the report
-        // window, created after it and hidden, then sees the profile as loaded. The main window makes
-        // the logbook window when it is first opened.
-        pimalorvesta::TForm1 main(profile, desktop);
-        pimalorvesta::Form1 = &main;
-        pimalorvesta::TForm2 report(profile, desktop, numbers);
-        pimalorvesta::Form2 = &report;
-        main.Show();
-        const int status = RunMessageLoop();
-        pimalorvesta::Form2 = nullptr;
-        pimalorvesta::Form1 = nullptr;
-        return status;
+        // The windows are destroyed after the message loop.
+        pimalorvesta::Win32WindowMaker maker(profile, desktop, numbers);
+        pimalorvesta::forms::Program program(maker);
+        program.Start();
+        return RunMessageLoop();
     } catch (const std::exception& error) {
         desktop.ShowError(error.what());
         return 1;
