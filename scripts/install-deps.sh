@@ -18,7 +18,7 @@ packages=(
     libcurl4-openssl-dev openssl ca-certificates
     flightgear dbus-daemon
     at-spi2-core python3-pyatspi
-    gpsbabel
+    curl
 )
 
 missing=()
