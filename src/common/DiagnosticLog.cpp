@@ -107,6 +107,17 @@ bool WriteProgramLog(const std::string& text) noexcept {
     }
 }
 
+std::string InternalErrorLine(const std::string& what) {
+    const bool logged = WriteProgramLog("internal error: " + what);
+    const std::string log = ProgramLogPath();
+    std::string line = "an internal error of the program stopped it: " + what + ".";
+    if (logged)
+        line += " It is recorded in " + log + ".";
+    else if (!log.empty())
+        line += " It could not be recorded in " + log + ".";
+    return line;
+}
+
 ScopedProgramLogFolder::ScopedProgramLogFolder(std::string folder) {
     std::lock_guard<std::mutex> guard(g_logLock);
     m_hadPrevious = g_logFolder.has_value();

@@ -41,6 +41,11 @@ std::string ProgramLogPath();
 // Adds one line to the program's log; false when it could not. Lines from any thread are kept whole.
 bool WriteProgramLog(const std::string& text) noexcept;
 
+// Writes an internal error (what) to the program's log and tells it in one line for a place with no
+// error box of its own (a status line fed by a worker thread): a fault of the program, with where the
+// log is. ShowInternalError is the same for an action with a desktop.
+std::string InternalErrorLine(const std::string& what);
+
 // A seam for the tests: the program's log goes to folder for as long as this lives.
 class ScopedProgramLogFolder {
 public:

@@ -1,6 +1,7 @@
 #include "logbook/LogbookReader.h"
 
 #include "common/AsciiCase.h"
+#include "common/DiagnosticLog.h"
 #include "common/Digits.h"
 #include "common/Errors.h"
 #include "common/TextEncoding.h"
@@ -208,8 +209,13 @@ void LogbookReader::Read() {
         }
         m_known = std::move(known);
         Finish(std::move(notReports), otherFiles, std::string());
-    } catch (const std::exception& error) {
+    } catch (const CoreError& error) {
         Finish(std::move(notReports), otherFiles, error.what());
+    } catch (const std::exception& error) {
+        // Not the folder's fault: the pilot hears it is the program's, and the log keeps it.
+        Finish(std::move(notReports), otherFiles, InternalErrorLine(error.what()));
+    } catch (...) {
+        Finish(std::move(notReports), otherFiles, InternalErrorLine("an exception of no known type"));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "LogbookFixtures.h"
 #include "TempWorkingDir.h"
+#include "common/DiagnosticLog.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -278,6 +282,39 @@ TEST_F(LogbookReaderTest, AFolderThatCannotBeListedEndsTheReadingWithItsReason) 
     const ReadingResult result = ReadToTheEnd(reader);
     EXPECT_TRUE(result.Rows.empty());
     EXPECT_NE(result.Error.find("no such folder"), std::string::npos) << result.Error;
+}
+
+TEST_F(LogbookReaderTest, AFaultOfTheProgramWhileReadingIsToldAsOneAndLogged) {
+    WriteBytes("REP00001.TXT", Report("REP00001.TXT"));
+    const struct {
+        const char* name;
+        void (*fault)();
+        std::string what;
+    } cases[] = {
+        {"a logic error", [] { throw std::logic_error("a row without a date"); }, "a row without a date"},
+        {"something that is no exception", [] { throw 42; }, "an exception of no known type"},
+    };
+    std::size_t lines = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogbookReader reader(".", [&c](const std::string&) { c.fault(); });
+        const ReadingResult result = ReadToTheEnd(reader);
+        EXPECT_TRUE(result.Rows.empty());
+        EXPECT_EQ(result.Error, "an internal error of the program stopped it: " + c.what +
+                                    ". It is recorded in " + ProgramLogPath() + ".");
+        const std::vector<std::string> log = SplitTextLines(LogText());
+        ASSERT_EQ(log.size(), ++lines);
+        EXPECT_EQ(log.back().substr(25), "internal error: " + c.what);
+    }
+}
+
+TEST_F(LogbookReaderTest, AFileErrorWhileReadingIsTheFoldersAndIsNotLogged) {
+    WriteBytes("REP00001.TXT", Report("REP00001.TXT"));
+    LogbookReader reader(".",
+                         [](const std::string&) { throw FileError("REP00001.TXT", "read", "I/O error"); });
+    const ReadingResult result = ReadToTheEnd(reader);
+    EXPECT_EQ(result.Error, FileError("REP00001.TXT", "read", "I/O error").what());
+    EXPECT_EQ(LogText(), "");
 }
 
 TEST(NotReportsLineTest, NamesAFewFilesAndCountsTheRest) {

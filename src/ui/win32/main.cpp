@@ -1,3 +1,5 @@
+#include "common/Desktop.h"
+#include "common/Errors.h"
 #include "forms/Program.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
@@ -43,8 +45,14 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
         pimalorvesta::forms::Program program(maker);
         program.Start();
         return RunMessageLoop();
-    } catch (const std::exception& error) {
+    } catch (const pimalorvesta::CoreError& error) {
         desktop.ShowError(error.what());
+        return 1;
+    } catch (const std::exception& error) {
+        pimalorvesta::ShowInternalError(desktop, error.what());
+        return 1;
+    } catch (...) {
+        pimalorvesta::ShowInternalError(desktop, "an exception of no known type");
         return 1;
     }
 }
