@@ -3,6 +3,7 @@
 #include "Win32WindowTest.h"
 #include "common/TextFile.h"
 #include "forms/TForm2Controls.h"
+#include "logbook/ReportParser.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
@@ -91,6 +92,20 @@ TEST_F(ReportWindowTest, TypedTextIsSavedInWindows1252WhereItHasTheCharactersAnd
     EXPECT_NE(saved.find("\xD0\x9F\xD0\xB8\xD0\xBB\xD0\xBE\xD1\x82 \xC3\xBC\r\n"), std::string::npos)
         << saved;
     EXPECT_EQ(saved.find('?'), std::string::npos) << "no character lost";
+}
+
+// The title bar is the system's own text: a report loaded from a file named in any script shows its
+// name as the file has it, whatever the system's code page.
+TEST_F(ReportWindowTest, AReportNamedInCyrillicShowsItsWholeNameInTheTitleBar) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    Form2->Presenter().LoadReport(ParsedReport{}, "\xD0\xA0\xD0\x95\xD0\x99\xD0\xA1"
+                                                  "0001.TXT");
+    std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(Form2->Handle())) + 1, L'\0');
+    title.resize(static_cast<std::size_t>(
+        GetWindowTextW(Form2->Handle(), title.data(), static_cast<int>(title.size()))));
+    EXPECT_EQ(title, L"\u0420\u0415\u0419\u04210001.TXT");
+    EXPECT_EQ(Form2->Caption(), "\xD0\xA0\xD0\x95\xD0\x99\xD0\xA1"
+                                "0001.TXT");
 }
 
 class ReportWindowLayoutTest : public testing::Win32WindowTest {};

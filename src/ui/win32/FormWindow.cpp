@@ -170,18 +170,20 @@ FormWindow::FormWindow(const WindowDefinition& window, const ControlDefinition* 
     : m_definitions(controls), m_count(count), m_clientWidth(window.ClientWidth),
       m_clientHeight(window.ClientHeight), m_dpi(kFormDpi) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass{};
+    // A wide class, so that the caption (a report's file name in any script) is kept as written.
+    const std::wstring wideClassName = ToWide(className);
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    if (GetClassInfoExA(instance, className, &windowClass) == FALSE) {
-        windowClass = WNDCLASSEXA{};
+    if (GetClassInfoExW(instance, wideClassName.c_str(), &windowClass) == FALSE) {
+        windowClass = WNDCLASSEXW{};
         windowClass.cbSize = sizeof(windowClass);
         windowClass.lpfnWndProc = &FormWindow::WindowProcedure;
         windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
-        windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kProgramIconId));
+        windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         windowClass.hbrBackground = GetSysColorBrush(backgroundColour);
-        windowClass.lpszClassName = className;
-        if (RegisterClassExA(&windowClass) == 0)
+        windowClass.lpszClassName = wideClassName.c_str();
+        if (RegisterClassExW(&windowClass) == 0)
             throw std::runtime_error(std::string("Cannot register the window class ") + className);
     }
 
@@ -195,9 +197,9 @@ FormWindow::FormWindow(const WindowDefinition& window, const ControlDefinition* 
         return RECT{left, top, left + outer.cx, top + outer.cy};
     };
     RECT place = centredPlace();
-    m_window =
-        CreateWindowExA(0, className, window.Caption, kWindowStyle, place.left, place.top,
-                        place.right - place.left, place.bottom - place.top, nullptr, nullptr, instance, this);
+    m_window = CreateWindowExW(0, wideClassName.c_str(), ToWide(window.Caption).c_str(), kWindowStyle,
+                               place.left, place.top, place.right - place.left, place.bottom - place.top,
+                               nullptr, nullptr, instance, this);
     if (m_window == nullptr)
         throw std::runtime_error(std::string("Cannot create the window ") + className);
     if (const int dpi = DpiOf(m_window); dpi != m_dpi) {
@@ -528,15 +530,14 @@ const ControlDefinition* FormWindow::DefinitionOf(HWND control) const {
 }
 
 std::string FormWindow::Caption() const {
-    const int length = GetWindowTextLengthA(m_window);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(m_window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
+    const int length = GetWindowTextLengthW(m_window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(m_window, text.data(), length + 1);
+    return FromWide(text.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
 }
 
 void FormWindow::SetCaption(const std::string& caption) {
-    SetWindowTextA(m_window, caption.c_str());
+    SetWindowTextW(m_window, ToWide(caption).c_str());
 }
 
 FileText FormWindow::ShownFileText(int id) const {
@@ -614,12 +615,12 @@ void FormWindow::ShowControl(int id, bool shown) {
 
 LRESULT CALLBACK FormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     auto* form = reinterpret_cast<FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (form == nullptr || form->m_window != window)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     return form->HandleMessage(message, wParam, lParam);
 }
 
@@ -714,7 +715,7 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
-    return DefWindowProcA(m_window, message, wParam, lParam);
+    return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
 void FormWindow::ScrollNotification(HWND bar, int code) {
