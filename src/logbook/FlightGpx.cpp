@@ -43,7 +43,8 @@ std::string IsoTime(std::int64_t utc) {
     const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
     const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
     const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    char text[32];
+    // Room for any int the compiler cannot rule out, though the years are 0001 to 9999.
+    char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", static_cast<int>(year),
                   static_cast<int>(month), static_cast<int>(day), static_cast<int>(ofDay / 3600),
                   static_cast<int>(ofDay % 3600 / 60), static_cast<int>(ofDay % 60));
