@@ -1,5 +1,6 @@
 #include "ui/win32/FlightMapWindow.h"
 
+#include "common/WideText.h"
 #include "ui/win32/DpiScale.h"
 
 #include <cmath>
@@ -20,16 +21,6 @@ constexpr int kWidth = 900;
 constexpr int kHeight = 560;
 constexpr int kButtonHeight = 25;
 constexpr int kMargin = 8;
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty())
-        return std::wstring();
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
 
 void RegisterOnce(const char* name, WNDPROC procedure, int background) {
     WNDCLASSEXA existing{};
@@ -60,7 +51,7 @@ public:
         return metrics.tmHeight;
     }
     int Width(const std::string& utf8) const override {
-        const std::wstring wide = Wide(utf8);
+        const std::wstring wide = ToWide(utf8);
         SIZE size{};
         GetTextExtentPoint32W(m_canvas, wide.c_str(), static_cast<int>(wide.size()), &size);
         return size.cx;
@@ -153,7 +144,7 @@ void DrawFlightMap(HDC canvas, const MapPicture& picture) {
         RECT box{static_cast<LONG>(std::lround(text.Left)), static_cast<LONG>(std::lround(text.Top)),
                  static_cast<LONG>(std::lround(text.Left + text.Width)) + 1,
                  static_cast<LONG>(std::lround(text.Top + text.Height))};
-        const std::wstring wide = Wide(text.Text);
+        const std::wstring wide = ToWide(text.Text);
         DrawTextW(canvas, wide.c_str(), static_cast<int>(wide.size()), &box,
                   DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -165,14 +156,14 @@ FlightMapWindow::FlightMapWindow(HWND owner, int dpi, std::function<void()> save
     RegisterOnce(kFrameClass, &FrameMessages, COLOR_BTNFACE);
     RegisterOnce(kMapClass, &MapMessages, COLOR_WINDOW);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    m_window = CreateWindowExW(0, Wide(kFrameClass).c_str(), L"Map of the flights shown", WS_OVERLAPPEDWINDOW,
-                               CW_USEDEFAULT, CW_USEDEFAULT, win32::Scaled(kWidth, dpi),
+    m_window = CreateWindowExW(0, ToWide(kFrameClass).c_str(), L"Map of the flights shown",
+                               WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, win32::Scaled(kWidth, dpi),
                                win32::Scaled(kHeight, dpi), owner, nullptr, instance, nullptr);
     if (m_window == nullptr)
         throw std::runtime_error("Cannot open a window for the map");
     SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_map = CreateWindowExW(0, Wide(kMapClass).c_str(), L"Map of the flights shown", WS_CHILD | WS_VISIBLE, 0,
-                            0, 0, 0, m_window, nullptr, instance, nullptr);
+    m_map = CreateWindowExW(0, ToWide(kMapClass).c_str(), L"Map of the flights shown", WS_CHILD | WS_VISIBLE,
+                            0, 0, 0, 0, m_window, nullptr, instance, nullptr);
     SetWindowLongPtrA(m_map, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_save = CreateWindowExW(0, L"BUTTON", L"Save map as picture...",
                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, m_window,

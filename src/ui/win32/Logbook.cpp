@@ -1,5 +1,6 @@
 #include "ui/win32/Logbook.h"
 
+#include "common/WideText.h"
 #include "forms/ChartText.h"
 #include "forms/LogbookChart.h"
 #include "ui/win32/Accessible.h"
@@ -40,16 +41,6 @@ constexpr int kReportTextMargin = 8;
 constexpr int kReportTextWidth = 620;
 constexpr int kReportTextHeight = 560;
 constexpr int kReportTextFontPixels = 13;
-
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty())
-        return std::wstring();
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
 
 // Multi-line edit controls break lines at CR LF only.
 std::string WithCarriageReturns(const std::string& text) {
@@ -213,7 +204,7 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
     SetWindowPos(m_table, ControlHandle(static_cast<int>(C::FilterEdit)), 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (std::size_t column = 0; column < kLogbookColumnCount; ++column) {
-        std::wstring title = Wide(ColumnTitle(static_cast<LogbookColumn>(column)));
+        std::wstring title = ToWide(ColumnTitle(static_cast<LogbookColumn>(column)));
         LVCOLUMNW definition{};
         definition.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
         const LogbookColumnSpec& spec = ColumnSpec(static_cast<LogbookColumn>(column));
@@ -398,7 +389,7 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
     const int width = win32::Scaled(kReportTextWidth, Dpi());
     const int height = win32::Scaled(kReportTextHeight, Dpi());
     const HWND window = CreateWindowExW(
-        WS_EX_DLGMODALFRAME, Wide(kReportTextClass).c_str(), Wide(title).c_str(), WS_OVERLAPPEDWINDOW,
+        WS_EX_DLGMODALFRAME, ToWide(kReportTextClass).c_str(), ToWide(title).c_str(), WS_OVERLAPPEDWINDOW,
         (logbook.left + logbook.right - width) / 2, (logbook.top + logbook.bottom - height) / 2, width,
         height, Handle(), nullptr, instance, nullptr);
     if (window == nullptr)
@@ -414,7 +405,7 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
                                      instance, nullptr);
     SetReportTextFont(box, dpi);
-    SetWindowTextW(box, Wide(WithCarriageReturns(text)).c_str());
+    SetWindowTextW(box, ToWide(WithCarriageReturns(text)).c_str());
     SetWindowSubclass(box, &ReportTextBox, 0, 0);
     const HWND close = CreateWindowExW(
         0, L"BUTTON", L"Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window,
@@ -446,8 +437,8 @@ bool LogbookWindow::Notified(const NMHDR& header) {
         LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
         if ((item.mask & LVIF_TEXT) != 0 && item.iItem >= 0 &&
             static_cast<std::size_t>(item.iItem) < m_rows.size() && item.cchTextMax > 0) {
-            const std::wstring text = Wide(CellText(*m_rows[static_cast<std::size_t>(item.iItem)],
-                                                    static_cast<LogbookColumn>(item.iSubItem)));
+            const std::wstring text = ToWide(CellText(*m_rows[static_cast<std::size_t>(item.iItem)],
+                                                      static_cast<LogbookColumn>(item.iSubItem)));
             lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
         }
         return true;
