@@ -38,22 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Reads the folder as the window does, taking the rows as they come; returns the rows.
-std::vector<LogbookEntryPointer> ReadAll(LogbookReader& reader) {
-    std::vector<LogbookEntryPointer> rows;
-    reader.Start();
-    for (;;) {
-        LogbookProgress progress = reader.Take();
-        if (progress.Restarted)
-            rows.clear();
-        rows.insert(rows.end(), progress.Rows.begin(), progress.Rows.end());
-        if (progress.Finished)
-            return rows;
-        // As the window's timer: the reading thread has the processor to itself in between.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 // Wall-clock and processor time of one side of the comparison, in milliseconds.
 struct Times {
     double wall = 0;

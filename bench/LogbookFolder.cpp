@@ -4,10 +4,12 @@
 #include "report/ReportEntries.h"
 #include "report/ReportLayout.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 namespace pimalorvesta::bench {
 
@@ -58,6 +60,21 @@ std::vector<std::string> WriteReports(std::size_t count) {
         names.push_back(name);
     }
     return names;
+}
+
+std::vector<LogbookEntryPointer> ReadAll(LogbookReader& reader) {
+    std::vector<LogbookEntryPointer> rows;
+    reader.Start();
+    for (;;) {
+        LogbookProgress progress = reader.Take();
+        if (progress.Restarted)
+            rows.clear();
+        rows.insert(rows.end(), progress.Rows.begin(), progress.Rows.end());
+        if (progress.Finished)
+            return rows;
+        // As the window's timer: the reading thread has the processor to itself in between.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 } // namespace pimalorvesta::bench

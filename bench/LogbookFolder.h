@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logbook/LogbookReader.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -10,5 +12,8 @@ namespace pimalorvesta::bench {
 // handful of airlines and aircraft, airports, a route and a few remarks, over four years. Returns
 // their names.
 std::vector<std::string> WriteReports(std::size_t count);
+
+// Reads the folder as the window does, taking the rows as they come; returns the rows.
+std::vector<LogbookEntryPointer> ReadAll(LogbookReader& reader);
 
 } // namespace pimalorvesta::bench

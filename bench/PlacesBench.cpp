@@ -38,20 +38,6 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-std::vector<LogbookEntryPointer> ReadAll(LogbookReader& reader) {
-    std::vector<LogbookEntryPointer> rows;
-    reader.Start();
-    for (;;) {
-        LogbookProgress progress = reader.Take();
-        if (progress.Restarted)
-            rows.clear();
-        rows.insert(rows.end(), progress.Rows.begin(), progress.Rows.end());
-        if (progress.Finished)
-            return rows;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 } // namespace
 } // namespace pimalorvesta::bench
 

@@ -6,6 +6,7 @@
 #include "BenchFolder.h"
 #include "common/Desktop.h"
 #include "common/Errors.h"
+#include "forms/ReportWindowActions.h"
 #include "profile/LookupList.h"
 #include "report/ReportActions.h"
 
@@ -19,6 +20,8 @@ namespace pimalorvesta::bench {
 namespace {
 
 namespace fs = std::filesystem;
+using forms::ReportContext;
+using forms::SaveReport;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kTakenNames = 65000;
