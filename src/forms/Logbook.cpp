@@ -309,7 +309,7 @@ void LogbookPresenter::SortBy(LogbookColumn column) {
         if (column == m_sortColumn)
             m_ascending = !m_ascending;
         else
-            m_ascending = !ColumnSpec(column).LargestFirst;
+            m_ascending = !ColumnFacts(column).LargestFirst;
         m_sortColumn = column;
         m_view.ShowSortOrder(m_sortColumn, m_ascending);
         Refresh();

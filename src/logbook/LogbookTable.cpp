@@ -107,7 +107,7 @@ constexpr auto kTimeEnroute = &ClockCell<LogbookField::EnrouteHours, LogbookFiel
 
 // The columns, left to right: title, width, alignment, the first click's order, cell, sort value,
 // filter text. Every column's filter text is its cell today.
-constexpr LogbookColumnSpec kColumns[] = {
+constexpr LogbookColumnFacts kColumns[] = {
     {C::Date, "Date", 86, A::Left, true, &DateCell, &DateValue, &DateCell},
     {C::ReportNumber, "Report #", 108, A::Left, false, &ReportNumberCell, nullptr, &ReportNumberCell},
     {C::Airline, "Airline", 170, A::Left, false, kAirline, nullptr, kAirline},
@@ -142,7 +142,7 @@ struct SortKey {
     const LogbookEntry* row = nullptr;
 };
 
-SortKey KeyOf(const LogbookEntry& row, const LogbookColumnSpec& column) {
+SortKey KeyOf(const LogbookEntry& row, const LogbookColumnFacts& column) {
     SortKey key;
     key.row = &row;
     const std::optional<double> number = column.SortValue != nullptr ? column.SortValue(row) : std::nullopt;
@@ -165,16 +165,16 @@ int Compare(const SortKey& a, const SortKey& b) {
 
 } // namespace
 
-const LogbookColumnSpec& ColumnSpec(LogbookColumn column) {
+const LogbookColumnFacts& ColumnFacts(LogbookColumn column) {
     return kColumns[static_cast<std::size_t>(column)];
 }
 
 void SortRows(std::vector<const LogbookEntry*>& rows, LogbookColumn column, bool ascending) {
-    const LogbookColumnSpec& spec = ColumnSpec(column);
+    const LogbookColumnFacts& facts = ColumnFacts(column);
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
     for (const LogbookEntry* row : rows)
-        keys.push_back(KeyOf(*row, spec));
+        keys.push_back(KeyOf(*row, facts));
     std::sort(keys.begin(), keys.end(), [ascending](const SortKey& a, const SortKey& b) {
         // Rows without a value stay last in either direction.
         if (a.hasNumber != b.hasNumber)
@@ -203,7 +203,7 @@ bool LogbookFilter::Matches(const LogbookEntry& entry) const {
     if (m_words.empty())
         return true;
     std::string haystack;
-    for (const LogbookColumnSpec& column : kColumns) {
+    for (const LogbookColumnFacts& column : kColumns) {
         haystack += column.FilterText(entry);
         haystack += '\n';
     }

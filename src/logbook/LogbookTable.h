@@ -32,7 +32,7 @@ enum class CellAlignment { Left, Right };
 
 // What the logbook knows of a column: everything the window, the sorting, the filter box and the
 // spreadsheet export take from it.
-struct LogbookColumnSpec {
+struct LogbookColumnFacts {
     LogbookColumn Column;
     // The header's title, also the export's.
     const char* Title;
@@ -54,16 +54,16 @@ struct LogbookColumnSpec {
     std::string (*FilterText)(const LogbookEntry& row);
 };
 
-const LogbookColumnSpec& ColumnSpec(LogbookColumn column);
+const LogbookColumnFacts& ColumnFacts(LogbookColumn column);
 
 inline const char* ColumnTitle(LogbookColumn column) {
-    return ColumnSpec(column).Title;
+    return ColumnFacts(column).Title;
 }
 
 // Dates read as dates are written year first (2026-03-07) so that they sort and read the same in
 // every country.
 inline std::string CellText(const LogbookEntry& entry, LogbookColumn column) {
-    return ColumnSpec(column).Cell(entry);
+    return ColumnFacts(column).Cell(entry);
 }
 
 // Sorts rows by column, keeping rows that compare equal in file-name order. Columns with a sort value

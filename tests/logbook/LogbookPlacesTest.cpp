@@ -84,7 +84,7 @@ TEST(LogbookPlacesTest, TheDistanceColumnShowsAndSortsByTheGreatCircle) {
     EXPECT_EQ(CellText(*f.Rows[1], LogbookColumn::Distance), "155 nm");
     EXPECT_EQ(CellText(*f.Rows[0], LogbookColumn::Distance), "2991 nm");
     EXPECT_EQ(CellText(*f.Rows[3], LogbookColumn::Distance), "") << "Paris is not guessed";
-    EXPECT_TRUE(ColumnSpec(LogbookColumn::Distance).LargestFirst);
+    EXPECT_TRUE(ColumnFacts(LogbookColumn::Distance).LargestFirst);
     std::vector<const LogbookEntry*> rows = f.Rows;
     SortRows(rows, LogbookColumn::Distance, false);
     // The longest first; the flights without a distance after the others.

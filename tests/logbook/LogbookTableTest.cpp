@@ -66,14 +66,14 @@ TEST(LogbookTableTest, EachColumnsTitleWidthAlignmentAndFirstOrder) {
     for (std::size_t i = 0; i < kLogbookColumnCount; ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.title);
-        const LogbookColumnSpec& spec = ColumnSpec(c.column);
+        const LogbookColumnFacts& facts = ColumnFacts(c.column);
         EXPECT_EQ(static_cast<std::size_t>(c.column), i);
-        EXPECT_EQ(spec.Column, c.column);
-        EXPECT_STREQ(spec.Title, c.title);
+        EXPECT_EQ(facts.Column, c.column);
+        EXPECT_STREQ(facts.Title, c.title);
         EXPECT_STREQ(ColumnTitle(c.column), c.title);
-        EXPECT_EQ(spec.Width, c.width);
-        EXPECT_EQ(spec.Alignment, c.alignment);
-        EXPECT_EQ(spec.LargestFirst, c.largestFirst);
+        EXPECT_EQ(facts.Width, c.width);
+        EXPECT_EQ(facts.Alignment, c.alignment);
+        EXPECT_EQ(facts.LargestFirst, c.largestFirst);
     }
 }
 
@@ -105,19 +105,19 @@ TEST(LogbookTableTest, EachColumnsCellSortValueAndFilterText) {
     };
     ASSERT_EQ(std::size(cases), kLogbookColumnCount);
     for (const auto& c : cases) {
-        const LogbookColumnSpec& spec = ColumnSpec(c.column);
-        SCOPED_TRACE(spec.Title);
-        EXPECT_EQ(spec.Cell(whole), c.wholeCell);
+        const LogbookColumnFacts& facts = ColumnFacts(c.column);
+        SCOPED_TRACE(facts.Title);
+        EXPECT_EQ(facts.Cell(whole), c.wholeCell);
         EXPECT_EQ(CellText(whole, c.column), c.wholeCell);
-        EXPECT_EQ(spec.Cell(typed), c.typedCell);
-        ASSERT_EQ(spec.SortValue != nullptr, c.sortsByValue);
-        if (spec.SortValue != nullptr) {
-            EXPECT_EQ(spec.SortValue(whole), c.wholeValue);
-            EXPECT_EQ(spec.SortValue(typed), c.typedValue);
+        EXPECT_EQ(facts.Cell(typed), c.typedCell);
+        ASSERT_EQ(facts.SortValue != nullptr, c.sortsByValue);
+        if (facts.SortValue != nullptr) {
+            EXPECT_EQ(facts.SortValue(whole), c.wholeValue);
+            EXPECT_EQ(facts.SortValue(typed), c.typedValue);
         }
         // The filter box looks for what the cell shows, not the report's bytes.
-        EXPECT_EQ(spec.FilterText(whole), c.wholeCell);
-        EXPECT_EQ(spec.FilterText(typed), c.typedCell);
+        EXPECT_EQ(facts.FilterText(whole), c.wholeCell);
+        EXPECT_EQ(facts.FilterText(typed), c.typedCell);
     }
 }
 

@@ -177,7 +177,7 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
     int widths = 0;
     for (std::size_t column = 0; column + 1 < kLogbookColumnCount; ++column)
         widths += table->columnWidth(static_cast<int>(column));
-    EXPECT_LE(widths + ColumnSpec(static_cast<LogbookColumn>(kLogbookColumnCount - 1)).Width,
+    EXPECT_LE(widths + ColumnFacts(static_cast<LogbookColumn>(kLogbookColumnCount - 1)).Width,
               table->viewport()->width());
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
 

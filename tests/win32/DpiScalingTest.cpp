@@ -219,7 +219,7 @@ protected:
     static std::vector<int> ColumnWidthsAt(int dpi) {
         std::vector<int> widths;
         for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
-            widths.push_back(Scaled(ColumnSpec(static_cast<LogbookColumn>(column)).Width, dpi));
+            widths.push_back(Scaled(ColumnFacts(static_cast<LogbookColumn>(column)).Width, dpi));
         return widths;
     }
 

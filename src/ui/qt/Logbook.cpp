@@ -65,7 +65,7 @@ public:
         const auto column = static_cast<LogbookColumn>(index.column());
         if (role == Qt::DisplayRole)
             return QString::fromUtf8(CellText(*m_rows[static_cast<std::size_t>(index.row())], column));
-        if (role == Qt::TextAlignmentRole && ColumnSpec(column).Alignment == CellAlignment::Right)
+        if (role == Qt::TextAlignmentRole && ColumnFacts(column).Alignment == CellAlignment::Right)
             return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
     }
@@ -134,7 +134,7 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
         m_table->setColumnWidth(static_cast<int>(column),
-                                ColumnSpec(static_cast<LogbookColumn>(column)).Width);
+                                ColumnFacts(static_cast<LogbookColumn>(column)).Width);
     FillFrame(m_ui->FlightTable, m_table);
     setTabOrder(m_ui->FilterEdit, m_table);
     setTabOrder(m_table, m_ui->ShowButton);

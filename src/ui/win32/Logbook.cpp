@@ -207,9 +207,9 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
         std::wstring title = ToWide(ColumnTitle(static_cast<LogbookColumn>(column)));
         LVCOLUMNW definition{};
         definition.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
-        const LogbookColumnSpec& spec = ColumnSpec(static_cast<LogbookColumn>(column));
-        definition.fmt = spec.Alignment == CellAlignment::Right ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        definition.cx = win32::Scaled(spec.Width, Dpi());
+        const LogbookColumnFacts& facts = ColumnFacts(static_cast<LogbookColumn>(column));
+        definition.fmt = facts.Alignment == CellAlignment::Right ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        definition.cx = win32::Scaled(facts.Width, Dpi());
         definition.pszText = title.data();
         definition.iSubItem = static_cast<int>(column);
         SendMessageW(m_table, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&definition));
