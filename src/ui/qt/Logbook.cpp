@@ -2,8 +2,8 @@
 
 #include "forms/ChartText.h"
 #include "forms/LogbookChart.h"
-#include "ui/qt/QtDrawing.h"
 #include "ui/qt/FlightMapWindow.h"
+#include "ui/qt/QtDrawing.h"
 #include "ui/qt/QtText.h"
 #include "ui/qt/WindowSetup.h"
 #include "ui_Logbook.h"
