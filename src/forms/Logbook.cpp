@@ -267,6 +267,11 @@ void LogbookPresenter::ShowTotals() {
         missing += (missing.empty() ? "" : ", ") + Flights(totals.FlightsWithoutDate) + " without a date";
     if (!missing.empty())
         text += "\n  (" + missing + ")";
+    // Only a logbook with flights recorded beside their reports has this line.
+    if (const FlownTotals& flown = totals.Flown; flown.Flights > 0)
+        text += "\nRecorded: " + Flights(flown.Flights) + ", air " + FormatSecondsAsHours(flown.AirSeconds) +
+                " h, block " + FormatSecondsAsHours(flown.BlockSeconds) + " h, " +
+                NauticalMilesText(flown.DistanceNm) + " flown";
     text += PlaceTotalsText(ComputePlaceTotals(m_shown));
     text += "\nBy aircraft";
     for (const auto& [aircraft, hours] : totals.ByAircraft)

@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "forms/Logbook.h"
+#include "logbook/FlightGpx.h"
 #include "report/ReportLayout.h"
 
 #include <chrono>
@@ -690,6 +691,42 @@ TEST_F(LogbookPresenterTest, ACopyOfAReportCountsOnceAndTheWindowNamesIt) {
     // The filter narrows the flights, not the copies back in.
     m_logbookView.Type(LogbookControl::FilterEdit, "kopie");
     EXPECT_EQ(m_logbookView.RowNames(), Names{});
+}
+
+// The flights recorded beside their reports add a line of their own below the hours en route, for the
+// flights shown; a logbook without any has no such line (see the totals above).
+TEST_F(LogbookPresenterTest, TheTotalsAddTheRecordedFlightsAirAndBlockHoursAndDistanceForTheFlightsShown) {
+    auto recorded = [](std::int64_t air, std::int64_t block, double north) {
+        GpxFlight flight;
+        flight.Summary.Out = 1704067200;
+        flight.Summary.Off = *flight.Summary.Out + 300;
+        flight.Summary.On = *flight.Summary.Off + air;
+        flight.Summary.In = *flight.Summary.Out + block;
+        // Two degrees of a meridian: 120.08 nm on the FAI sphere.
+        flight.Track = {{*flight.Summary.Out, 10, 5, 0, 0, 0}, {*flight.Summary.In, 10 + north, 5, 0, 0, 0}};
+        return flight;
+    };
+    WriteFlightGpx(GpxNameFor("REP00001.QVA"), recorded(6420, 7500, 2));
+    WriteFlightGpx(GpxNameFor("REP00002.QVA"), recorded(3600, 4200, 1));
+    StartWithLogbook();
+    OpenAndRead();
+    auto line = [this](std::size_t index) {
+        const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < index; ++i)
+            start = totals.find('\n', start) + 1;
+        return totals.substr(start, totals.find('\n', start) - start);
+    };
+    EXPECT_EQ(line(0), "All 3 flights, 4:20 h en route");
+    EXPECT_EQ(line(1), "Recorded: 2 flights, air 2:47 h, block 3:15 h, 180 nm flown");
+    EXPECT_EQ(line(2).rfind("Distance: ", 0), 0u);
+
+    m_logbookView.Type(LogbookControl::FilterEdit, "cessna");
+    EXPECT_EQ(line(0), "Shown: 2 flights, 2:15 h en route");
+    EXPECT_EQ(line(1), "Recorded: 1 flight, air 1:47 h, block 2:05 h, 120 nm flown");
+    m_logbookView.Type(LogbookControl::FilterEdit, "2023");
+    EXPECT_EQ(line(0), "Shown: 1 flight, 0:45 h en route");
+    EXPECT_EQ(line(1).rfind("Distance: ", 0), 0u) << "no recorded flight among those shown";
 }
 
 TEST_F(LogbookPresenterTest, AFolderWithoutReportsSaysSoAndWhereTheyWillBe) {
