@@ -6,6 +6,7 @@
 #include "BenchFolder.h"
 #include "common/Desktop.h"
 #include "forms/Program.h"
+#include "forms/ReportWindowBehaviour.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
@@ -69,11 +70,12 @@ int main(int argc, char* argv[]) {
     QElapsedTimer timer;
     timer.start();
     forms::NoOtherWindows alone;
-    TForm2 window(alone, profile, desktop, numbers);
+    TForm2 window;
+    forms::ReportWindowBehaviour behaviour(window, alone, profile, desktop, numbers, SystemToday);
     const double created = Milliseconds(timer);
 
     timer.restart();
-    window.Presenter().StartNewReport();
+    behaviour.Presenter().StartNewReport();
     QApplication::processEvents();
     const double opened = Milliseconds(timer);
 

@@ -12,6 +12,7 @@
 #include "profile/PilotProfile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,31 @@ public:
     std::string ShortDate(const CalendarDate& day) const override {
         return std::to_string(day.Day) + "|" + std::to_string(day.Month) + "|" + std::to_string(day.Year);
     }
-    void ShowCaption(const std::string& caption) override { Captions.push_back(caption); }
+    // As a toolkit's window that keeps each caption for later when DefersCaptions says so.
+    void ShowCaption(const std::string& caption) override {
+        if (DefersCaptions)
+            PendingCaption = caption;
+        else
+            Captions.push_back(caption);
+    }
+    void ShowPendingCaption() override {
+        if (PendingCaption.has_value())
+            Captions.push_back(*PendingCaption);
+        PendingCaption.reset();
+    }
+
+    using ScriptedFormView::Listen;
+    void Listen(forms::ReportWindowEvents& events) override {
+        ScriptedFormView::Listen(events);
+        WindowEvents = &events;
+    }
+    void StartTicking(int intervalMilliseconds) override { TickInterval = intervalMilliseconds; }
 
     std::vector<std::string> Captions;
+    bool DefersCaptions = false;
+    std::optional<std::string> PendingCaption;
+    forms::ReportWindowEvents* WindowEvents = nullptr;
+    int TickInterval = 0; // none until the window's timer is set going
 };
 
 // The pilot every report-window test starts with.
