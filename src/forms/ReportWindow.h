@@ -45,10 +45,10 @@ public:
     // Hands the pilot's actions in the window to events from now on.
     virtual void Listen(ReportWindowEvents& events) = 0;
     // A day in the system's short date format, as the pilot reads dates everywhere else.
-    virtual std::string ShortDate(const CalendarDate& day) const = 0;
+    virtual Utf8Text ShortDate(const CalendarDate& day) const = 0;
     // Shows the naming state in the caption. A toolkit for which each caption costs a round trip to
     // the display may leave it for later, until ShowPendingCaption.
-    virtual void ShowCaption(const std::string& caption) = 0;
+    virtual void ShowCaption(const Utf8Text& caption) = 0;
     // Brings the caption up to date now, if ShowCaption left it for later.
     virtual void ShowPendingCaption() = 0;
     // Calls Tick every intervalMilliseconds from now on, from the window's own event loop.

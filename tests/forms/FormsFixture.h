@@ -47,15 +47,15 @@ public:
 class ScriptedReportView : public ScriptedFormView<forms::ReportWindowView, forms::TForm2Form> {
 public:
     // Not the system's format: proves the label shows what the view makes of the day.
-    std::string ShortDate(const CalendarDate& day) const override {
-        return std::to_string(day.Day) + "|" + std::to_string(day.Month) + "|" + std::to_string(day.Year);
+    Utf8Text ShortDate(const CalendarDate& day) const override {
+        return {std::to_string(day.Day) + "|" + std::to_string(day.Month) + "|" + std::to_string(day.Year)};
     }
     // As a toolkit's window that keeps each caption for later when DefersCaptions says so.
-    void ShowCaption(const std::string& caption) override {
+    void ShowCaption(const Utf8Text& caption) override {
         if (DefersCaptions)
-            PendingCaption = caption;
+            PendingCaption = caption.Utf8;
         else
-            Captions.push_back(caption);
+            Captions.push_back(caption.Utf8);
     }
     void ShowPendingCaption() override {
         if (PendingCaption.has_value())

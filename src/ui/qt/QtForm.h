@@ -69,8 +69,11 @@ public:
     void SetText(Control control, const Utf8Text& text) override {
         m_controls.SetText(Index(control), text.Utf8);
     }
-    std::vector<std::string> Lines(Control control) const override {
-        return m_controls.Lines(Index(control));
+    std::vector<FileText> Lines(Control control) const override {
+        std::vector<FileText> lines;
+        for (std::string& line : m_controls.Lines(Index(control)))
+            lines.push_back({std::move(line)});
+        return lines;
     }
     bool IsChecked(Control control) const override { return m_controls.IsChecked(Index(control)); }
     void SetChecked(Control control, bool checked) override {

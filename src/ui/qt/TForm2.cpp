@@ -130,11 +130,12 @@ void TForm2::StartTicking(int intervalMilliseconds) {
     timer->start(intervalMilliseconds);
 }
 
-std::string TForm2::ShortDate(const CalendarDate& day) const {
-    return FromQt(QLocale::system().toString(QDate(day.Year, day.Month, day.Day), QLocale::ShortFormat));
+Utf8Text TForm2::ShortDate(const CalendarDate& day) const {
+    return Utf8Text{
+        FromQt(QLocale::system().toString(QDate(day.Year, day.Month, day.Day), QLocale::ShortFormat))};
 }
 
-void TForm2::ShowCaption(const std::string& caption) {
+void TForm2::ShowCaption(const Utf8Text& caption) {
     m_caption = caption;
     if (m_captionBehind)
         return;
@@ -147,7 +148,7 @@ void TForm2::ShowPendingCaption() {
     if (!m_captionBehind)
         return;
     m_captionBehind = false;
-    setWindowTitle(ToQt(m_caption));
+    setWindowTitle(ToQt(m_caption.Utf8));
 }
 
 void TForm2::ShowWindow() {

@@ -30,11 +30,11 @@ public:
     ~TForm2() override;
 
     void Listen(forms::ReportWindowEvents& events) override;
-    std::string ShortDate(const CalendarDate& day) const override;
+    Utf8Text ShortDate(const CalendarDate& day) const override;
     // Drawing a free name sets the naming state once per candidate; the caption takes the latest state
     // when the event loop next runs, or when asked, so the pilot sees what every step shows without an
     // X round trip per candidate.
-    void ShowCaption(const std::string& caption) override;
+    void ShowCaption(const Utf8Text& caption) override;
     void ShowPendingCaption() override;
     void StartTicking(int intervalMilliseconds) override;
     void ShowWindow() override;
@@ -54,7 +54,7 @@ private:
     forms::ReportWindowEvents* m_events = nullptr;
     // The fields and boxes that say when the pilot has finished editing them.
     std::vector<QObject*> m_finishing;
-    std::string m_caption;
+    Utf8Text m_caption;
     bool m_captionBehind = false;
 };
 

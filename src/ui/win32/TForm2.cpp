@@ -64,7 +64,7 @@ void TForm2::EditingFinished(int id) {
         m_events->EditingFinished(static_cast<forms::TForm2Control>(id));
 }
 
-std::string TForm2::ShortDate(const CalendarDate& day) const {
+Utf8Text TForm2::ShortDate(const CalendarDate& day) const {
     SYSTEMTIME date{};
     date.wYear = static_cast<WORD>(day.Year);
     date.wMonth = static_cast<WORD>(day.Month);
@@ -73,12 +73,12 @@ std::string TForm2::ShortDate(const CalendarDate& day) const {
     wchar_t text[128] = {};
     const int length = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, text, 128);
     if (length == 0)
-        return std::to_string(day.Year) + "-" + std::to_string(day.Month) + "-" + std::to_string(day.Day);
-    return FromWide(text, static_cast<std::size_t>(length - 1));
+        return {std::to_string(day.Year) + "-" + std::to_string(day.Month) + "-" + std::to_string(day.Day)};
+    return {FromWide(text, static_cast<std::size_t>(length - 1))};
 }
 
-void TForm2::ShowCaption(const std::string& caption) {
-    SetCaption(caption);
+void TForm2::ShowCaption(const Utf8Text& caption) {
+    SetCaption(caption.Utf8);
 }
 
 } // namespace pimalorvesta

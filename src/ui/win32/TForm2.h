@@ -18,9 +18,9 @@ public:
     ~TForm2() override;
 
     void Listen(forms::ReportWindowEvents& events) override;
-    std::string ShortDate(const CalendarDate& day) const override;
+    Utf8Text ShortDate(const CalendarDate& day) const override;
     // A window's caption costs no round trip here: it shows at once.
-    void ShowCaption(const std::string& caption) override;
+    void ShowCaption(const Utf8Text& caption) override;
     void ShowPendingCaption() override {}
     void StartTicking(int intervalMilliseconds) override;
     using Win32FormView::SetText;
