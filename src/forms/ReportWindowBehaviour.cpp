@@ -51,7 +51,7 @@ public:
         m_desktop.ShowError(text);
     }
     // The clipboard shows nothing over the window.
-    void SetClipboardText(const std::string& text) override { m_desktop.SetClipboardText(text); }
+    void SetClipboardText(const FileText& text) override { m_desktop.SetClipboardText(text); }
     void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override {
         m_window.ShowPendingCaption();
         m_desktop.OpenUrl(url, messageIfUnopened);

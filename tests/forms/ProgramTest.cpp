@@ -28,7 +28,7 @@ public:
     void ShowMap(const std::vector<forms::flightmap::MapFlight>&) override {}
     bool MapShown() const override { return false; }
     std::string MapPicturePng() const override { return std::string(); }
-    void ShowReportText(const std::string&, const std::string&) override {}
+    void ShowReportText(const Utf8Text&, const Utf8Text&) override {}
     void StartTicking(int) override {}
     void StopTicking() override {}
     forms::LogbookWindowSize WindowSize() const override {
