@@ -29,7 +29,7 @@ public:
         return std::nullopt;
     }
     void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-    void SetClipboardText(const FileText&) override {}
+    void SetClipboardText(const pimalorvesta::FileText&) override {}
     // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     // Nothing here fetches or chooses; a question would be cancelled.
