@@ -33,6 +33,48 @@ std::vector<places::GeoPoint> ArcOf(const MapFlight& flight) {
     return places::GreatCircleArc(flight.From.Position, flight.To.Position, pieces);
 }
 
+// The track with its longitudes run on across the antimeridian, as an arc's are, so that a flight
+// from Auckland to Honolulu lies in one piece.
+std::vector<places::GeoPoint> UnwrappedTrack(const std::vector<places::GeoPoint>& track) {
+    std::vector<places::GeoPoint> points;
+    points.reserve(track.size());
+    for (const places::GeoPoint& p : track) {
+        places::GeoPoint q = p;
+        if (!points.empty()) {
+            const double previous = points.back().longitude;
+            q.longitude = previous + Normalised(p.longitude - previous);
+        }
+        points.push_back(q);
+    }
+    return points;
+}
+
+bool HasTrack(const MapFlight& flight) {
+    return flight.Track != nullptr && flight.Track->size() >= 2;
+}
+
+// The flight's line: its track where it was recorded, else its great-circle arc.
+std::vector<places::GeoPoint> PathOf(const MapFlight& flight) {
+    return HasTrack(flight) ? UnwrappedTrack(*flight.Track) : ArcOf(flight);
+}
+
+// The points of a line that the picture can tell apart: a point closer than this to the last one
+// kept adds nothing a pixel can show. The last point always stays, so the line ends where it ends.
+constexpr double kLeastStep = 0.75;
+
+void Thin(std::vector<MapPoint>& points) {
+    if (points.size() <= 2)
+        return;
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        const double dx = points[i].X - points[kept - 1].X, dy = points[i].Y - points[kept - 1].Y;
+        if (dx * dx + dy * dy >= kLeastStep * kLeastStep)
+            points[kept++] = points[i];
+    }
+    points[kept++] = points.back();
+    points.resize(kept);
+}
+
 // The smallest run of longitudes, west edge and width, that holds every arc whole: the circle less
 // the largest stretch no arc passes over. Each arc is the run from its westmost to its eastmost
 // longitude (its points run on without a jump), so a gap between two of its points is never taken.
@@ -110,7 +152,7 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
     arcs.reserve(flights.size());
     double south = 90, north = -90;
     for (const MapFlight& flight : flights) {
-        arcs.push_back(ArcOf(flight));
+        arcs.push_back(PathOf(flight));
         for (const places::GeoPoint& p : arcs.back()) {
             south = std::min(south, p.latitude);
             north = std::max(north, p.latitude);
@@ -189,6 +231,8 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
         for (const places::GeoPoint& p : arc) {
             line.Points.push_back(pixel(p.longitude + shift, p.latitude));
         }
+        if (HasTrack(flights[i]))
+            Thin(line.Points);
         if (flights[i].Selected) {
             line.Colour = MapInk::Selected;
             line.Width = 2.5;
