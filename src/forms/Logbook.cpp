@@ -157,6 +157,7 @@ void LogbookPresenter::StartReading() {
 
 void LogbookPresenter::Tick() {
     RunGuarded(m_desktop, [this] {
+        TakeTracks();
         if (!m_reading)
             return;
         LogbookProgress progress = m_reader.Take();
@@ -183,7 +184,8 @@ void LogbookPresenter::Tick() {
             FindRowCopies();
         if (progress.Finished) {
             m_reading = false;
-            m_view.StopTicking();
+            if (!m_waitingForTracks)
+                m_view.StopTicking();
             m_view.SetText(C::ProgressLabel, Utf8Text{});
             std::string line = NotReportsLine(progress.NotReports);
             if (!progress.Error.empty())
@@ -325,7 +327,35 @@ void LogbookPresenter::SelectionChanged() {
 
 void LogbookPresenter::UpdateMap() {
     if (m_view.MapShown())
-        m_view.ShowMap(MapFlights());
+        ShowMap();
+}
+
+void LogbookPresenter::ShowMap() {
+    m_view.ShowMap(MapFlights());
+    m_mapShownAt = std::chrono::steady_clock::now();
+    m_tracksArrived = false;
+    // The tracks still being read come in on the window's timer.
+    if (m_tracks.Busy() && !m_waitingForTracks) {
+        m_waitingForTracks = true;
+        if (!m_reading)
+            m_view.StartTicking(kTickMilliseconds);
+    }
+}
+
+void LogbookPresenter::TakeTracks() {
+    if (!m_waitingForTracks)
+        return;
+    const bool busy = m_tracks.Busy();
+    m_tracksArrived = m_tracks.Arrived() || m_tracksArrived;
+    if (!busy) {
+        m_waitingForTracks = false;
+        if (!m_reading)
+            m_view.StopTicking();
+    }
+    // Thousands of tracks come in over seconds: the map follows a few times a second, and once more
+    // when the last is in.
+    if (m_tracksArrived && (!busy || std::chrono::steady_clock::now() - m_mapShownAt >= kTotalsWhileReading))
+        UpdateMap();
 }
 
 std::vector<flightmap::MapFlight> LogbookPresenter::MapFlights() const {
@@ -339,7 +369,8 @@ std::vector<flightmap::MapFlight> LogbookPresenter::MapFlights() const {
         const places::Airport& to = *route.To.airport;
         flights.push_back({{{from.latitude, from.longitude}, from.ident},
                            {{to.latitude, to.longitude}, to.ident},
-                           row == selected});
+                           row == selected,
+                           m_tracks.Find(PathOf(*row), row->Stamp())});
     }
     return flights;
 }
@@ -395,7 +426,7 @@ void LogbookPresenter::Click(LogbookButton button) {
             ExportForMaps(true);
             break;
         case LogbookButton::MapButton:
-            m_view.ShowMap(MapFlights());
+            ShowMap();
             break;
         case LogbookButton::CloseButton:
             CloseRequested();
@@ -492,7 +523,8 @@ void LogbookPresenter::CloseRequested() {
             m_incoming.clear();
             m_replacing = false;
             m_reading = false;
-            m_view.StopTicking();
+            if (!m_waitingForTracks)
+                m_view.StopTicking();
             m_view.SetText(C::ProgressLabel, Utf8Text{});
         }
         m_shownOnce = false;

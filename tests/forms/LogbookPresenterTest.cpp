@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "forms/Logbook.h"
+#include "logbook/FlightGpx.h"
 #include "report/ReportLayout.h"
 
 #include <chrono>
@@ -550,6 +551,56 @@ TEST_F(LogbookPresenterTest, TheMapFollowsTheFilterAndTheSelectionAndSavesAsAPic
     m_logbook->SaveMapPicture();
     EXPECT_EQ(ReadBytes("map.png"), m_logbookView.MapPicturePng());
     EXPECT_NE(ReadBytes("map.png"), first);
+}
+
+TEST_F(LogbookPresenterTest, TheMapTakesTheRecordedTracksAsTheyAreRead) {
+    StartWithLogbook();
+    ReportEntries hop = FlightEntries(kFlights[0]);
+    hop.Departure = "EDDF";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00003.QVA", FileBytes(hop, "REP00003", {2024, 4, 1}));
+    hop.Departure = "NZAA";
+    hop.Destination = "PHNL";
+    WriteBytes("REP00004.QVA", FileBytes(hop, "REP00004", {2024, 4, 2}));
+    // The hop to Zurich was recorded, by way of Strasbourg.
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (const auto& [latitude, longitude] : {std::pair{50.03, 8.57}, {48.5, 7.5}, {47.46, 8.55}}) {
+        GpxPoint point;
+        point.LatitudeDeg = latitude;
+        point.LongitudeDeg = longitude;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    OpenAndRead();
+
+    m_logbookView.Click(LogbookButton::MapButton);
+    ASSERT_EQ(m_logbookView.Maps.size(), 1u);
+    EXPECT_TRUE(m_logbookView.Ticking) << "the tracks come in on the timer";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (m_logbookView.Ticking && std::chrono::steady_clock::now() < deadline) {
+        m_logbook->Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(m_logbookView.Ticking) << "the timer stops once every track is in";
+    ASSERT_GE(m_logbookView.Maps.size(), 2u) << "drawn again with the track";
+    const std::vector<forms::flightmap::MapFlight> map = m_logbookView.Maps.back();
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map[0].To.Ident, "PHNL");
+    EXPECT_EQ(map[0].Track, nullptr) << "no .gpx beside it: the great circle";
+    EXPECT_EQ(map[1].To.Ident, "LSZH");
+    ASSERT_NE(map[1].Track, nullptr);
+    ASSERT_EQ(map[1].Track->size(), 3u);
+    EXPECT_DOUBLE_EQ((*map[1].Track)[1].latitude, 48.5);
+    EXPECT_DOUBLE_EQ((*map[1].Track)[1].longitude, 7.5);
+
+    // The selection draws the map again at once, the track already known.
+    const std::size_t drawn = m_logbookView.Maps.size();
+    Select("REP00003.QVA");
+    ASSERT_EQ(m_logbookView.Maps.size(), drawn + 1);
+    EXPECT_TRUE(m_logbookView.Maps.back()[1].Selected);
+    EXPECT_EQ(m_logbookView.Maps.back()[1].Track, map[1].Track);
+    EXPECT_FALSE(m_logbookView.Ticking);
 }
 
 // Wherever the last flight plan came from, an export starts among the reports.
