@@ -487,7 +487,11 @@ void LogbookPresenter::ExportForMaps(bool kml) {
                                   kml ? "KML files (*.kml)" : "GPX files (*.gpx)", AbsoluteName(m_folder));
     if (!name || name->empty())
         return;
-    const MapExport map = kml ? LogbookKmlRecords(m_shown) : LogbookGpxRecords(m_shown);
+    // The tracks are read as the export is written, each beside its report.
+    const RecordedFlightOf recorded = [this](const LogbookEntry& row) {
+        return ReadRecordedFlight(PathOf(row));
+    };
+    const MapExport map = kml ? LogbookKmlRecords(m_shown, recorded) : LogbookGpxRecords(m_shown, recorded);
     if (CreateExportFile(*name, map.Records) == ExportWrite::NameTaken) {
         const std::string question =
             "\"" + AbsoluteName(*name) + "\" already exists.\nReplace it with this export?";
@@ -496,9 +500,13 @@ void LogbookPresenter::ExportForMaps(bool kml) {
         ReplaceExportFile(*name, map.Records);
     }
     std::string message = Flights(m_shown.size() - map.LeftOut) + " exported to " + *name + ".";
+    if (map.Tracks > 0)
+        message +=
+            "\n" + Count(map.Tracks) +
+            (map.Tracks == 1 ? " of them with its recorded track." : " of them with their recorded tracks.");
     if (map.LeftOut > 0)
         message += "\n" + Flights(map.LeftOut) +
-                   " whose departure or destination is not a known airport were left out.";
+                   " whose departure or destination is not a known airport, and not recorded, were left out.";
     m_desktop.ShowMessage(message);
 }
 

@@ -484,7 +484,7 @@ TEST_F(LogbookPresenterTest, MapExportsAndTotalsTakeTheFlightsWhoseAirportsAreKn
         m_logbookView.Click(kml ? LogbookButton::KmlButton : LogbookButton::GpxButton);
         EXPECT_EQ(m_desktop.Events().back(), "message: 1 flight exported to " + name +
                                                  ".\n3 flights whose departure or destination is not a "
-                                                 "known airport were left out.");
+                                                 "known airport, and not recorded, were left out.");
         const std::string written = ReadBytes(name);
         EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u) << written;
         EXPECT_NE(written.find("EDDF"), std::string::npos);
@@ -601,6 +601,42 @@ TEST_F(LogbookPresenterTest, TheMapTakesTheRecordedTracksAsTheyAreRead) {
     EXPECT_TRUE(m_logbookView.Maps.back()[1].Selected);
     EXPECT_EQ(m_logbookView.Maps.back()[1].Track, map[1].Track);
     EXPECT_FALSE(m_logbookView.Ticking);
+}
+
+TEST_F(LogbookPresenterTest, TheMapExportsCarryTheTracksRecordedBesideTheReports) {
+    StartWithLogbook();
+    ReportEntries hop = FlightEntries(kFlights[0]);
+    hop.Departure = "EDDF";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00003.QVA", FileBytes(hop, "REP00003", {2024, 4, 1}));
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (int i = 0; i < 4; ++i) {
+        GpxPoint point;
+        point.Utc = 1711962000 + i * 30;
+        point.LatitudeDeg = 50.03 - i * 0.5;
+        point.LongitudeDeg = 8.57;
+        point.AltitudeFt = 1000.0 * i;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    // Beside another report, a folder of that name: no track, no error.
+    std::filesystem::create_directory(GpxNameFor(kFlights[1].file));
+    OpenAndRead();
+    for (const bool kml : {false, true}) {
+        const std::string name = kml ? "flights.kml" : "flights.gpx";
+        m_desktop.QueueAnswer(name);
+        m_logbookView.Click(kml ? LogbookButton::KmlButton : LogbookButton::GpxButton);
+        EXPECT_EQ(m_desktop.Events().back(), "message: 1 flight exported to " + name +
+                                                 ".\n1 of them with its recorded track.\n3 flights whose "
+                                                 "departure or destination is not a known airport, and not "
+                                                 "recorded, were left out.");
+        const std::string written = ReadBytes(name);
+        EXPECT_NE(written.find(kml ? "<coordinates>8.570000,50.030000,0.0 8.570000,49.530000,304.8 "
+                                   : "<time>2024-04-01T09:00:30Z</time>\r\n"),
+                  std::string::npos)
+            << written;
+    }
 }
 
 // Wherever the last flight plan came from, an export starts among the reports.

@@ -1,5 +1,5 @@
-#include "LogbookFlights.h"
 #include "LogbookWindowScenario.h"
+#include "RecordedHop.h"
 #include "WindowFixture.h"
 #include "common/TextFile.h"
 #include "logbook/FlightGpx.h"
@@ -17,44 +17,16 @@
 namespace pimalorvesta {
 namespace {
 
-using testing::LogbookFileBytes;
-using testing::LogbookFlight;
+using testing::Halfway;
+using testing::kHopFrom;
+using testing::kHopTo;
+using testing::kHopTurn;
 
-// Far west of the great circle from Frankfurt to Zurich: where the recorded hop turned.
-constexpr places::GeoPoint kTurn{48.5, 6.5};
-
-// A hop from Frankfurt to Zurich recorded by way of kTurn, a point a second, and one from London to
-// Frankfurt that was not recorded, beside the fixture's flights.
 class FlightMapTrackTest : public testing::LogbookWindowScenario {
 protected:
     void SetUp() override {
         LogbookWindowScenario::SetUp();
-        ReportEntries hop = LogbookFlight("Cessna", "01");
-        hop.Departure = "EDDF";
-        hop.Destination = "LSZH";
-        WriteBytes("REP00005.TXT", LogbookFileBytes(hop, "REP00005.TXT", {2024, 4, 1}));
-        hop.Departure = "EGLL";
-        hop.Destination = "EDDF";
-        WriteBytes("REP00006.TXT", LogbookFileBytes(hop, "REP00006.TXT", {2024, 4, 2}));
-        GpxFlight flown;
-        flown.Summary.Out = 1711962000;
-        const places::GeoPoint legs[] = {{50.0365, 8.5613}, kTurn, {47.4581, 8.5481}};
-        for (int leg = 0; leg < 2; ++leg) {
-            for (int step = 0; step < 600; ++step) {
-                GpxPoint point;
-                point.Utc = 1711962000 + leg * 600 + step;
-                point.LatitudeDeg =
-                    legs[leg].latitude + (legs[leg + 1].latitude - legs[leg].latitude) * step / 600;
-                point.LongitudeDeg =
-                    legs[leg].longitude + (legs[leg + 1].longitude - legs[leg].longitude) * step / 600;
-                flown.Track.push_back(point);
-            }
-        }
-        GpxPoint last;
-        last.LatitudeDeg = legs[2].latitude;
-        last.LongitudeDeg = legs[2].longitude;
-        flown.Track.push_back(last);
-        WriteFlightGpx("REP00005.gpx", flown);
+        testing::WriteRecordedHop();
     }
 
     static QColor Near(const QImage& image, forms::flightmap::MapPoint point) {
@@ -77,7 +49,7 @@ TEST_F(FlightMapTrackTest, TheSelectedRecordedTrackIsDrawnInPlaceOfItsArc) {
     // The track comes in on the logbook's timer; until then the map shows the arc.
     const auto turnDrawn = [&] {
         const forms::flightmap::MapPicture layout = map->Layout();
-        const forms::flightmap::MapPoint turn = Project(layout, kTurn);
+        const forms::flightmap::MapPoint turn = Project(layout, kHopTurn);
         for (const forms::flightmap::MapPoint& p : layout.Routes.back().Points)
             if (std::hypot(p.X - turn.X, p.Y - turn.Y) < 1)
                 return true;
@@ -88,22 +60,17 @@ TEST_F(FlightMapTrackTest, TheSelectedRecordedTrackIsDrawnInPlaceOfItsArc) {
     const forms::flightmap::MapPicture layout = map->Layout();
     EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
     EXPECT_LT(layout.Routes.back().Points.size(), 1201u) << "thinned to what the map can show";
-    EXPECT_GE(layout.North, kTurn.latitude);
+    EXPECT_GE(layout.North, kHopTurn.latitude);
     const QImage drawn = map->grab().toImage();
     ASSERT_EQ(drawn.width(), layout.Width);
     const QPalette palette = map->palette();
     const QColor selected = MapColour(palette, forms::flightmap::MapInk::Selected);
     // The turn and the middle of each leg are in the highlight; the great circle's middle is not.
-    const places::GeoPoint frankfurt{50.0365, 8.5613}, zurich{47.4581, 8.5481};
-    for (const places::GeoPoint& p : {kTurn,
-                                      places::GeoPoint{(frankfurt.latitude + kTurn.latitude) / 2,
-                                                       (frankfurt.longitude + kTurn.longitude) / 2},
-                                      places::GeoPoint{(zurich.latitude + kTurn.latitude) / 2,
-                                                       (zurich.longitude + kTurn.longitude) / 2}}) {
+    for (const places::GeoPoint& p : {kHopTurn, Halfway(kHopFrom, kHopTurn), Halfway(kHopTurn, kHopTo)}) {
         EXPECT_LE(Difference(Near(drawn, Project(layout, p)), selected), 60)
             << p.latitude << "," << p.longitude;
     }
-    const std::vector<places::GeoPoint> arc = places::GreatCircleArc(frankfurt, zurich, 2);
+    const std::vector<places::GeoPoint> arc = places::GreatCircleArc(kHopFrom, kHopTo, 2);
     EXPECT_GT(Difference(Near(drawn, Project(layout, arc[1])), selected), 60) << "no arc under the track";
     // The flight that was not recorded keeps its great circle.
     EXPECT_EQ(layout.Routes.front().Colour, forms::flightmap::MapInk::Route);
