@@ -105,7 +105,7 @@ TEST(FlightMapTest, ARecordedTrackIsDrawnInPlaceOfTheArcThinnedToWhatThePixelsSh
     EXPECT_LT(line.size(), flight.Track->size() / 2);
     // Consecutive points at least the least step apart, but the last, which ends the line at Zurich.
     for (std::size_t i = 1; i + 1 < line.size(); ++i) {
-        EXPECT_GE(std::hypot(line[i].X - line[i - 1].X, line[i].Y - line[i - 1].Y), 0.75 - 1e-9);
+        EXPECT_GE(std::hypot(line[i].X - line[i - 1].X, line[i].Y - line[i - 1].Y), 1.5 - 1e-9);
     }
     const MapPoint zurich = Project(picture, flight.To.Position);
     EXPECT_NEAR(line.back().X, zurich.X, 1e-6);
