@@ -138,6 +138,12 @@ LogbookEntry::LogbookEntry(std::string fileName, const FileStamp& stamp, const P
         m_departureMinute = static_cast<std::int16_t>(*hour * 60 + *minute);
 }
 
+std::shared_ptr<const LogbookEntry> LogbookEntry::WithFlight(std::shared_ptr<const GpxSummary> flight) const {
+    auto entry = std::make_shared<LogbookEntry>(*this);
+    entry->m_flight = std::move(flight);
+    return entry;
+}
+
 std::string_view LogbookEntry::Piece(std::size_t index) const {
     const std::uint32_t begin = index == 0 ? 0 : m_ends[index - 1];
     return std::string_view(m_text).substr(begin, m_ends[index] - begin);
