@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         RecordedTracks library;
         const Clock::time_point start = Clock::now();
         for (const std::string& report : reports)
-            library.Find(report, FileStamp{});
+            library.Find(report, GpxSummary{});
         library.Wait();
         readings.push_back(Milliseconds(start));
     }

@@ -370,7 +370,8 @@ std::vector<flightmap::MapFlight> LogbookPresenter::MapFlights() const {
         flights.push_back({{{from.latitude, from.longitude}, from.ident},
                            {{to.latitude, to.longitude}, to.ident},
                            row == selected,
-                           m_tracks.Find(PathOf(*row), row->Stamp())});
+                           // Only a flight whose .gpx the logbook found has a track to read.
+                           row->Flight() != nullptr ? m_tracks.Find(PathOf(*row), *row->Flight()) : nullptr});
     }
     return flights;
 }

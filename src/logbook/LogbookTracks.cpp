@@ -2,6 +2,7 @@
 
 #include "common/DiagnosticLog.h"
 #include "common/Errors.h"
+#include "common/FileSystem.h"
 #include "logbook/ReportFolder.h"
 
 #include <cmath>
@@ -95,13 +96,13 @@ RecordedTracks::~RecordedTracks() {
         m_thread.join();
 }
 
-TrackPoints RecordedTracks::Find(const std::string& reportPath, const FileStamp& stamp) {
+TrackPoints RecordedTracks::Find(const std::string& reportPath, const GpxSummary& flight) {
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto known = m_tracks.find(reportPath);
-    if (known != m_tracks.end() && known->second.Stamp == stamp)
+    if (known != m_tracks.end() && known->second.Flight == flight)
         return known->second.Points;
     Track& track = m_tracks[reportPath];
-    track.Stamp = stamp;
+    track.Flight = flight;
     track.Points = nullptr;
     track.Asked = ++m_requests;
     m_queue.push_back({reportPath, track.Asked});

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/FileSystem.h"
 #include "logbook/FlightGpx.h"
 #include "places/GreatCircle.h"
 
@@ -40,7 +39,7 @@ using TrackPoints = std::shared_ptr<const std::vector<places::GeoPoint>>;
 
 // The recorded tracks of the logbook's flights as its map draws them, read on a thread of its own so
 // that the window stays responsive while thousands of files are read, and kept: a track is read again
-// only when its report's file changed (the flight's file is written when the report is saved).
+// only when the summary at the head of its file changed (another flight saved with the report).
 class RecordedTracks {
 public:
     // The track of the report at a path, thinned for the map; nothing when it has none. Runs on the
@@ -53,9 +52,10 @@ public:
     RecordedTracks(const RecordedTracks&) = delete;
     RecordedTracks& operator=(const RecordedTracks&) = delete;
 
-    // The track of the report at reportPath as read for its file at stamp; null while it is being read
-    // or when the report has none. A path not asked for before, or whose stamp changed, is read.
-    TrackPoints Find(const std::string& reportPath, const FileStamp& stamp);
+    // The track of the report at reportPath whose flight's file has this summary (the logbook read it
+    // with the report); null while it is being read or when the file holds none. A path not asked for
+    // before, or whose summary changed, is read.
+    TrackPoints Find(const std::string& reportPath, const GpxSummary& flight);
     // Whether tracks came in since the last call.
     bool Arrived();
     // Whether tracks asked for are still being read.
@@ -65,7 +65,7 @@ public:
 
 private:
     struct Track {
-        FileStamp Stamp;
+        GpxSummary Flight;
         std::uint64_t Asked = 0; // which request the entry waits for; 0 once read
         TrackPoints Points;
     };

@@ -158,13 +158,16 @@ struct FakeReader {
     }
 };
 
-TEST(RecordedTracksTest, ReadOffTheCallersThreadOnceForEachStampOfItsReport) {
+TEST(RecordedTracksTest, ReadOffTheCallersThreadOnceForEachFlightOfItsReport) {
     FakeReader fake;
     fake.Tracks["a.TXT"] = {{50, 8}, {47, 8}};
     fake.Tracks["b.TXT"] = {{1, 2}, {3, 4}, {5, 6}};
     RecordedTracks tracks(fake.Reader());
     EXPECT_FALSE(tracks.Busy());
-    const FileStamp first{100, 1, 7}, second{120, 2, 7};
+    // The summaries at the head of two flights' files saved with the same report.
+    GpxSummary first, second;
+    first.Out = 1711962000;
+    second.Out = 1712048400;
     EXPECT_EQ(tracks.Find("a.TXT", first), nullptr) << "not read yet";
     EXPECT_EQ(tracks.Find("b.TXT", first), nullptr);
     EXPECT_EQ(tracks.Find("none.TXT", first), nullptr);
@@ -198,7 +201,13 @@ TEST(RecordedTracksTest, ReadOffTheCallersThreadOnceForEachStampOfItsReport) {
     EXPECT_EQ(fake.Calls["a.TXT"], 2);
 }
 
-TEST(RecordedTracksTest, ANewerStampOvertakesARequestStillBeingRead) {
+GpxSummary Flight(std::int64_t out) {
+    GpxSummary summary;
+    summary.Out = out;
+    return summary;
+}
+
+TEST(RecordedTracksTest, ANewerFlightOvertakesARequestStillBeingRead) {
     std::mutex gate;
     std::condition_variable opened;
     bool open = false;
@@ -212,9 +221,9 @@ TEST(RecordedTracksTest, ANewerStampOvertakesARequestStillBeingRead) {
         }
         return std::vector<places::GeoPoint>{{0, 0}, {2, 2}, {4, 4}};
     });
-    EXPECT_EQ(tracks.Find("a.TXT", FileStamp{1, 1, 1}), nullptr);
+    EXPECT_EQ(tracks.Find("a.TXT", Flight(1)), nullptr);
     EXPECT_TRUE(tracks.Busy());
-    EXPECT_EQ(tracks.Find("a.TXT", FileStamp{2, 2, 1}), nullptr);
+    EXPECT_EQ(tracks.Find("a.TXT", Flight(2)), nullptr);
     {
         const std::lock_guard<std::mutex> lock(gate);
         open = true;
@@ -222,7 +231,7 @@ TEST(RecordedTracksTest, ANewerStampOvertakesARequestStillBeingRead) {
     opened.notify_all();
     tracks.Wait();
     EXPECT_EQ(calls, 2);
-    const TrackPoints track = tracks.Find("a.TXT", FileStamp{2, 2, 1});
+    const TrackPoints track = tracks.Find("a.TXT", Flight(2));
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->size(), 3u) << "the older file's track never stands for the newer";
 }
@@ -234,7 +243,7 @@ TEST(RecordedTracksTest, GoesAwayWhileReading) {
         return std::optional<std::vector<places::GeoPoint>>();
     });
     for (int i = 0; i < 1000; ++i)
-        tracks->Find("r" + std::to_string(i) + ".TXT", FileStamp{});
+        tracks->Find("r" + std::to_string(i) + ".TXT", GpxSummary{});
     tracks.reset();
     EXPECT_LE(calls, 1000);
 }
