@@ -490,7 +490,7 @@ void LogbookPresenter::ExportForMaps(bool kml) {
         return;
     // The tracks are read as the export is written, each beside its report.
     const RecordedFlightOf recorded = [this](const LogbookEntry& row) {
-        return ReadRecordedFlight(PathOf(row));
+        return row.Flight() != nullptr ? ReadRecordedFlight(PathOf(row)) : std::nullopt;
     };
     const MapExport map = kml ? LogbookKmlRecords(m_shown, recorded) : LogbookGpxRecords(m_shown, recorded);
     if (CreateExportFile(*name, map.Records) == ExportWrite::NameTaken) {
