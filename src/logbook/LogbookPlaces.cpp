@@ -108,6 +108,19 @@ FlightRoute RouteOf(const LogbookEntry& entry) {
     FlightRoute route;
     route.From = places::RecognisePlace(entry.Text(LogbookField::Departure));
     route.To = places::RecognisePlace(entry.Text(LogbookField::Destination));
+    if (const GpxSummary* flight = entry.Flight(); flight != nullptr && flight->Flown) {
+        const auto byTrack = [](places::RecognisedPlace& place, const GpxPosition& at) {
+            if (place.airport != nullptr)
+                return false;
+            const places::Airport* airport = places::AirportNear({at.LatitudeDeg, at.LongitudeDeg});
+            if (airport == nullptr)
+                return false;
+            place = {places::PlaceMatch::Airport, airport};
+            return true;
+        };
+        route.FromByTrack = byTrack(route.From, flight->Flown->First);
+        route.ToByTrack = byTrack(route.To, flight->Flown->Last);
+    }
     if (route.From.airport != nullptr && route.To.airport != nullptr) {
         route.DistanceNm = places::GreatCircleNm(PointOf(*route.From.airport), PointOf(*route.To.airport));
     }

@@ -12,11 +12,16 @@
 namespace pimalorvesta {
 
 // Where a flight of the logbook went: the airports its Departure and Destination texts name, and the
-// great-circle distance between them when both are known.
+// great-circle distance between them when both are known. Where a text names no airport for certain
+// (unknown, ambiguous or empty) and the flight was recorded, the airport within
+// places::kTrackAirportRadiusNm of where its track began or ended stands in for it; a text that names
+// an airport is never overridden by the track.
 struct FlightRoute {
     places::RecognisedPlace From;
     places::RecognisedPlace To;
     std::optional<double> DistanceNm;
+    bool FromByTrack = false; // From is the airport where the track began, not what the text names
+    bool ToByTrack = false;
 };
 
 FlightRoute RouteOf(const LogbookEntry& entry);

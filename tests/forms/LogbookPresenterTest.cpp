@@ -639,6 +639,33 @@ TEST_F(LogbookPresenterTest, TheMapExportsCarryTheTracksRecordedBesideTheReports
     }
 }
 
+TEST_F(LogbookPresenterTest, AFlightWhoseTextsNameNoAirportIsPlacedByItsTrack) {
+    StartWithLogbook();
+    // The fixture's flights go from "Kormira Intl" to "Port Elvan", which no table holds; this one was
+    // recorded from a gate at Frankfurt to one at Zurich.
+    WriteBytes("REP00003.QVA", FileBytes(FlightEntries(kFlights[0]), "REP00003", {2024, 4, 1}));
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (const auto& [latitude, longitude] : {std::pair{50.045, 8.56}, {48.9, 8.0}, {47.45, 8.56}}) {
+        GpxPoint point;
+        point.LatitudeDeg = latitude;
+        point.LongitudeDeg = longitude;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    OpenAndRead();
+    const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+    EXPECT_NE(totals.find("\nDistance: 155 nm great circle in 1 flight\nAirports visited: 2 in 2 countries\n"
+                          "Longest flight: REP00003, EDDF-LSZH, 155 nm\n"
+                          "  (6 departures and destinations not recognised as an airport)\n"),
+              std::string::npos)
+        << totals;
+    m_logbookView.Click(LogbookButton::MapButton);
+    ASSERT_EQ(m_logbookView.Maps.back().size(), 1u);
+    EXPECT_EQ(m_logbookView.Maps.back()[0].From.Ident, "EDDF");
+    EXPECT_EQ(m_logbookView.Maps.back()[0].To.Ident, "LSZH");
+}
+
 // Wherever the last flight plan came from, an export starts among the reports.
 TEST_F(LogbookPresenterTest, ExportsStartInTheReportsFolderNotWhereThePlansAre) {
     StartWithLogbook();

@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "logbook/LogbookTable.h"
+#include "places/Airports.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace pimalorvesta {
@@ -208,6 +210,93 @@ TEST(LogbookPlacesTest, EachTrackIsReadOnceAndAReadingThatFailsStopsTheExport) {
     };
     EXPECT_THROW(LogbookGpxRecords(f.Rows, failing), FileError);
     EXPECT_THROW(LogbookKmlRecords(f.Rows, failing), FileError);
+}
+
+// A flight whose .gpx summary says where its track began and ended.
+std::shared_ptr<const LogbookEntry> Recorded(const std::string& number, const std::string& from,
+                                             const std::string& to, places::GeoPoint first,
+                                             places::GeoPoint last) {
+    auto summary = std::make_shared<GpxSummary>();
+    summary->Out = 1711962000;
+    summary->Flown = GpxTrackFigures{{first.latitude, first.longitude}, {last.latitude, last.longitude}, 100};
+    return Flight(number, from, to)->WithFlight(summary);
+}
+
+places::GeoPoint Off(const char* ident, double nmNorth = 0) {
+    const places::Airport* airport = places::AirportByIdent(ident);
+    EXPECT_NE(airport, nullptr) << ident;
+    return airport == nullptr ? places::GeoPoint{0, 0}
+                              : places::GeoPoint{airport->latitude + nmNorth / 60, airport->longitude};
+}
+
+TEST(LogbookPlacesTest, TheTrackNamesTheAirportsTheTextsDoNotAndNeverOverridesOne) {
+    const places::GeoPoint sea{55.0, 4.0};
+    struct Case {
+        const char* what;
+        std::shared_ptr<const LogbookEntry> flight;
+        const char* from; // the ident expected, nullptr for none
+        bool fromByTrack;
+        const char* to;
+        bool toByTrack;
+    };
+    const Case cases[] = {
+        {"texts not known, both ends at gates",
+         Recorded("R1", "Home strip", "Over there", Off("EDDF", 0.8), Off("LSZH", 1.2)), "EDDF", true, "LSZH",
+         true},
+        {"empty texts", Recorded("R2", "", "", Off("EGLL"), Off("EDDF")), "EGLL", true, "EDDF", true},
+        {"an ambiguous town resolved", Recorded("R3", "Paris", "London", Off("LFPG", 1), Off("EGLL", 1)),
+         "LFPG", true, "EGLL", true},
+        {"a recognised text stays, wherever the track began",
+         Recorded("R4", "EGLL", "LSZH", Off("EDDF"), Off("EDDF")), "EGLL", false, "LSZH", false},
+        {"one of each", Recorded("R5", "EDDF", "Home strip", Off("EDDF"), Off("LSZH")), "EDDF", false, "LSZH",
+         true},
+        {"a track that ends away from any airport is no guess",
+         Recorded("R6", "Home", "Away", Off("EDDF", 3.1), sea), nullptr, false, nullptr, false},
+        {"not recorded", Flight("R7", "Home strip", "Over there"), nullptr, false, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FlightRoute route = RouteOf(*c.flight);
+        for (const auto& [place, ident, byTrack, routeByTrack] :
+             {std::tuple{route.From, c.from, c.fromByTrack, route.FromByTrack},
+              std::tuple{route.To, c.to, c.toByTrack, route.ToByTrack}}) {
+            EXPECT_EQ(routeByTrack, byTrack);
+            if (ident == nullptr) {
+                EXPECT_EQ(place.airport, nullptr);
+            } else {
+                ASSERT_NE(place.airport, nullptr);
+                EXPECT_STREQ(place.airport->ident, ident);
+                EXPECT_EQ(place.match, places::PlaceMatch::Airport);
+            }
+        }
+        EXPECT_EQ(route.DistanceNm.has_value(), c.from != nullptr && c.to != nullptr);
+    }
+    // A summary written before the track's ends were kept names nothing.
+    auto older = std::make_shared<GpxSummary>();
+    older->Out = 1711962000;
+    const FlightRoute none = RouteOf(*Flight("R8", "Home strip", "")->WithFlight(older));
+    EXPECT_EQ(none.From.airport, nullptr);
+    EXPECT_FALSE(none.DistanceNm);
+}
+
+TEST(LogbookPlacesTest, AirportsFromTheTrackCountInTheDistanceTheTotalsAndTheExports) {
+    Fixture f;
+    f.Add("REP00001", "KJFK", "EGLL");
+    f.Owned.push_back(Recorded("REP00002", "Home strip", "Z\xFCrich", Off("EDDF", 1), Off("LSZH", 0.5)));
+    f.Rows.push_back(f.Owned.back().get());
+    f.Owned.push_back(Recorded("REP00003", "Farm", "Field", Off("NZAA"), Off("PHNL")));
+    f.Rows.push_back(f.Owned.back().get());
+    EXPECT_EQ(CellText(*f.Rows[1], LogbookColumn::Distance), "155 nm");
+    const PlaceTotals totals = ComputePlaceTotals(f.Rows);
+    EXPECT_EQ(totals.FlightsWithDistance, 3u);
+    EXPECT_EQ(totals.AirportsVisited, 6u);
+    EXPECT_EQ(totals.Countries, 5u);
+    EXPECT_EQ(totals.UnrecognisedTexts, 0u) << "the track named what the texts did not";
+    EXPECT_EQ(totals.Longest, f.Rows[2]) << "the Pacific crossing, known from its track alone";
+    const MapExport gpx = LogbookGpxRecords(f.Rows);
+    EXPECT_EQ(gpx.LeftOut, 0u);
+    const std::string text = JoinTextLines(gpx.Records);
+    EXPECT_NE(text.find("<name>REP00003 NZAA-PHNL</name>"), std::string::npos) << text;
 }
 
 #ifdef PIMALORVESTA_GPSBABEL
