@@ -1,4 +1,5 @@
 #include "ScenarioTest.h"
+#include "forms/ReportWindowBehaviour.h"
 #include "forms/SimBriefFetch.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
@@ -167,7 +168,7 @@ std::optional<std::string> ScenarioTest::HintOf(Control control) {
 }
 
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
-    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+    m_program->ReportBehaviour()->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }
 
 namespace {
@@ -305,7 +306,7 @@ bool ScenarioTest::RunUntil(const std::function<bool()>& done) {
 }
 
 forms::SimulatorPanel& ScenarioTest::SimulatorPanel() {
-    return Form2->Simulator();
+    return m_program->ReportBehaviour()->Simulator();
 }
 
 } // namespace pimalorvesta::testing
