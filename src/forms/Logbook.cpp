@@ -8,6 +8,7 @@
 #include "forms/PlaceText.h"
 #include "forms/Program.h"
 #include "forms/ReportWindow.h"
+#include "logbook/FlightGpx.h"
 #include "logbook/LogbookPlaces.h"
 #include "logbook/ReportFolder.h"
 #include "logbook/StoredReport.h"
@@ -75,6 +76,9 @@ ControlStretch LogbookStretch(LogbookControl control) {
         return {false, true, true, false};
     case C::CloseButton:
     case C::MapButton:
+    // The flight's panel keeps to the right edge; the chart of hours takes the room beside it.
+    case C::ProfileLabel:
+    case C::FlightProfile:
         return {true, true, false, false};
     case C::ShowButton:
     case C::CopyButton:
@@ -234,6 +238,7 @@ void LogbookPresenter::Refresh() {
         if (kept != m_shown.end())
             m_view.SelectRow(static_cast<std::size_t>(kept - m_shown.begin()));
     }
+    UpdateProfile();
     // While the rows pour in, the totals and the chart follow a few times a second: worked out at every
     // tick over thousands of rows, they would hold the window up.
     const auto now = std::chrono::steady_clock::now();
@@ -269,6 +274,11 @@ void LogbookPresenter::ShowTotals() {
         missing += (missing.empty() ? "" : ", ") + Flights(totals.FlightsWithoutDate) + " without a date";
     if (!missing.empty())
         text += "\n  (" + missing + ")";
+    // Only a logbook with flights recorded beside their reports has this line.
+    if (const FlownTotals& flown = totals.Flown; flown.Flights > 0)
+        text += "\nRecorded: " + Flights(flown.Flights) + ", air " + FormatSecondsAsHours(flown.AirSeconds) +
+                " h, block " + FormatSecondsAsHours(flown.BlockSeconds) + " h, " +
+                NauticalMilesText(flown.DistanceNm) + " flown";
     text += PlaceTotalsText(ComputePlaceTotals(m_shown));
     text += "\nBy aircraft";
     for (const auto& [aircraft, hours] : totals.ByAircraft)
@@ -323,6 +333,40 @@ void LogbookPresenter::SelectionChanged() {
     m_selectedFile = selected == nullptr ? std::string() : selected->FileName();
     EnableActions();
     UpdateMap();
+    UpdateProfile();
+}
+
+void LogbookPresenter::UpdateProfile() {
+    const LogbookEntry* selected = Selected();
+    const std::string file = selected == nullptr ? std::string() : selected->FileName();
+    const std::shared_ptr<const GpxSummary> flight = selected == nullptr ? nullptr : selected->SharedFlight();
+    // The track is read again only for another flight, or when its .gpx changed.
+    if (m_profileShown && file == m_profiledFile && flight == m_profiledFlight)
+        return;
+    m_profileShown = true;
+    m_profiledFile = file;
+    m_profiledFlight = flight;
+    m_view.ShowProfile(ProfileOfSelected());
+}
+
+FlightProfile LogbookPresenter::ProfileOfSelected() const {
+    const LogbookEntry* selected = Selected();
+    if (selected == nullptr)
+        return ProfileMessage(kNoFlightSelected);
+    const std::string file = DecodeToUtf8(selected->FileName());
+    if (selected->Flight() == nullptr)
+        return ProfileMessage(file + " has no flight recorded beside it.");
+    // The whole track of this one flight, read as the selection comes to it; what goes wrong is said
+    // here in the panel, since the rest of the logbook is as good as before.
+    const std::string gpx = GpxNameFor(selected->FileName());
+    const FolderFileRead read = ReadFolderFile(PathInFolder(m_folder, gpx), kLargestFlightFile);
+    if (read.Result != FileReadResult::Read)
+        return ProfileMessage("The flight " + DecodeToUtf8(gpx) + " cannot be read: " + WhyNotRead(read) +
+                              ".");
+    const std::optional<GpxFlight> flight = ParseFlightGpx(read.Bytes);
+    if (!flight)
+        return ProfileMessage("The flight " + DecodeToUtf8(gpx) + " is damaged: its track cannot be read.");
+    return ProfileOf(*flight);
 }
 
 void LogbookPresenter::UpdateMap() {

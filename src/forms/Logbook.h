@@ -2,6 +2,7 @@
 
 #include "forms/ControlFacts.h"
 #include "forms/FlightMap.h"
+#include "forms/FlightProfile.h"
 #include "forms/FormView.h"
 #include "forms/LogbookControls.h"
 #include "logbook/LogbookExport.h"
@@ -25,6 +26,12 @@ class Desktop;
 namespace forms {
 
 class OtherWindows;
+
+// What the selected flight's panel says while no flight is selected.
+inline constexpr const char* kNoFlightSelected =
+    "Select a flight to see its altitude profile and its landing.";
+// A flight's .gpx is read whole for its profile up to this size; a 15-hour track is a few megabytes.
+inline constexpr std::size_t kLargestFlightFile = 64 * 1024 * 1024;
 
 // The logbook window's size in the units of its form (pixels at 96 dpi).
 struct LogbookWindowSize {
@@ -65,6 +72,8 @@ public:
     // The chart of hours per month draws these bars, oldest first, as LayOutHoursChart lays them out
     // in its area.
     virtual void ShowChart(const std::vector<MonthBar>& bars) = 0;
+    // The selected flight's panel draws this profile, as LayOutFlightProfile lays it out in its area.
+    virtual void ShowProfile(const FlightProfile& profile) = 0;
     // The map of these flights in a window of its own, opened or brought up to date; the window lays
     // the map out (LayOutFlightMap) at its own size and has "Save map as picture...", which calls
     // SaveMapPicture.
@@ -148,6 +157,9 @@ private:
     void UpdateMap();
     void ShowMap();
     void TakeTracks();
+    // The selected flight's profile, shown again only when the selection or its .gpx changed.
+    void UpdateProfile();
+    FlightProfile ProfileOfSelected() const;
     void EnableActions();
 
     LogbookView& m_view;
@@ -168,6 +180,9 @@ private:
     LogbookColumn m_sortColumn = LogbookColumn::Date;
     bool m_ascending = false;
     std::string m_selectedFile;
+    bool m_profileShown = false;
+    std::string m_profiledFile;
+    std::shared_ptr<const GpxSummary> m_profiledFlight;
     bool m_reading = false;
     bool m_shownOnce = false; // and not closed since
     std::chrono::steady_clock::time_point m_totalsShownAt;

@@ -254,6 +254,10 @@ std::string_view Latin1Plain(char32_t code) {
 
 } // namespace
 
+namespace {
+constexpr std::string_view kMinusSign = "\xE2\x88\x92"; // U+2212
+} // namespace
+
 std::string FoldForSearch(std::string_view utf8) {
     std::string folded;
     folded.reserve(utf8.size());
@@ -262,6 +266,12 @@ std::string FoldForSearch(std::string_view utf8) {
         if (byte < 0x80) {
             folded += AsciiLower(utf8[i]);
             ++i;
+            continue;
+        }
+        // The minus sign the flight's figures are shown with is found by the hyphen a keyboard types.
+        if (utf8.substr(i, 3) == kMinusSign) {
+            folded += '-';
+            i += 3;
             continue;
         }
         // Only two-byte sequences reach the letters folded here; every other byte is kept as it is.

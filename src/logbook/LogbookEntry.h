@@ -105,7 +105,7 @@ std::string FoldCase(std::string_view utf8);
 
 // Letter case and accents folded for looking texts up: the letters of Latin-1 and Latin Extended-A, all
 // that a Windows-1252 report can spell, become their plain small letters ("Ä" and "ä" become "a", "ß"
-// becomes "ss"). Other characters stay as they are.
+// becomes "ss"), and the minus sign U+2212 becomes "-". Other characters stay as they are.
 std::string FoldForSearch(std::string_view utf8);
 
 // A file whose report is another file's over again, as a copy made beside it in a file manager

@@ -38,6 +38,7 @@ public:
     std::optional<std::size_t> SelectedRow() const override { return Selection; }
     void SelectRow(std::size_t row) override { Selection = row; }
     void ShowChart(const std::vector<MonthBar>& bars) override { Bars = bars; }
+    void ShowProfile(const forms::FlightProfile& profile) override { Profiles.push_back(profile); }
     void ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) override {
         MapOpen = true;
         Maps.push_back(flights);
@@ -72,6 +73,7 @@ public:
     LogbookColumn SortColumn = LogbookColumn::ReportNumber;
     bool Ascending = true;
     std::vector<MonthBar> Bars;
+    std::vector<forms::FlightProfile> Profiles; // each shown, in turn
     std::vector<std::string> Shown;
     bool Ticking = false;
     forms::LogbookWindowSize Size{forms::LogbookForm::kWindow.ClientWidth,
@@ -804,6 +806,94 @@ TEST_F(LogbookPresenterTest, ACopyOfAReportCountsOnceAndTheWindowNamesIt) {
     // The filter narrows the flights, not the copies back in.
     m_logbookView.Type(LogbookControl::FilterEdit, "kopie");
     EXPECT_EQ(m_logbookView.RowNames(), Names{});
+}
+
+// The flights recorded beside their reports add a line of their own below the hours en route, for the
+// flights shown; a logbook without any has no such line (see the totals above).
+TEST_F(LogbookPresenterTest, TheTotalsAddTheRecordedFlightsAirAndBlockHoursAndDistanceForTheFlightsShown) {
+    auto recorded = [](std::int64_t air, std::int64_t block, double north) {
+        GpxFlight flight;
+        flight.Summary.Out = 1704067200;
+        flight.Summary.Off = *flight.Summary.Out + 300;
+        flight.Summary.On = *flight.Summary.Off + air;
+        flight.Summary.In = *flight.Summary.Out + block;
+        // Two degrees of a meridian: 120.08 nm on the FAI sphere.
+        flight.Track = {{*flight.Summary.Out, 10, 5, 0, 0, 0}, {*flight.Summary.In, 10 + north, 5, 0, 0, 0}};
+        return flight;
+    };
+    WriteFlightGpx(GpxNameFor("REP00001.QVA"), recorded(6420, 7500, 2));
+    WriteFlightGpx(GpxNameFor("REP00002.QVA"), recorded(3600, 4200, 1));
+    StartWithLogbook();
+    OpenAndRead();
+    auto line = [this](std::size_t index) {
+        const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < index; ++i)
+            start = totals.find('\n', start) + 1;
+        return totals.substr(start, totals.find('\n', start) - start);
+    };
+    EXPECT_EQ(line(0), "All 3 flights, 4:20 h en route");
+    EXPECT_EQ(line(1), "Recorded: 2 flights, air 2:47 h, block 3:15 h, 180 nm flown");
+    EXPECT_EQ(line(2).rfind("Distance: ", 0), 0u);
+
+    m_logbookView.Type(LogbookControl::FilterEdit, "cessna");
+    EXPECT_EQ(line(0), "Shown: 2 flights, 2:15 h en route");
+    EXPECT_EQ(line(1), "Recorded: 1 flight, air 1:47 h, block 2:05 h, 120 nm flown");
+    m_logbookView.Type(LogbookControl::FilterEdit, "2023");
+    EXPECT_EQ(line(0), "Shown: 1 flight, 0:45 h en route");
+    EXPECT_EQ(line(1).rfind("Distance: ", 0), 0u) << "no recorded flight among those shown";
+}
+
+// The selected flight's panel: its track read when the selection comes to it, what cannot be read said
+// in the panel and nowhere else, a report without a .gpx as without the panel.
+TEST_F(LogbookPresenterTest, TheSelectedFlightsProfileIsReadFromItsTrackAndItsTroublesShownInPlace) {
+    GpxFlight flight;
+    flight.Summary.Out = 1704067200;
+    flight.Summary.Off = *flight.Summary.Out + 300;
+    flight.Summary.On = *flight.Summary.Off + 6420;
+    flight.Summary.In = *flight.Summary.Out + 7500;
+    flight.Summary.Landing = GpxLanding{-142.4, 1.18, 3, 0, 120, 1};
+    flight.Track = {{*flight.Summary.Out, 10, 5, 0, 0, 0},
+                    {*flight.Summary.Out + 3000, 10.5, 5, 9000, 200, 0},
+                    {*flight.Summary.In, 11, 5, 0, 0, 0}};
+    WriteFlightGpx("REP00001.gpx", flight);
+    WriteFlightGpx("REP00002.gpx", flight);
+    StartWithLogbook();
+    OpenAndRead();
+    ASSERT_FALSE(m_logbookView.Profiles.empty());
+    EXPECT_EQ(m_logbookView.Profiles.back().Message, forms::kNoFlightSelected);
+
+    Select("REP00001.QVA");
+    const forms::FlightProfile& shown = m_logbookView.Profiles.back();
+    EXPECT_EQ(shown.Message, "");
+    ASSERT_EQ(shown.Points.size(), 3u);
+    EXPECT_EQ(shown.Points[1].AltitudeFt, 9000);
+    EXPECT_EQ(shown.Landing, "Landed \xE2\x88\x92"
+                             "142 fpm, 1.18 g, 1 bounce; air 1:47, block 2:05");
+    // The same selection again reads nothing again.
+    const std::size_t profiles = m_logbookView.Profiles.size();
+    m_logbookView.Type(LogbookControl::FilterEdit, "2024");
+    m_logbookView.Type(LogbookControl::FilterEdit, "");
+    EXPECT_EQ(m_logbookView.Profiles.size(), profiles);
+
+    Select("old flight.txt");
+    EXPECT_EQ(m_logbookView.Profiles.back().Message, "old flight.txt has no flight recorded beside it.");
+
+    // Damaged after the reading, or gone: said in the panel; no error box.
+    WriteBytes("REP00002.gpx", FlightGpxText(flight).substr(0, FlightGpxText(flight).find("<trkpt") + 30));
+    Select("REP00002.QVA");
+    EXPECT_EQ(m_logbookView.Profiles.back().Message,
+              "The flight REP00002.gpx is damaged: its track cannot be read.");
+    std::filesystem::remove("REP00001.gpx");
+    Select("REP00001.QVA");
+    EXPECT_EQ(m_logbookView.Profiles.back().Message.rfind("The flight REP00001.gpx cannot be read: ", 0), 0u)
+        << m_logbookView.Profiles.back().Message;
+    EXPECT_TRUE(m_desktop.Events().empty()) << m_desktop.Events().front();
+
+    // The next reading sees the .gpx gone, and the panel says so.
+    m_logbook->Activated();
+    TickUntilRead();
+    EXPECT_EQ(m_logbookView.Profiles.back().Message, "REP00001.QVA has no flight recorded beside it.");
 }
 
 TEST_F(LogbookPresenterTest, AFolderWithoutReportsSaysSoAndWhereTheyWillBe) {
