@@ -161,6 +161,7 @@ void LogbookPresenter::StartReading() {
 
 void LogbookPresenter::Tick() {
     RunGuarded(m_desktop, [this] {
+        TakeTracks();
         if (!m_reading)
             return;
         LogbookProgress progress = m_reader.Take();
@@ -187,7 +188,8 @@ void LogbookPresenter::Tick() {
             FindRowCopies();
         if (progress.Finished) {
             m_reading = false;
-            m_view.StopTicking();
+            if (!m_waitingForTracks)
+                m_view.StopTicking();
             m_view.SetText(C::ProgressLabel, Utf8Text{});
             std::string line = NotReportsLine(progress.NotReports);
             if (!progress.Error.empty())
@@ -369,7 +371,35 @@ FlightProfile LogbookPresenter::ProfileOfSelected() const {
 
 void LogbookPresenter::UpdateMap() {
     if (m_view.MapShown())
-        m_view.ShowMap(MapFlights());
+        ShowMap();
+}
+
+void LogbookPresenter::ShowMap() {
+    m_view.ShowMap(MapFlights());
+    m_mapShownAt = std::chrono::steady_clock::now();
+    m_tracksArrived = false;
+    // The tracks still being read come in on the window's timer.
+    if (m_tracks.Busy() && !m_waitingForTracks) {
+        m_waitingForTracks = true;
+        if (!m_reading)
+            m_view.StartTicking(kTickMilliseconds);
+    }
+}
+
+void LogbookPresenter::TakeTracks() {
+    if (!m_waitingForTracks)
+        return;
+    const bool busy = m_tracks.Busy();
+    m_tracksArrived = m_tracks.Arrived() || m_tracksArrived;
+    if (!busy) {
+        m_waitingForTracks = false;
+        if (!m_reading)
+            m_view.StopTicking();
+    }
+    // Thousands of tracks come in over seconds: the map follows a few times a second, and once more
+    // when the last is in.
+    if (m_tracksArrived && (!busy || std::chrono::steady_clock::now() - m_mapShownAt >= kTotalsWhileReading))
+        UpdateMap();
 }
 
 std::vector<flightmap::MapFlight> LogbookPresenter::MapFlights() const {
@@ -383,7 +413,9 @@ std::vector<flightmap::MapFlight> LogbookPresenter::MapFlights() const {
         const places::Airport& to = *route.To.airport;
         flights.push_back({{{from.latitude, from.longitude}, from.ident},
                            {{to.latitude, to.longitude}, to.ident},
-                           row == selected});
+                           row == selected,
+                           // Only a flight whose .gpx the logbook found has a track to read.
+                           row->Flight() != nullptr ? m_tracks.Find(PathOf(*row), *row->Flight()) : nullptr});
     }
     return flights;
 }
@@ -439,7 +471,7 @@ void LogbookPresenter::Click(LogbookButton button) {
             ExportForMaps(true);
             break;
         case LogbookButton::MapButton:
-            m_view.ShowMap(MapFlights());
+            ShowMap();
             break;
         case LogbookButton::CloseButton:
             CloseRequested();
@@ -501,7 +533,11 @@ void LogbookPresenter::ExportForMaps(bool kml) {
                                   kml ? "KML files (*.kml)" : "GPX files (*.gpx)", AbsoluteName(m_folder));
     if (!name || name->empty())
         return;
-    const MapExport map = kml ? LogbookKmlRecords(m_shown) : LogbookGpxRecords(m_shown);
+    // The tracks are read as the export is written, each beside its report.
+    const RecordedFlightOf recorded = [this](const LogbookEntry& row) {
+        return row.Flight() != nullptr ? ReadRecordedFlight(PathOf(row)) : std::nullopt;
+    };
+    const MapExport map = kml ? LogbookKmlRecords(m_shown, recorded) : LogbookGpxRecords(m_shown, recorded);
     if (CreateExportFile(*name, map.Records) == ExportWrite::NameTaken) {
         const std::string question =
             "\"" + AbsoluteName(*name) + "\" already exists.\nReplace it with this export?";
@@ -510,9 +546,13 @@ void LogbookPresenter::ExportForMaps(bool kml) {
         ReplaceExportFile(*name, map.Records);
     }
     std::string message = Flights(m_shown.size() - map.LeftOut) + " exported to " + *name + ".";
+    if (map.Tracks > 0)
+        message +=
+            "\n" + Count(map.Tracks) +
+            (map.Tracks == 1 ? " of them with its recorded track." : " of them with their recorded tracks.");
     if (map.LeftOut > 0)
         message += "\n" + Flights(map.LeftOut) +
-                   " whose departure or destination is not a known airport were left out.";
+                   " whose departure or destination is not a known airport, and not recorded, were left out.";
     m_desktop.ShowMessage(message);
 }
 
@@ -537,7 +577,8 @@ void LogbookPresenter::CloseRequested() {
             m_incoming.clear();
             m_replacing = false;
             m_reading = false;
-            m_view.StopTicking();
+            if (!m_waitingForTracks)
+                m_view.StopTicking();
             m_view.SetText(C::ProgressLabel, Utf8Text{});
         }
         m_shownOnce = false;

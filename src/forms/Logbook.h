@@ -9,6 +9,7 @@
 #include "logbook/LogbookReader.h"
 #include "logbook/LogbookTable.h"
 #include "logbook/LogbookTotals.h"
+#include "logbook/LogbookTracks.h"
 #include "report/ReportLayout.h"
 
 #include <chrono>
@@ -125,7 +126,9 @@ public:
     void SelectionChanged();
     // The map window's "Save map as picture...": asks where, and writes the map as a PNG picture.
     void SaveMapPicture();
-    // The flights shown whose airports are known, the selected one marked, as the map draws them.
+    // The flights shown whose airports are known, the selected one marked, as the map draws them, each
+    // with its recorded track once that is read (off the window's thread: the map shows the arcs
+    // first and the tracks as they come in).
     std::vector<flightmap::MapFlight> MapFlights() const;
     // A double click or Enter on a row: shows the report as written.
     void RowActivated();
@@ -152,6 +155,8 @@ private:
     // The routes of the flights shown whose airports are known, as KML or GPX.
     void ExportForMaps(bool kml);
     void UpdateMap();
+    void ShowMap();
+    void TakeTracks();
     // The selected flight's profile, shown again only when the selection or its .gpx changed.
     void UpdateProfile();
     FlightProfile ProfileOfSelected() const;
@@ -182,6 +187,11 @@ private:
     bool m_shownOnce = false; // and not closed since
     std::chrono::steady_clock::time_point m_totalsShownAt;
     std::chrono::steady_clock::time_point m_readingSince;
+    // What the map knows of the flights' tracks; looking one up is no change of the logbook's state.
+    mutable RecordedTracks m_tracks;
+    bool m_waitingForTracks = false; // the timer runs for tracks still being read
+    bool m_tracksArrived = false;    // and some came in since the map was last drawn
+    std::chrono::steady_clock::time_point m_mapShownAt;
 };
 
 } // namespace forms

@@ -213,6 +213,10 @@ bool GpxSummary::operator==(const GpxSummary& o) const {
            FuelAtOutGallons == o.FuelAtOutGallons && FuelAtInGallons == o.FuelAtInGallons && Flown == o.Flown;
 }
 
+std::string GpxTimeText(std::int64_t utc) {
+    return IsoTime(utc);
+}
+
 std::string FlightGpxText(const GpxFlight& flight) {
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);

@@ -78,6 +78,8 @@ struct GpxFlight {
 // The file's text. The summary's track figures are the track's own (TrackFiguresOf); a flight without
 // points keeps the summary's.
 std::string FlightGpxText(const GpxFlight& flight);
+// A time as GPX writes it: "2026-03-14T10:01:35Z".
+std::string GpxTimeText(std::int64_t utc);
 
 // Writes the flight beside the report: the report's name with its extension replaced by ".gpx".
 // Atomically, like every file of ours; throws FileError.

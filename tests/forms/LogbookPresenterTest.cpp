@@ -486,7 +486,7 @@ TEST_F(LogbookPresenterTest, MapExportsAndTotalsTakeTheFlightsWhoseAirportsAreKn
         m_logbookView.Click(kml ? LogbookButton::KmlButton : LogbookButton::GpxButton);
         EXPECT_EQ(m_desktop.Events().back(), "message: 1 flight exported to " + name +
                                                  ".\n3 flights whose departure or destination is not a "
-                                                 "known airport were left out.");
+                                                 "known airport, and not recorded, were left out.");
         const std::string written = ReadBytes(name);
         EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u) << written;
         EXPECT_NE(written.find("EDDF"), std::string::npos);
@@ -553,6 +553,119 @@ TEST_F(LogbookPresenterTest, TheMapFollowsTheFilterAndTheSelectionAndSavesAsAPic
     m_logbook->SaveMapPicture();
     EXPECT_EQ(ReadBytes("map.png"), m_logbookView.MapPicturePng());
     EXPECT_NE(ReadBytes("map.png"), first);
+}
+
+TEST_F(LogbookPresenterTest, TheMapTakesTheRecordedTracksAsTheyAreRead) {
+    StartWithLogbook();
+    ReportEntries hop = FlightEntries(kFlights[0]);
+    hop.Departure = "EDDF";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00003.QVA", FileBytes(hop, "REP00003", {2024, 4, 1}));
+    hop.Departure = "NZAA";
+    hop.Destination = "PHNL";
+    WriteBytes("REP00004.QVA", FileBytes(hop, "REP00004", {2024, 4, 2}));
+    // The hop to Zurich was recorded, by way of Strasbourg.
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (const auto& [latitude, longitude] : {std::pair{50.03, 8.57}, {48.5, 7.5}, {47.46, 8.55}}) {
+        GpxPoint point;
+        point.LatitudeDeg = latitude;
+        point.LongitudeDeg = longitude;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    OpenAndRead();
+
+    m_logbookView.Click(LogbookButton::MapButton);
+    ASSERT_EQ(m_logbookView.Maps.size(), 1u);
+    EXPECT_TRUE(m_logbookView.Ticking) << "the tracks come in on the timer";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (m_logbookView.Ticking && std::chrono::steady_clock::now() < deadline) {
+        m_logbook->Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(m_logbookView.Ticking) << "the timer stops once every track is in";
+    ASSERT_GE(m_logbookView.Maps.size(), 2u) << "drawn again with the track";
+    const std::vector<forms::flightmap::MapFlight> map = m_logbookView.Maps.back();
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map[0].To.Ident, "PHNL");
+    EXPECT_EQ(map[0].Track, nullptr) << "no .gpx beside it: the great circle";
+    EXPECT_EQ(map[1].To.Ident, "LSZH");
+    ASSERT_NE(map[1].Track, nullptr);
+    ASSERT_EQ(map[1].Track->size(), 3u);
+    EXPECT_DOUBLE_EQ((*map[1].Track)[1].latitude, 48.5);
+    EXPECT_DOUBLE_EQ((*map[1].Track)[1].longitude, 7.5);
+
+    // The selection draws the map again at once, the track already known.
+    const std::size_t drawn = m_logbookView.Maps.size();
+    Select("REP00003.QVA");
+    ASSERT_EQ(m_logbookView.Maps.size(), drawn + 1);
+    EXPECT_TRUE(m_logbookView.Maps.back()[1].Selected);
+    EXPECT_EQ(m_logbookView.Maps.back()[1].Track, map[1].Track);
+    EXPECT_FALSE(m_logbookView.Ticking);
+}
+
+TEST_F(LogbookPresenterTest, TheMapExportsCarryTheTracksRecordedBesideTheReports) {
+    StartWithLogbook();
+    ReportEntries hop = FlightEntries(kFlights[0]);
+    hop.Departure = "EDDF";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00003.QVA", FileBytes(hop, "REP00003", {2024, 4, 1}));
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (int i = 0; i < 4; ++i) {
+        GpxPoint point;
+        point.Utc = 1711962000 + i * 30;
+        point.LatitudeDeg = 50.03 - i * 0.5;
+        point.LongitudeDeg = 8.57;
+        point.AltitudeFt = 1000.0 * i;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    // Beside another report, a folder of that name: no track, no error.
+    std::filesystem::create_directory(GpxNameFor(kFlights[1].file));
+    OpenAndRead();
+    for (const bool kml : {false, true}) {
+        const std::string name = kml ? "flights.kml" : "flights.gpx";
+        m_desktop.QueueAnswer(name);
+        m_logbookView.Click(kml ? LogbookButton::KmlButton : LogbookButton::GpxButton);
+        EXPECT_EQ(m_desktop.Events().back(), "message: 1 flight exported to " + name +
+                                                 ".\n1 of them with its recorded track.\n3 flights whose "
+                                                 "departure or destination is not a known airport, and not "
+                                                 "recorded, were left out.");
+        const std::string written = ReadBytes(name);
+        EXPECT_NE(written.find(kml ? "<coordinates>8.570000,50.030000,0.0 8.570000,49.530000,304.8 "
+                                   : "<time>2024-04-01T09:00:30Z</time>\r\n"),
+                  std::string::npos)
+            << written;
+    }
+}
+
+TEST_F(LogbookPresenterTest, AFlightWhoseTextsNameNoAirportIsPlacedByItsTrack) {
+    StartWithLogbook();
+    // The fixture's flights go from "Kormira Intl" to "Port Elvan", which no table holds; this one was
+    // recorded from a gate at Frankfurt to one at Zurich.
+    WriteBytes("REP00003.QVA", FileBytes(FlightEntries(kFlights[0]), "REP00003", {2024, 4, 1}));
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (const auto& [latitude, longitude] : {std::pair{50.045, 8.56}, {48.9, 8.0}, {47.45, 8.56}}) {
+        GpxPoint point;
+        point.LatitudeDeg = latitude;
+        point.LongitudeDeg = longitude;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    OpenAndRead();
+    const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+    EXPECT_NE(totals.find("\nDistance: 155 nm great circle in 1 flight\nAirports visited: 2 in 2 countries\n"
+                          "Longest flight: REP00003, EDDF-LSZH, 155 nm\n"
+                          "  (6 departures and destinations not recognised as an airport)\n"),
+              std::string::npos)
+        << totals;
+    m_logbookView.Click(LogbookButton::MapButton);
+    ASSERT_EQ(m_logbookView.Maps.back().size(), 1u);
+    EXPECT_EQ(m_logbookView.Maps.back()[0].From.Ident, "EDDF");
+    EXPECT_EQ(m_logbookView.Maps.back()[0].To.Ident, "LSZH");
 }
 
 // Wherever the last flight plan came from, an export starts among the reports.
