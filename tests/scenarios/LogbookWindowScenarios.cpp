@@ -8,7 +8,9 @@
 #include "forms/TForm2Controls.h"
 #include "report/ReportLayout.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace pimalorvesta {
 namespace {
 
 using testing::In;
+using testing::Key;
 using testing::LogbookFileBytes;
 using testing::LogbookFlight;
 using testing::LogbookWindowScenario;
@@ -120,6 +123,44 @@ TEST_F(LogbookWindowScenario, ExportCsvWritesTheRowsShownWhereThePilotSaysAndClo
     ClickOn(In(Logbook::CloseButton));
     EXPECT_FALSE(IsShown(Window::Logbook));
     EXPECT_TRUE(IsShown(Window::Main));
+}
+
+// Enter, on the main keyboard or on the number pad, presses the button that has the focus.
+TEST_F(LogbookWindowScenario, EnterOnAFocusedButtonPressesIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    ClickRow(0);
+    Press(In(Logbook::ShowButton), Key::Enter);
+    const std::optional<ShownReport> shown = ShownReportWindow();
+    ASSERT_TRUE(shown.has_value()) << "Enter on Show report showed none";
+    EXPECT_EQ(shown->caption, "REP00002.TXT");
+    ASSERT_NO_FATAL_FAILURE(CloseShownReportWindow());
+
+    Press(In(Logbook::CloseButton), Key::KeypadEnter);
+    EXPECT_FALSE(IsShown(Window::Logbook)) << "Enter on Close closed the logbook";
+    EXPECT_TRUE(IsShown(Window::Main));
+}
+
+// A folder without reports says so, and where the reports will be, by the folder's whole name.
+TEST_F(LogbookWindowScenario, AnEmptyFolderSaysThereAreNoReportsYetAndWhere) {
+    for (const char* file : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
+        ASSERT_TRUE(std::filesystem::remove(file)) << file;
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(Read(In(Logbook::TotalsMemo)), "There are no reports in this folder yet.\r\n"
+                                             "The reports you save from the report window will be here, "
+                                             "in\r\n" +
+                                                 std::filesystem::current_path().u8string());
+    EXPECT_TRUE(CellsOf(LogbookColumn::Date).empty());
+    EXPECT_EQ(Read(In(Logbook::NotReportsLabel)), "");
+}
+
+// A report copied beside itself by a file manager ("REP00001 - Kopie.TXT") is one flight, not two, and
+// the window names the copy and its original.
+TEST_F(LogbookWindowScenario, ACopyMadeInAFileManagerCountsOnceAndIsNamed) {
+    WriteBytes("REP00001 - Kopie.TXT", ReadBytes("REP00001.TXT"));
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_EQ(Read(In(Logbook::CopiesLabel)),
+              "1 file is a copy of another report and counts once: REP00001 - Kopie.TXT (of REP00001.TXT)");
+    EXPECT_EQ(TotalsHeadline(), "All 3 flights, 4:30 h en route");
 }
 
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads

@@ -57,8 +57,9 @@ struct Place {
     }
 };
 
-// The keys the scenarios press.
-enum class Key { Enter, Space, Tab };
+// The keys the scenarios press; KeypadEnter is the Enter key of the number pad, which the toolkits tell
+// apart from the main one.
+enum class Key { Enter, KeypadEnter, Space, Tab };
 
 enum class ArrowDirection { Up, Down };
 

@@ -22,7 +22,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -216,41 +215,6 @@ TEST_F(LogbookWindowTest, TheReportShownClosesByItsButtonAndByEscapeAndEnterOnAR
     ASSERT_TRUE(QTest::qWaitForWindowActive(ReportTextWindow()));
     QTest::keyClick(ReportTextWindow()->findChild<QPlainTextEdit*>(), Qt::Key_Escape);
     QTRY_VERIFY(ReportTextWindow() == nullptr);
-}
-
-TEST_F(LogbookWindowTest, EnterOnAFocusedButtonPressesIt) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(0);
-    QPushButton* show = InLogbook<QPushButton>("ShowButton");
-    show->setFocus();
-    QTest::keyClick(show, Qt::Key_Return);
-    QTRY_VERIFY(ReportTextWindow() != nullptr);
-    ReportTextWindow()->close();
-    QTRY_VERIFY(ReportTextWindow() == nullptr);
-    QPushButton* close = InLogbook<QPushButton>("CloseButton");
-    close->setFocus();
-    QTest::keyClick(close, Qt::Key_Enter);
-    EXPECT_FALSE(TheLogbookWindow->isVisible());
-}
-
-TEST_F(LogbookWindowTest, AnEmptyFolderSaysThereAreNoReportsYetAndWhere) {
-    for (const char* file : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
-        std::filesystem::remove(file);
-    Click(InMain<QPushButton>("Button5"));
-    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
-    const QString totals = InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText();
-    EXPECT_TRUE(totals.startsWith("There are no reports in this folder yet.")) << totals.toStdString();
-    EXPECT_TRUE(totals.endsWith(QString::fromStdString(std::filesystem::current_path().string())))
-        << totals.toStdString();
-}
-
-TEST_F(LogbookWindowTest, ACopyMadeInAFileManagerCountsOnceAndIsNamed) {
-    WriteBytes("REP00001 - Kopie.TXT", ReadBytes("REP00001.TXT"));
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(InLogbook<QLabel>("CopiesLabel")->text(),
-              "1 file is a copy of another report and counts once: REP00001 - Kopie.TXT (of REP00001.TXT)");
-    EXPECT_EQ(InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText().section('\n', 0, 0),
-              "All 3 flights, 4:30 h en route");
 }
 
 // The map window draws the layout the forms lay out, point for point, follows the selection and

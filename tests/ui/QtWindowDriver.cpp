@@ -96,8 +96,20 @@ void ScenarioTest::Press(Control control, Key key) {
     if (auto* box = qobject_cast<QComboBox*>(widget); box != nullptr && box->lineEdit() != nullptr)
         widget = box->lineEdit();
     widget->setFocus();
-    const Qt::Key code = key == Key::Enter ? Qt::Key_Return : key == Key::Space ? Qt::Key_Space : Qt::Key_Tab;
-    QTest::keyClick(widget, code);
+    switch (key) {
+    case Key::Enter:
+        QTest::keyClick(widget, Qt::Key_Return);
+        break;
+    case Key::KeypadEnter:
+        QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Key::Space:
+        QTest::keyClick(widget, Qt::Key_Space);
+        break;
+    case Key::Tab:
+        QTest::keyClick(widget, Qt::Key_Tab);
+        break;
+    }
 }
 
 void ScenarioTest::ClickArrowOf(Control control, ArrowDirection arrow, int times) {

@@ -80,7 +80,20 @@ void ScenarioTest::ClickOn(Control control) {
 }
 
 void ScenarioTest::Press(Control control, Key key) {
-    PressKey(HandleOf(control), key == Key::Enter ? VK_RETURN : key == Key::Space ? VK_SPACE : VK_TAB);
+    switch (key) {
+    case Key::Enter:
+        PressKey(HandleOf(control), VK_RETURN);
+        break;
+    case Key::KeypadEnter:
+        PressKey(HandleOf(control), VK_RETURN, KeyOrigin::Extended);
+        break;
+    case Key::Space:
+        PressKey(HandleOf(control), VK_SPACE);
+        break;
+    case Key::Tab:
+        PressKey(HandleOf(control), VK_TAB);
+        break;
+    }
 }
 
 void ScenarioTest::ClickArrowOf(Control control, ArrowDirection arrow, int times) {

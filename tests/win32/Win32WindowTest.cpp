@@ -97,10 +97,12 @@ void Win32WindowTest::Click(HWND button) {
     SendMessageA(button, BM_CLICK, 0, 0);
 }
 
-void Win32WindowTest::PressKey(HWND focus, UINT key) {
+void Win32WindowTest::PressKey(HWND focus, UINT key, KeyOrigin origin) {
     SetFocus(focus);
-    PostMessageA(focus, WM_KEYDOWN, key, 1);
-    PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+    // A repeat count of one, and bit 24 for an extended key; the key's release sets bits 30 and 31.
+    const LPARAM flags = 1 | (origin == KeyOrigin::Extended ? LPARAM{1} << 24 : 0);
+    PostMessageA(focus, WM_KEYDOWN, key, flags);
+    PostMessageA(focus, WM_KEYUP, key, flags | static_cast<LPARAM>(0xC0000000));
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         if (win32::HandleDialogKeys(message))

@@ -56,9 +56,11 @@ protected:
     static SIZE ClientSize(HWND window);
 
     static void Click(HWND button);
+    // Where on the keyboard a key lies: the number pad's Enter is the main Enter sent as an extended key.
+    enum class KeyOrigin { Main, Extended };
     // A key pressed and let go while focus has the focus, delivered by the program's own message loop:
     // the dialog keys first, then the control.
-    static void PressKey(HWND focus, UINT key);
+    static void PressKey(HWND focus, UINT key, KeyOrigin origin = KeyOrigin::Main);
     // Replaces the control's whole text, as WM_SETTEXT does.
     static void TypeOver(HWND control, const std::string& text);
 
