@@ -3,6 +3,7 @@
 #include "LogbookFlights.h"
 #include "LogbookWindowScenario.h"
 #include "common/FileSystem.h"
+#include "forms/Logbook.h"
 #include "forms/LogbookControls.h"
 #include "forms/TForm1Controls.h"
 #include "forms/TForm2Controls.h"
@@ -22,7 +23,9 @@ using testing::Key;
 using testing::LogbookFileBytes;
 using testing::LogbookFlight;
 using testing::LogbookWindowScenario;
+using testing::Place;
 using testing::Window;
+using testing::WindowSize;
 using Names = std::vector<std::string>;
 using Logbook = forms::LogbookControl;
 using Report = forms::TForm2Control;
@@ -161,6 +164,64 @@ TEST_F(LogbookWindowScenario, ACopyMadeInAFileManagerCountsOnceAndIsNamed) {
     EXPECT_EQ(Read(In(Logbook::CopiesLabel)),
               "1 file is a copy of another report and counts once: REP00001 - Kopie.TXT (of REP00001.TXT)");
     EXPECT_EQ(TotalsHeadline(), "All 3 flights, 4:30 h en route");
+}
+
+// Enter on a row shows its report in a window over the logbook, which its Close button closes, and
+// Escape in its text or Enter on its Close button.
+TEST_F(LogbookWindowScenario, EnterOnARowShowsTheReportOverTheLogbookClosedByItsButtonOrByAKey) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    ClickRow(0);
+    PressOnTheTable(Key::Enter);
+    const std::optional<ShownReport> shown = ShownReportWindow();
+    ASSERT_TRUE(shown.has_value()) << "Enter on a row showed no report";
+    EXPECT_EQ(shown->caption, "REP00002.TXT");
+    EXPECT_TRUE(shown->overTheLogbook)
+        << "the logbook's own window, in its middle, not in a corner of the screen";
+    ASSERT_NO_FATAL_FAILURE(ClickCloseButtonOfShownReport());
+    EXPECT_TRUE(ShownReportWindowIsClosed()) << "its Close button closes it";
+
+    ClickOn(In(Logbook::ShowButton));
+    ASSERT_TRUE(ShownReportWindow().has_value());
+    ASSERT_NO_FATAL_FAILURE(PressInShownReport(ShownReportPart::Text, Key::Escape));
+    EXPECT_TRUE(ShownReportWindowIsClosed()) << "Escape in the text closes it";
+
+    ClickOn(In(Logbook::ShowButton));
+    ASSERT_TRUE(ShownReportWindow().has_value());
+    ASSERT_NO_FATAL_FAILURE(PressInShownReport(ShownReportPart::CloseButton, Key::Enter));
+    EXPECT_TRUE(ShownReportWindowIsClosed()) << "Enter on its Close button closes it";
+}
+
+// The window grows as the pilot drags its border, the table taking the room and the buttons keeping to
+// their edges; it is never smaller than its form, and the next run opens it at the size the pilot left.
+TEST_F(LogbookWindowScenario, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoomAndOpensAtThatSizeAgain) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const WindowSize form{forms::LogbookForm::kWindow.ClientWidth, forms::LogbookForm::kWindow.ClientHeight};
+    EXPECT_EQ(ClientSizeOf(Window::Logbook), form);
+    const Place table = PlaceOf(In(Logbook::FlightTable));
+    const Place close = PlaceOf(In(Logbook::CloseButton));
+    const Place show = PlaceOf(In(Logbook::ShowButton));
+    const Place chart = PlaceOf(In(Logbook::HoursChart));
+    EXPECT_EQ(PlaceOfTheTable(), table) << "the table fills its frame";
+
+    ASSERT_NO_FATAL_FAILURE(ResizeTo(Window::Logbook, {form.width + 320, form.height + 240}));
+    EXPECT_EQ(ClientSizeOf(Window::Logbook), (WindowSize{form.width + 320, form.height + 240}));
+    EXPECT_EQ(PlaceOf(In(Logbook::FlightTable)),
+              (Place{table.x, table.y, table.width + 320, table.height + 240}));
+    EXPECT_EQ(PlaceOfTheTable(), PlaceOf(In(Logbook::FlightTable))) << "the table fills its frame";
+    EXPECT_EQ(PlaceOf(In(Logbook::CloseButton)),
+              (Place{close.x + 320, close.y + 240, close.width, close.height}));
+    EXPECT_EQ(PlaceOf(In(Logbook::ShowButton)), (Place{show.x, show.y + 240, show.width, show.height}));
+    EXPECT_EQ(PlaceOf(In(Logbook::HoursChart)),
+              (Place{chart.x, chart.y + 240, chart.width + 320, chart.height}));
+
+    ASSERT_NO_FATAL_FAILURE(ResizeTo(Window::Logbook, {300, 200}));
+    EXPECT_EQ(ClientSizeOf(Window::Logbook), form) << "never smaller than its form";
+
+    ASSERT_NO_FATAL_FAILURE(ResizeTo(Window::Logbook, {form.width + 60, form.height + 40}));
+    ClickOn(In(Logbook::CloseButton));
+    EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName),
+              std::to_string(form.width + 60) + "\r\n" + std::to_string(form.height + 40) + "\r\n");
+    EXPECT_EQ(ClientSizeOfTheNextRunsLogbook(), (WindowSize{form.width + 60, form.height + 40}));
 }
 
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads

@@ -37,12 +37,16 @@ protected:
     bool IsShown(Window window) override;
     std::string CaptionOf(Window window) override;
     WindowSize ClientSizeOf(Window window) override;
+    void ResizeTo(Window window, WindowSize size) override;
     void CloseByTitleBar(Window window) override;
     void ExpectTheProgramGoesOnWith(Window window) override;
 
     void OpenLogbook() override;
     const void* LogbookWindowMade() override;
     void ActivateLogbook() override;
+    Place PlaceOfTheTable() override;
+    void PressOnTheTable(Key key) override;
+    WindowSize ClientSizeOfTheNextRunsLogbook() override;
     std::vector<std::string> CellsOf(LogbookColumn column) override;
     void ClickHeaderOf(LogbookColumn column) override;
     void ClickRow(int row) override;
@@ -50,6 +54,9 @@ protected:
     std::vector<MonthBar> ChartBars() override;
     std::optional<ShownReport> ShownReportWindow() override;
     void CloseShownReportWindow() override;
+    bool ShownReportWindowIsClosed() override;
+    void ClickCloseButtonOfShownReport() override;
+    void PressInShownReport(ShownReportPart part, Key key) override;
 
     bool RunUntil(const std::function<bool()>& done) override;
     forms::SimulatorPanel& SimulatorPanel() override;

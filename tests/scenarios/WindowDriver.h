@@ -59,7 +59,7 @@ struct Place {
 
 // The keys the scenarios press; KeypadEnter is the Enter key of the number pad, which the toolkits tell
 // apart from the main one.
-enum class Key { Enter, KeypadEnter, Space, Tab };
+enum class Key { Enter, KeypadEnter, Space, Tab, Escape };
 
 enum class ArrowDirection { Up, Down };
 
@@ -110,6 +110,9 @@ public:
     virtual bool IsShown(Window window) = 0;
     virtual std::string CaptionOf(Window window) = 0;
     virtual WindowSize ClientSizeOf(Window window) = 0;
+    // Gives the window that client size as the pilot's drag of its border does, and lets it lay itself
+    // out; a window that cannot be that small or large takes the size nearest.
+    virtual void ResizeTo(Window window, WindowSize size) = 0;
     // What the window system sends when the title bar's close button is pressed.
     virtual void CloseByTitleBar(Window window) = 0;
     // After a window has closed: it still exists for the next time, and the program has not ended.
@@ -121,6 +124,13 @@ public:
     virtual const void* LogbookWindowMade() = 0;
     // The logbook made active again, as when the pilot comes back to it, and its reading to its end.
     virtual void ActivateLogbook() = 0;
+    // Where the logbook's table itself stands in the window's client area (its frame is the form's
+    // FlightTable).
+    virtual Place PlaceOfTheTable() = 0;
+    // A key pressed and let go while the table has the focus.
+    virtual void PressOnTheTable(Key key) = 0;
+    // The client size at which the logbook window of the program's next run opens.
+    virtual WindowSize ClientSizeOfTheNextRunsLogbook() = 0;
     // The table's cells of one column as the pilot sees them, top to bottom.
     virtual std::vector<std::string> CellsOf(LogbookColumn column) = 0;
     // A click on a column's header.
@@ -130,13 +140,23 @@ public:
     virtual void DoubleClickRow(int row) = 0;
     // The bars the chart draws.
     virtual std::vector<MonthBar> ChartBars() = 0;
-    // The window that shows one report's file, if one is open: its caption and its text.
+    // The window that shows one report's file, if one is open: its caption, its text, and whether it
+    // stands over the logbook (the logbook's own window, its middle within the logbook's).
     struct ShownReport {
         std::string caption;
         std::string text;
+        bool overTheLogbook;
     };
     virtual std::optional<ShownReport> ShownReportWindow() = 0;
+    // Closes it as the window system's close button does.
     virtual void CloseShownReportWindow() = 0;
+    // Whether no report is shown any more, once what closes it has had its turn.
+    virtual bool ShownReportWindowIsClosed() = 0;
+    // The parts of the shown report window that take the keyboard.
+    enum class ShownReportPart { Text, CloseButton };
+    virtual void ClickCloseButtonOfShownReport() = 0;
+    // A key pressed and let go on that part of the shown report window.
+    virtual void PressInShownReport(ShownReportPart part, Key key) = 0;
 
     // Runs the program's event loop, its timers among them, until done says so; whether it did within
     // the test's patience (a bound on turns, not a timed assertion).

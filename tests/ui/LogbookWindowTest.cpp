@@ -12,12 +12,8 @@
 #include "ui/qt/TForm2.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -44,18 +40,8 @@ protected:
             ADD_FAILURE() << "no control " << name;
         return widget;
     }
-
-    static QDialog* ReportTextWindow() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String("ReportText") && window->isVisible())
-                return qobject_cast<QDialog*>(window);
-        }
-        return nullptr;
-    }
 };
 
-// The table's header: the columns' titles, and the column and order it sorts by, which a click on a
-// header changes. (The rows that follow are a shared scenario.)
 // The chart as the window draws it, against its layout: each bar, the axes and the paper around them
 // where the layout puts them, in the palette's colours.
 TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
@@ -94,6 +80,8 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     EXPECT_EQ(at(chart->width() / 2, plotTop + 2), paper) << "no bar reaches above the half of the scale";
 }
 
+// The table's header: the columns' titles, and the column and order it sorts by, which a click on a
+// header changes. (The rows that follow are a shared scenario.)
 TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
@@ -110,28 +98,12 @@ TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
-TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom) {
+// The window has no largest size of its own: the pilot may make it as large as the screen. (How it
+// grows, and that it is never smaller than its form, is a shared scenario.)
+TEST_F(LogbookWindowTest, TheWindowHasNoLargestSizeOfItsOwn) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const QSize form(forms::LogbookForm::kWindow.ClientWidth, forms::LogbookForm::kWindow.ClientHeight);
-    EXPECT_EQ(TheLogbookWindow->size(), form);
-    EXPECT_EQ(TheLogbookWindow->minimumSize(), form) << "never smaller than its form";
     EXPECT_GT(TheLogbookWindow->maximumWidth(), 4000);
     EXPECT_GT(TheLogbookWindow->maximumHeight(), 4000);
-    QWidget* table = InLogbook<QWidget>("FlightTable");
-    QWidget* close = InLogbook<QWidget>("CloseButton");
-    QWidget* show = InLogbook<QWidget>("ShowButton");
-    QWidget* chart = InLogbook<QWidget>("HoursChart");
-    const QRect tableBefore = table->geometry();
-    const QRect closeBefore = close->geometry();
-    const QRect showBefore = show->geometry();
-    const QRect chartBefore = chart->geometry();
-
-    TheLogbookWindow->resize(form.width() + 320, form.height() + 240);
-    QTRY_COMPARE(table->geometry(), tableBefore.adjusted(0, 0, 320, 240));
-    EXPECT_EQ(close->geometry(), closeBefore.translated(320, 240));
-    EXPECT_EQ(show->geometry(), showBefore.translated(0, 240));
-    EXPECT_EQ(chart->geometry(), chartBefore.translated(0, 240).adjusted(0, 0, 320, 0));
-    EXPECT_EQ(TheLogbookWindow->Table()->geometry().size(), table->size()) << "the table fills its frame";
 }
 
 // The texts a usual report puts in each column, which show whole at the column's width.
@@ -183,38 +155,6 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
     // The pilot drags a column wider.
     table->horizontalHeader()->resizeSection(static_cast<int>(LogbookColumn::Airline), 300);
     EXPECT_EQ(table->columnWidth(static_cast<int>(LogbookColumn::Airline)), 300);
-}
-
-TEST_F(LogbookWindowTest, TheWindowOpensAtTheSizeThePilotLeftIt) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    TheLogbookWindow->resize(1300, 800);
-    Click(InLogbook<QPushButton>("CloseButton"));
-    EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName), "1300\r\n800\r\n");
-    // The next run's logbook window.
-    const LogbookWindow again(*m_program, m_desktop, testing::FixedToday);
-    EXPECT_EQ(again.size(), QSize(1300, 800));
-}
-
-TEST_F(LogbookWindowTest, TheReportShownClosesByItsButtonAndByEscapeAndEnterOnARowShowsIt) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(0);
-    TheLogbookWindow->Table()->setFocus();
-    QTest::keyClick(TheLogbookWindow->Table(), Qt::Key_Return);
-    QTRY_VERIFY(ReportTextWindow() != nullptr);
-    QDialog* shown = ReportTextWindow();
-    EXPECT_EQ(shown->windowTitle(), "REP00002.TXT");
-    EXPECT_EQ(shown->parentWidget(), TheLogbookWindow) << "a window over the logbook";
-    auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("ReportTextButtons"));
-    ASSERT_NE(buttons, nullptr);
-    ASSERT_NE(buttons->button(QDialogButtonBox::Close), nullptr);
-    Click(buttons->button(QDialogButtonBox::Close));
-    QTRY_VERIFY(ReportTextWindow() == nullptr);
-
-    Click(InLogbook<QPushButton>("ShowButton"));
-    QTRY_VERIFY(ReportTextWindow() != nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ReportTextWindow()));
-    QTest::keyClick(ReportTextWindow()->findChild<QPlainTextEdit*>(), Qt::Key_Escape);
-    QTRY_VERIFY(ReportTextWindow() == nullptr);
 }
 
 // The map window draws the layout the forms lay out, point for point, follows the selection and

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +62,26 @@ QWidget* WidgetOf(Control control) {
     return widget;
 }
 
+void KeyClick(QWidget* widget, Key key) {
+    switch (key) {
+    case Key::Enter:
+        QTest::keyClick(widget, Qt::Key_Return);
+        break;
+    case Key::KeypadEnter:
+        QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+        break;
+    case Key::Space:
+        QTest::keyClick(widget, Qt::Key_Space);
+        break;
+    case Key::Tab:
+        QTest::keyClick(widget, Qt::Key_Tab);
+        break;
+    case Key::Escape:
+        QTest::keyClick(widget, Qt::Key_Escape);
+        break;
+    }
+}
+
 } // namespace
 
 std::string ScenarioTest::ShortDateOfTheFixedDay() const {
@@ -96,20 +117,7 @@ void ScenarioTest::Press(Control control, Key key) {
     if (auto* box = qobject_cast<QComboBox*>(widget); box != nullptr && box->lineEdit() != nullptr)
         widget = box->lineEdit();
     widget->setFocus();
-    switch (key) {
-    case Key::Enter:
-        QTest::keyClick(widget, Qt::Key_Return);
-        break;
-    case Key::KeypadEnter:
-        QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
-        break;
-    case Key::Space:
-        QTest::keyClick(widget, Qt::Key_Space);
-        break;
-    case Key::Tab:
-        QTest::keyClick(widget, Qt::Key_Tab);
-        break;
-    }
+    KeyClick(widget, key);
 }
 
 void ScenarioTest::ClickArrowOf(Control control, ArrowDirection arrow, int times) {
@@ -203,6 +211,18 @@ WindowSize ScenarioTest::ClientSizeOf(Window window) {
     return widget == nullptr ? WindowSize{-1, -1} : WindowSize{widget->width(), widget->height()};
 }
 
+void ScenarioTest::ResizeTo(Window window, WindowSize size) {
+    QWidget* widget = WindowOf(window);
+    ASSERT_NE(widget, nullptr);
+    const QSize wanted =
+        QSize(size.width, size.height).expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
+    widget->resize(wanted);
+    // The window system tells the window its new size through the event loop; the window lays itself
+    // out as it hears it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->size() == wanted; }))
+        << "the window did not take the size " << wanted.width() << " x " << wanted.height();
+}
+
 void ScenarioTest::CloseByTitleBar(Window window) {
     QWidget* widget = WindowOf(window);
     ASSERT_NE(widget, nullptr);
@@ -252,6 +272,34 @@ void ScenarioTest::ActivateLogbook() {
     ASSERT_NE(TheLogbookWindow, nullptr);
     TheLogbookWindow->Presenter().Activated();
     QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
+}
+
+Place ScenarioTest::PlaceOfTheTable() {
+    if (TheLogbookWindow == nullptr) {
+        ADD_FAILURE() << "the logbook is not made";
+        return {-1, -1, -1, -1};
+    }
+    const QWidget* table = TheLogbookWindow->Table();
+    const QPoint at = table->mapTo(TheLogbookWindow, QPoint(0, 0));
+    return {at.x(), at.y(), table->width(), table->height()};
+}
+
+void ScenarioTest::PressOnTheTable(Key key) {
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    TheLogbookWindow->Table()->setFocus();
+    KeyClick(TheLogbookWindow->Table(), key);
+}
+
+WindowSize ScenarioTest::ClientSizeOfTheNextRunsLogbook() {
+    // The next run's window is made as the program makes it; the program's own stays the one shown.
+    LogbookWindow* const shown = TheLogbookWindow;
+    WindowSize size{-1, -1};
+    {
+        const LogbookWindow next(*m_program, m_desktop, FixedToday);
+        size = {next.width(), next.height()};
+    }
+    TheLogbookWindow = shown;
+    return size;
 }
 
 std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
@@ -311,8 +359,10 @@ std::optional<WindowDriver::ShownReport> ScenarioTest::ShownReportWindow() {
     if (shown == nullptr)
         return std::nullopt;
     const QPlainTextEdit* text = shown->findChild<QPlainTextEdit*>();
+    const bool over = TheLogbookWindow != nullptr && shown->parentWidget() == TheLogbookWindow &&
+                      TheLogbookWindow->frameGeometry().contains(shown->frameGeometry().center());
     return ShownReport{shown->windowTitle().toStdString(),
-                       text == nullptr ? std::string() : ToScenario(text->toPlainText())};
+                       text == nullptr ? std::string() : ToScenario(text->toPlainText()), over};
 }
 
 void ScenarioTest::CloseShownReportWindow() {
@@ -320,6 +370,35 @@ void ScenarioTest::CloseShownReportWindow() {
     ASSERT_NE(shown, nullptr);
     shown->close();
     QTRY_VERIFY(ShownReportDialog() == nullptr);
+}
+
+bool ScenarioTest::ShownReportWindowIsClosed() {
+    return QTest::qWaitFor([] { return ShownReportDialog() == nullptr; });
+}
+
+void ScenarioTest::ClickCloseButtonOfShownReport() {
+    QDialog* shown = ShownReportDialog();
+    ASSERT_NE(shown, nullptr);
+    auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("ReportTextButtons"));
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Close), nullptr);
+    Click(buttons->button(QDialogButtonBox::Close));
+}
+
+void ScenarioTest::PressInShownReport(ShownReportPart part, Key key) {
+    QDialog* shown = ShownReportDialog();
+    ASSERT_NE(shown, nullptr);
+    // Keys reach the window the window system made active.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    QWidget* target = nullptr;
+    if (part == ShownReportPart::Text) {
+        target = shown->findChild<QPlainTextEdit*>();
+    } else if (auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("ReportTextButtons"))) {
+        target = buttons->button(QDialogButtonBox::Close);
+    }
+    ASSERT_NE(target, nullptr);
+    target->setFocus();
+    KeyClick(target, key);
 }
 
 bool ScenarioTest::RunUntil(const std::function<bool()>& done) {

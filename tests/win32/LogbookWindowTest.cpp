@@ -50,15 +50,6 @@ protected:
         ADD_FAILURE() << "no control " << name;
         return nullptr;
     }
-
-    static std::wstring WideTextOf(HWND control) {
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-        text.resize(
-            static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
-
-    static HWND ReportTextWindow() { return FindWindowA("PimalorvestaReportText", nullptr); }
 };
 
 // The chart as the window draws it (into a picture of its own, as WM_PRINTCLIENT asks), against its
@@ -123,75 +114,13 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     DeleteDC(canvas);
 }
 
-TEST_F(LogbookWindowTest, EnterOnARowShowsTheReportInAWindowOverTheLogbookClosedByItsButtonOrEscape) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(0);
-    PressKey(TheLogbookWindow->Table(), VK_RETURN);
-    HWND shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00002.TXT");
-    EXPECT_EQ(GetWindow(shown, GW_OWNER), TheLogbookWindow->Handle()) << "it stays over the logbook";
-    RECT logbook{};
-    RECT report{};
-    GetWindowRect(TheLogbookWindow->Handle(), &logbook);
-    GetWindowRect(shown, &report);
-    const POINT middle{(report.left + report.right) / 2, (report.top + report.bottom) / 2};
-    EXPECT_TRUE(PtInRect(&logbook, middle)) << "in the middle of the logbook, not in a corner of the screen";
-    const HWND close = FindWindowExA(shown, nullptr, "BUTTON", "Close");
-    ASSERT_NE(close, nullptr);
-    EXPECT_TRUE(IsWindowVisible(close));
-    Click(close);
-    EXPECT_EQ(ReportTextWindow(), nullptr);
-
-    Click(InLogbook("ShowButton"));
-    shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    PressKey(GetWindow(shown, GW_CHILD), VK_ESCAPE);
-    EXPECT_EQ(ReportTextWindow(), nullptr) << "Escape in the text closes it";
-    Click(InLogbook("ShowButton"));
-    ASSERT_NE(ReportTextWindow(), nullptr);
-    PressKey(FindWindowExA(ReportTextWindow(), nullptr, "BUTTON", "Close"), VK_RETURN);
-    EXPECT_EQ(ReportTextWindow(), nullptr) << "Enter on its Close button closes it";
-}
-
-TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItAndOpensAtThatSizeAgain) {
+// The window has the frame that resizes it and a maximise box. (How it grows, and that it is never
+// smaller than its form, is a shared scenario.)
+TEST_F(LogbookWindowTest, TheWindowHasAFrameToResizeItByAndAMaximizeBox) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     const auto style = static_cast<DWORD>(GetWindowLongPtrA(TheLogbookWindow->Handle(), GWL_STYLE));
     EXPECT_NE(style & WS_THICKFRAME, 0u);
     EXPECT_NE(style & WS_MAXIMIZEBOX, 0u);
-    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    const RECT tableBefore = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
-    const RECT closeBefore = Win32WindowTest::PlaceOf(InLogbook("CloseButton"));
-    const RECT showBefore = Win32WindowTest::PlaceOf(InLogbook("ShowButton"));
-
-    RECT outer{};
-    GetWindowRect(TheLogbookWindow->Handle(), &outer);
-    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 120,
-                 outer.bottom - outer.top + 100, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 120);
-    const RECT table = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
-    EXPECT_EQ(table.right - table.left, tableBefore.right - tableBefore.left + 120);
-    EXPECT_EQ(table.bottom - table.top, tableBefore.bottom - tableBefore.top + 100);
-    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("CloseButton")).left, closeBefore.left + 120);
-    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("CloseButton")).top, closeBefore.top + 100);
-    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("ShowButton")).left, showBefore.left);
-    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("ShowButton")).top, showBefore.top + 100);
-
-    // Never smaller than the form.
-    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight);
-
-    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 60,
-                 outer.bottom - outer.top + 40, SWP_NOMOVE | SWP_NOZORDER);
-    Click(InLogbook("CloseButton"));
-    EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName),
-              std::to_string(forms::LogbookForm::kWindow.ClientWidth + 60) + "\r\n" +
-                  std::to_string(forms::LogbookForm::kWindow.ClientHeight + 40) + "\r\n");
-    // The next run's logbook window.
-    const LogbookWindow again(*m_program, m_desktop, testing::FixedToday);
-    EXPECT_EQ(ClientSize(again.Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 60);
-    EXPECT_EQ(ClientSize(again.Handle()).cy, forms::LogbookForm::kWindow.ClientHeight + 40);
 }
 
 TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {

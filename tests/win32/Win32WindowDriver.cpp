@@ -51,6 +51,26 @@ HWND HandleOf(Control control) {
     return handle;
 }
 
+UINT VirtualKey(Key key) {
+    switch (key) {
+    case Key::Enter:
+    case Key::KeypadEnter:
+        return VK_RETURN;
+    case Key::Space:
+        return VK_SPACE;
+    case Key::Tab:
+        return VK_TAB;
+    case Key::Escape:
+        break;
+    }
+    return VK_ESCAPE;
+}
+
+// The number pad's Enter is the main one sent as an extended key.
+bool KeyOnThePad(Key key) {
+    return key == Key::KeypadEnter;
+}
+
 HWND HandleOf(Window window) {
     const win32::FormWindow* form = FormOf(window);
     return form == nullptr ? nullptr : form->Handle();
@@ -80,20 +100,7 @@ void ScenarioTest::ClickOn(Control control) {
 }
 
 void ScenarioTest::Press(Control control, Key key) {
-    switch (key) {
-    case Key::Enter:
-        PressKey(HandleOf(control), VK_RETURN);
-        break;
-    case Key::KeypadEnter:
-        PressKey(HandleOf(control), VK_RETURN, KeyOrigin::Extended);
-        break;
-    case Key::Space:
-        PressKey(HandleOf(control), VK_SPACE);
-        break;
-    case Key::Tab:
-        PressKey(HandleOf(control), VK_TAB);
-        break;
-    }
+    PressKey(HandleOf(control), VirtualKey(key), KeyOnThePad(key) ? KeyOrigin::Extended : KeyOrigin::Main);
 }
 
 void ScenarioTest::ClickArrowOf(Control control, ArrowDirection arrow, int times) {
@@ -158,6 +165,17 @@ std::string ScenarioTest::CaptionOf(Window window) {
 WindowSize ScenarioTest::ClientSizeOf(Window window) {
     const SIZE size = ClientSize(HandleOf(window));
     return {static_cast<int>(size.cx), static_cast<int>(size.cy)};
+}
+
+// As the pilot's drag of the border: the window's outer size is the client size asked plus its frame.
+void ScenarioTest::ResizeTo(Window window, WindowSize size) {
+    const HWND handle = HandleOf(window);
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(handle, &outer);
+    GetClientRect(handle, &client);
+    SetWindowPos(handle, nullptr, 0, 0, size.width + (outer.right - outer.left) - client.right,
+                 size.height + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 void ScenarioTest::CloseByTitleBar(Window window) {
@@ -236,6 +254,35 @@ std::wstring WideTextOf(HWND control) {
 
 } // namespace
 
+Place ScenarioTest::PlaceOfTheTable() {
+    if (TheLogbookWindow == nullptr) {
+        ADD_FAILURE() << "the logbook is not made";
+        return {-1, -1, -1, -1};
+    }
+    const RECT place = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
+    return {static_cast<int>(place.left), static_cast<int>(place.top),
+            static_cast<int>(place.right - place.left), static_cast<int>(place.bottom - place.top)};
+}
+
+void ScenarioTest::PressOnTheTable(Key key) {
+    ASSERT_NE(TheLogbookWindow, nullptr);
+    PressKey(TheLogbookWindow->Table(), VirtualKey(key),
+             KeyOnThePad(key) ? KeyOrigin::Extended : KeyOrigin::Main);
+}
+
+WindowSize ScenarioTest::ClientSizeOfTheNextRunsLogbook() {
+    // The next run's window is made as the program makes it; the program's own stays the one shown.
+    LogbookWindow* const shown = TheLogbookWindow;
+    WindowSize size{-1, -1};
+    {
+        const LogbookWindow next(*m_program, m_desktop, FixedToday);
+        const SIZE client = ClientSize(next.Handle());
+        size = {static_cast<int>(client.cx), static_cast<int>(client.cy)};
+    }
+    TheLogbookWindow = shown;
+    return size;
+}
+
 std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
     std::vector<std::string> cells;
     if (TheLogbookWindow == nullptr)
@@ -292,7 +339,16 @@ std::optional<WindowDriver::ShownReport> ScenarioTest::ShownReportWindow() {
     const HWND shown = FindWindowA("PimalorvestaReportText", nullptr);
     if (shown == nullptr)
         return std::nullopt;
-    return ShownReport{Narrow(WideTextOf(shown)), Narrow(WideTextOf(GetWindow(shown, GW_CHILD)))};
+    bool over = false;
+    if (TheLogbookWindow != nullptr && GetWindow(shown, GW_OWNER) == TheLogbookWindow->Handle()) {
+        RECT logbook{};
+        RECT report{};
+        GetWindowRect(TheLogbookWindow->Handle(), &logbook);
+        GetWindowRect(shown, &report);
+        const POINT middle{(report.left + report.right) / 2, (report.top + report.bottom) / 2};
+        over = PtInRect(&logbook, middle) != FALSE;
+    }
+    return ShownReport{Narrow(WideTextOf(shown)), Narrow(WideTextOf(GetWindow(shown, GW_CHILD))), over};
 }
 
 void ScenarioTest::CloseShownReportWindow() {
@@ -300,6 +356,37 @@ void ScenarioTest::CloseShownReportWindow() {
     ASSERT_NE(shown, nullptr);
     SendMessageW(shown, WM_CLOSE, 0, 0);
     EXPECT_EQ(FindWindowA("PimalorvestaReportText", nullptr), nullptr);
+}
+
+// The report window closes while it handles the message that closes it.
+bool ScenarioTest::ShownReportWindowIsClosed() {
+    return FindWindowA("PimalorvestaReportText", nullptr) == nullptr;
+}
+
+namespace {
+
+HWND CloseButtonOfShownReport() {
+    const HWND shown = FindWindowA("PimalorvestaReportText", nullptr);
+    const HWND close = shown == nullptr ? nullptr : FindWindowExA(shown, nullptr, "BUTTON", "Close");
+    if (close == nullptr || IsWindowVisible(close) == FALSE)
+        ADD_FAILURE() << "no report shown with a Close button in sight";
+    return close;
+}
+
+} // namespace
+
+void ScenarioTest::ClickCloseButtonOfShownReport() {
+    if (const HWND close = CloseButtonOfShownReport())
+        Click(close);
+}
+
+void ScenarioTest::PressInShownReport(ShownReportPart part, Key key) {
+    const HWND shown = FindWindowA("PimalorvestaReportText", nullptr);
+    ASSERT_NE(shown, nullptr);
+    const HWND target =
+        part == ShownReportPart::Text ? GetWindow(shown, GW_CHILD) : CloseButtonOfShownReport();
+    ASSERT_NE(target, nullptr);
+    PressKey(target, VirtualKey(key), KeyOnThePad(key) ? KeyOrigin::Extended : KeyOrigin::Main);
 }
 
 // Runs the message loop, as the program does, until done says so; bounded.
