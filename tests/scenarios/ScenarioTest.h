@@ -33,6 +33,8 @@ protected:
     bool HasFocus(Control control) override;
     Place PlaceOf(Control control) override;
     std::optional<std::string> HintOf(Control control) override;
+    bool DropFilesOn(Control control, const std::vector<std::string>& files) override;
+    bool DropFilesOn(Window window, const std::vector<std::string>& files) override;
 
     bool IsShown(Window window) override;
     std::string CaptionOf(Window window) override;

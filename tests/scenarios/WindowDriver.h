@@ -106,6 +106,10 @@ public:
     virtual Place PlaceOf(Control control) = 0;
     // The hint shown over the control, or nothing.
     virtual std::optional<std::string> HintOf(Control control) = 0;
+    // Files of this machine (named as the tests name them) dragged from a file manager and dropped on
+    // the control, as the toolkit's file manager names them; whether the window took the drop.
+    virtual bool DropFilesOn(Control control, const std::vector<std::string>& files) = 0;
+    virtual bool DropFilesOn(Window window, const std::vector<std::string>& files) = 0;
 
     virtual bool IsShown(Window window) = 0;
     virtual std::string CaptionOf(Window window) = 0;

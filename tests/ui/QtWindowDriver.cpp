@@ -11,13 +11,17 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -80,6 +84,25 @@ void KeyClick(QWidget* widget, Key key) {
         QTest::keyClick(widget, Qt::Key_Escape);
         break;
     }
+}
+
+// A drag of files from a file manager, entered and dropped on target; whether it was taken.
+bool DropFiles(QWidget* target, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    // A file manager also offers the names as text, which a field would type in.
+    data.setText(files.join('\n'));
+    const QPoint middle = target->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 } // namespace
@@ -251,6 +274,27 @@ std::optional<std::string> ScenarioTest::HintOf(Control control) {
     if (widget == nullptr || widget->toolTip().isEmpty())
         return std::nullopt;
     return widget->toolTip().toStdString();
+}
+
+bool ScenarioTest::DropFilesOn(Control control, const std::vector<std::string>& files) {
+    QWidget* widget = WidgetOf(control);
+    if (widget == nullptr)
+        return false;
+    // A memo takes drops on its viewport, the part the mouse is over.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+        widget = memo->viewport();
+    QStringList names;
+    for (const std::string& file : files)
+        names << QString::fromStdString(file);
+    return DropFiles(widget, names);
+}
+
+bool ScenarioTest::DropFilesOn(Window window, const std::vector<std::string>& files) {
+    QWidget* widget = WindowOf(window);
+    QStringList names;
+    for (const std::string& file : files)
+        names << QString::fromStdString(file);
+    return widget != nullptr && DropFiles(widget, names);
 }
 
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {

@@ -197,6 +197,14 @@ std::optional<std::string> ScenarioTest::HintOf(Control control) {
     return HintOver(HandleOf(control.window), HandleOf(control));
 }
 
+bool ScenarioTest::DropFilesOn(Control control, const std::vector<std::string>& files) {
+    return DropFromTheShell(HandleOf(control), files);
+}
+
+bool ScenarioTest::DropFilesOn(Window window, const std::vector<std::string>& files) {
+    return DropFromTheShell(HandleOf(window), files);
+}
+
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
     Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }

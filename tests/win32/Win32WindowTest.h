@@ -64,6 +64,17 @@ protected:
     // Replaces the control's whole text, as WM_SETTEXT does.
     static void TypeOver(HWND control, const std::string& text);
 
+    // Drops files on the window as the shell does, at that point of its client area: a DROPFILES block
+    // in global memory, which the window must hand back with DragFinish. The shell's names are wide; a
+    // program of old may drop narrow ones.
+    enum class DropNames { Narrow, Wide };
+    // The name Windows programs see for a file of the Linux file system under Wine.
+    static std::string AsWindowsName(std::string name);
+    // Files of the Linux file system dropped from the shell on the middle of the window or control
+    // under; whether a window took them.
+    static bool DropFromTheShell(HWND under, const std::vector<std::string>& files);
+    static void DropFiles(HWND window, POINT at, const std::vector<std::string>& files, DropNames kind);
+
     enum class Arrow { Up, Down };
     // What the scroll bar sends its window when one of its arrows is clicked.
     static void ClickArrow(HWND bar, Arrow arrow, int times = 1);
