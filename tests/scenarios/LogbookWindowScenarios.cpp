@@ -3,12 +3,14 @@
 #include "LogbookFlights.h"
 #include "LogbookWindowScenario.h"
 #include "common/FileSystem.h"
+#include "forms/FlightMap.h"
 #include "forms/Logbook.h"
 #include "forms/LogbookControls.h"
 #include "forms/TForm1Controls.h"
 #include "forms/TForm2Controls.h"
 #include "report/ReportLayout.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -222,6 +224,47 @@ TEST_F(LogbookWindowScenario, TheWindowGrowsAsThePilotResizesItTheTableTakingThe
     EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName),
               std::to_string(form.width + 60) + "\r\n" + std::to_string(form.height + 40) + "\r\n");
     EXPECT_EQ(ClientSizeOfTheNextRunsLogbook(), (WindowSize{form.width + 60, form.height + 40}));
+}
+
+// The map window, made at the first click on Map, shows each flight's route and airports zoomed to the
+// flights, the selected flight's route in its own ink and its idents first, saves what it shows as a
+// PNG picture of its size where the pilot says, and closing it only hides it.
+TEST_F(LogbookWindowScenario, TheMapShowsTheFlightsFollowsTheSelectionAndSavesAPicture) {
+    WriteFlightsBetweenAirportsOfTheMap();
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    EXPECT_FALSE(MapWindowMade()) << "made at the first click on Map";
+    ClickOn(In(Logbook::MapButton));
+    ASSERT_TRUE(MapWindowIsShown());
+
+    ClickRow(0); // the newest: NZAA to PHNL
+    const forms::flightmap::MapPicture layout = MapLayout();
+    ASSERT_EQ(layout.Routes.size(), 2u);
+    ASSERT_EQ(layout.Dots.size(), 4u);
+    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
+    EXPECT_LT(layout.LongitudeSpan, 360.0) << "zoomed to the flights";
+    ClickRow(1);
+    ASSERT_FALSE(MapLayout().Texts.empty());
+    EXPECT_EQ(MapLayout().Texts.front().Text, "EDDF") << "the selected flight's idents first";
+
+    m_desktop.QueueAnswer("map.png");
+    ClickSaveOnTheMap();
+    EXPECT_EQ(Events().back(),
+              "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
+                  AbsoluteName("."));
+    const std::string png = ReadBytes("map.png");
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    const auto bigEndian = [&png](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), layout.Width);
+    EXPECT_EQ(bigEndian(20), layout.Height);
+
+    ASSERT_NO_FATAL_FAILURE(CloseTheMapByTitleBar());
+    EXPECT_FALSE(MapWindowIsShown());
+    EXPECT_TRUE(MapWindowMade()) << "closing only hides it";
 }
 
 // The program's own logbook window is made by the main window at the first click on "Logbook", reads

@@ -60,6 +60,12 @@ protected:
     void ClickCloseButtonOfShownReport() override;
     void PressInShownReport(ShownReportPart part, Key key) override;
 
+    bool MapWindowMade() override;
+    bool MapWindowIsShown() override;
+    forms::flightmap::MapPicture MapLayout() override;
+    void ClickSaveOnTheMap() override;
+    void CloseTheMapByTitleBar() override;
+
     bool RunUntil(const std::function<bool()>& done) override;
     forms::SimulatorPanel& SimulatorPanel() override;
     void FetchSimBriefPlansWith(HttpsFetcher& fetcher) override;

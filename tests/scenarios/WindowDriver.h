@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FlightMap.h"
 #include "forms/LogbookControls.h"
 #include "forms/TForm1Controls.h"
 #include "forms/TForm2Controls.h"
@@ -161,6 +162,17 @@ public:
     virtual void ClickCloseButtonOfShownReport() = 0;
     // A key pressed and let go on that part of the shown report window.
     virtual void PressInShownReport(ShownReportPart part, Key key) = 0;
+
+    // The logbook's map window, which its Map button makes at the first click: whether there is one,
+    // and whether it is shown.
+    virtual bool MapWindowMade() = 0;
+    virtual bool MapWindowIsShown() = 0;
+    // What the map window lays out at its size, to draw it.
+    virtual forms::flightmap::MapPicture MapLayout() = 0;
+    // The map window's button that saves the map as a picture.
+    virtual void ClickSaveOnTheMap() = 0;
+    // What the window system sends when the map window's title bar's close button is pressed.
+    virtual void CloseTheMapByTitleBar() = 0;
 
     // Runs the program's event loop, its timers among them, until done says so; whether it did within
     // the test's patience (a bound on turns, not a timed assertion).

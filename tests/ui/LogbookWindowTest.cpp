@@ -1,10 +1,6 @@
-#include "LogbookFlights.h"
 #include "LogbookWindowScenario.h"
 #include "WindowFixture.h"
-#include "common/FileSystem.h"
-#include "common/TextFile.h"
 #include "forms/LogbookChart.h"
-#include "report/ReportLayout.h"
 #include "ui/qt/FlightMapWindow.h"
 #include "ui/qt/Logbook.h"
 #include "ui/qt/QtDrawing.h"
@@ -24,11 +20,6 @@
 
 namespace pimalorvesta {
 namespace {
-
-using Names = std::vector<std::string>;
-
-using testing::LogbookFileBytes;
-using testing::LogbookFlight;
 
 // The logbook window's tests that only this toolkit has, on the shared scenarios' folder; the
 // scenarios both toolkits share are in tests/scenarios/LogbookWindowScenarios.cpp.
@@ -157,30 +148,19 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
     EXPECT_EQ(table->columnWidth(static_cast<int>(LogbookColumn::Airline)), 300);
 }
 
-// The map window draws the layout the forms lay out, point for point, follows the selection and
-// saves what it shows as a PNG picture.
-TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutFollowsTheSelectionAndSavesAPicture) {
-    ReportEntries hop = LogbookFlight("Cessna", "01");
-    hop.Departure = "EDDF Frankfurt/Main";
-    hop.Destination = "LSZH";
-    WriteBytes("REP00001.TXT", LogbookFileBytes(hop, "REP00001.TXT", {2024, 1, 15}));
-    hop.Departure = "NZAA";
-    hop.Destination = "PHNL";
-    WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
+// The map window draws the layout the forms lay out, point for point, and the picture it saves is what
+// it draws. (What it shows, how it follows the selection and the saving are a shared scenario.)
+TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutAndSavesThePictureItDraws) {
+    WriteFlightsBetweenAirportsOfTheMap();
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(TheLogbookWindow->MapWindow(), nullptr);
     Click(InLogbook<QPushButton>("MapButton"));
     ASSERT_NE(TheLogbookWindow->MapWindow(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow->MapWindow()));
     FlightMapView* map = TheLogbookWindow->MapWindow()->Map();
 
-    ClickRow(0); // the newest: NZAA to PHNL
+    ClickRow(0); // the newest: NZAA to PHNL, selected
     const forms::flightmap::MapPicture layout = map->Layout();
-    ASSERT_EQ(layout.Routes.size(), 2u);
-    ASSERT_EQ(layout.Dots.size(), 4u);
-    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
-    EXPECT_LT(layout.LongitudeSpan, 360.0) << "zoomed to the flights";
-
+    ASSERT_FALSE(layout.Routes.empty());
     const QImage drawn = map->grab().toImage();
     ASSERT_EQ(drawn.width(), layout.Width);
     ASSERT_EQ(drawn.height(), layout.Height);
@@ -206,20 +186,15 @@ TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutFollowsTheSelectionAndSavesAPictur
         EXPECT_GT(inked, 5) << text.Text;
     }
 
-    ClickRow(1);
-    EXPECT_EQ(map->Layout().Texts.front().Text, "EDDF") << "the selected flight's idents first";
-
+    // The saved picture, read back by Qt's own PNG reader.
     m_desktop.QueueAnswer("map.png");
     Click(TheLogbookWindow->MapWindow()->findChild<QPushButton*>(QStringLiteral("SaveMapButton")));
-    EXPECT_EQ(Events().back(),
-              "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
-                  AbsoluteName("."));
     const std::string png = ReadBytes("map.png");
     QImage saved;
     ASSERT_TRUE(
         saved.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
     EXPECT_EQ(saved.size(), map->size());
-    const forms::flightmap::MapDot dot = map->Layout().Dots.front();
+    const forms::flightmap::MapDot dot = layout.Dots.front();
     EXPECT_EQ(saved.pixelColor(static_cast<int>(dot.Centre.X), static_cast<int>(dot.Centre.Y)),
               MapColour(palette, dot.Colour));
 }

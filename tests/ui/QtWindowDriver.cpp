@@ -1,5 +1,6 @@
 #include "ScenarioTest.h"
 #include "forms/SimBriefFetch.h"
+#include "ui/qt/FlightMapWindow.h"
 #include "ui/qt/Logbook.h"
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -443,6 +445,39 @@ void ScenarioTest::PressInShownReport(ShownReportPart part, Key key) {
     ASSERT_NE(target, nullptr);
     target->setFocus();
     KeyClick(target, key);
+}
+
+bool ScenarioTest::MapWindowMade() {
+    return TheLogbookWindow != nullptr && TheLogbookWindow->MapWindow() != nullptr;
+}
+
+bool ScenarioTest::MapWindowIsShown() {
+    if (!MapWindowMade())
+        return false;
+    // The window system shows a new window through the event loop.
+    static_cast<void>(QTest::qWaitForWindowExposed(TheLogbookWindow->MapWindow()));
+    return TheLogbookWindow->MapWindow()->isVisible();
+}
+
+forms::flightmap::MapPicture ScenarioTest::MapLayout() {
+    if (!MapWindowMade()) {
+        ADD_FAILURE() << "no map window";
+        return {};
+    }
+    return TheLogbookWindow->MapWindow()->Map()->Layout();
+}
+
+void ScenarioTest::ClickSaveOnTheMap() {
+    ASSERT_TRUE(MapWindowMade());
+    auto* save = TheLogbookWindow->MapWindow()->findChild<QPushButton*>(QStringLiteral("SaveMapButton"));
+    ASSERT_NE(save, nullptr);
+    Click(save);
+}
+
+void ScenarioTest::CloseTheMapByTitleBar() {
+    ASSERT_TRUE(MapWindowMade());
+    QCloseEvent close;
+    QCoreApplication::sendEvent(TheLogbookWindow->MapWindow()->windowHandle(), &close);
 }
 
 bool ScenarioTest::RunUntil(const std::function<bool()>& done) {

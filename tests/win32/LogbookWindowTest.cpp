@@ -1,16 +1,11 @@
-#include "LogbookFlights.h"
 #include "LogbookWindowScenario.h"
 #include "Win32WindowTest.h"
-#include "common/FileSystem.h"
-#include "common/TextFile.h"
 #include "forms/LogbookChart.h"
-#include "report/ReportLayout.h"
 #include "ui/win32/GdiDrawing.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
-#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -25,11 +20,6 @@
 
 namespace pimalorvesta {
 namespace {
-
-using Names = std::vector<std::string>;
-
-using testing::LogbookFileBytes;
-using testing::LogbookFlight;
 
 std::string Utf8(const std::wstring& wide) {
     std::string text;
@@ -166,29 +156,18 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {
         << "the fuel and the rules need no scrolling";
 }
 
-// The map window paints the layout the forms lay out, point for point, follows the selection and
-// saves what it shows as a PNG picture.
-TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPicture) {
-    ReportEntries hop = LogbookFlight("Cessna", "01");
-    hop.Departure = "EDDF Frankfurt/Main";
-    hop.Destination = "LSZH";
-    WriteBytes("REP00001.TXT", LogbookFileBytes(hop, "REP00001.TXT", {2024, 1, 15}));
-    hop.Departure = "NZAA";
-    hop.Destination = "PHNL";
-    WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
+// The map window paints the layout the forms lay out, point for point. (What it shows, how it follows
+// the selection, the saving and the closing are a shared scenario.)
+TEST_F(LogbookWindowTest, TheMapPaintsItsLayout) {
+    WriteFlightsBetweenAirportsOfTheMap();
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(TheLogbookWindow->MapWindow(), nullptr);
     Click(InLogbook("MapButton"));
     ASSERT_NE(TheLogbookWindow->MapWindow(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(TheLogbookWindow->MapWindow()->Handle()));
     const HWND map = TheLogbookWindow->MapWindow()->Map();
 
-    ClickRow(0); // the newest: NZAA to PHNL
+    ClickRow(0); // the newest: NZAA to PHNL, selected
     const forms::flightmap::MapPicture layout = TheLogbookWindow->MapWindow()->Layout();
-    ASSERT_EQ(layout.Routes.size(), 2u);
-    ASSERT_EQ(layout.Dots.size(), 4u);
-    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
-    EXPECT_LT(layout.LongitudeSpan, 360.0) << "zoomed to the flights";
+    ASSERT_FALSE(layout.Routes.empty());
 
     // The map's painting, taken the way the chart's is: into a bitmap of its size.
     const HDC screen = GetDC(nullptr);
@@ -217,29 +196,6 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPictu
     SelectObject(canvas, previous);
     DeleteObject(bitmap);
     DeleteDC(canvas);
-
-    ClickRow(1);
-    EXPECT_EQ(TheLogbookWindow->MapWindow()->Layout().Texts.front().Text, "EDDF")
-        << "the selected flight's idents first";
-
-    m_desktop.QueueAnswer("map.png");
-    Click(TheLogbookWindow->MapWindow()->SaveButton());
-    EXPECT_EQ(m_desktop.Events().back(),
-              "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
-                  AbsoluteName("."));
-    const std::string png = ReadBytes("map.png");
-    ASSERT_GT(png.size(), 33u);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(png.substr(12, 4), "IHDR");
-    const auto bigEndian = [&](std::size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-    };
-    EXPECT_EQ(bigEndian(16), layout.Width);
-    EXPECT_EQ(bigEndian(20), layout.Height);
-
-    SendMessageW(TheLogbookWindow->MapWindow()->Handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindowVisible(TheLogbookWindow->MapWindow()->Handle())) << "closing only hides it";
 }
 
 } // namespace

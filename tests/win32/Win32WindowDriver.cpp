@@ -397,6 +397,32 @@ void ScenarioTest::PressInShownReport(ShownReportPart part, Key key) {
     PressKey(target, VirtualKey(key), KeyOnThePad(key) ? KeyOrigin::Extended : KeyOrigin::Main);
 }
 
+bool ScenarioTest::MapWindowMade() {
+    return TheLogbookWindow != nullptr && TheLogbookWindow->MapWindow() != nullptr;
+}
+
+bool ScenarioTest::MapWindowIsShown() {
+    return MapWindowMade() && IsWindowVisible(TheLogbookWindow->MapWindow()->Handle()) != FALSE;
+}
+
+forms::flightmap::MapPicture ScenarioTest::MapLayout() {
+    if (!MapWindowMade()) {
+        ADD_FAILURE() << "no map window";
+        return {};
+    }
+    return TheLogbookWindow->MapWindow()->Layout();
+}
+
+void ScenarioTest::ClickSaveOnTheMap() {
+    ASSERT_TRUE(MapWindowMade());
+    Click(TheLogbookWindow->MapWindow()->SaveButton());
+}
+
+void ScenarioTest::CloseTheMapByTitleBar() {
+    ASSERT_TRUE(MapWindowMade());
+    SendMessageW(TheLogbookWindow->MapWindow()->Handle(), WM_CLOSE, 0, 0);
+}
+
 // Runs the message loop, as the program does, until done says so; bounded.
 bool ScenarioTest::RunUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 2000; ++i) {
