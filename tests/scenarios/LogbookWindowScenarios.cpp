@@ -46,6 +46,23 @@ TEST_F(LogbookWindowScenario,
     EXPECT_TRUE(Events().empty());
 }
 
+// The table's header: the columns' titles, and the column and order it sorts by, which a click on a
+// header changes. (The rows that follow are in the scenarios around.)
+TEST_F(LogbookWindowScenario, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    const Names titles = HeaderTitles();
+    ASSERT_EQ(titles.size(), kLogbookColumnCount);
+    EXPECT_EQ(titles[0], "Date");
+    EXPECT_EQ(titles[static_cast<std::size_t>(LogbookColumn::TimeEnroute)], "En route");
+    for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
+        EXPECT_EQ(titles[column], ColumnTitle(static_cast<LogbookColumn>(column)));
+    EXPECT_EQ(SortMarkOfTheHeader(), (SortMark{LogbookColumn::Date, false})) << "newest first";
+    ClickHeaderOf(LogbookColumn::Aircraft);
+    EXPECT_EQ(SortMarkOfTheHeader(), (SortMark{LogbookColumn::Aircraft, true}));
+    ClickHeaderOf(LogbookColumn::Aircraft);
+    EXPECT_EQ(SortMarkOfTheHeader(), (SortMark{LogbookColumn::Aircraft, false}));
+}
+
 TEST_F(LogbookWindowScenario, AClickOnAColumnHeaderSortsByItAndTheFilterBoxNarrowsTheRows) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     ClickHeaderOf(LogbookColumn::Aircraft);

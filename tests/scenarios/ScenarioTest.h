@@ -51,6 +51,8 @@ protected:
     WindowSize ClientSizeOfTheNextRunsLogbook() override;
     std::vector<std::string> CellsOf(LogbookColumn column) override;
     void ClickHeaderOf(LogbookColumn column) override;
+    std::vector<std::string> HeaderTitles() override;
+    std::optional<SortMark> SortMarkOfTheHeader() override;
     void ClickRow(int row) override;
     void DoubleClickRow(int row) override;
     std::vector<MonthBar> ChartBars() override;

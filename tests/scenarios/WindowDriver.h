@@ -140,6 +140,21 @@ public:
     virtual std::vector<std::string> CellsOf(LogbookColumn column) = 0;
     // A click on a column's header.
     virtual void ClickHeaderOf(LogbookColumn column) = 0;
+    // The titles the table's header shows, left to right.
+    virtual std::vector<std::string> HeaderTitles() = 0;
+    // The column the header marks as the one the rows are sorted by, and whether upwards; nothing when
+    // no column is marked.
+    struct SortMark {
+        LogbookColumn column;
+        bool ascending;
+        bool operator==(const SortMark& other) const {
+            return column == other.column && ascending == other.ascending;
+        }
+        friend std::ostream& operator<<(std::ostream& out, const SortMark& mark) {
+            return out << "column " << static_cast<int>(mark.column) << (mark.ascending ? " up" : " down");
+        }
+    };
+    virtual std::optional<SortMark> SortMarkOfTheHeader() = 0;
     // A click on a row of the table.
     virtual void ClickRow(int row) = 0;
     virtual void DoubleClickRow(int row) = 0;

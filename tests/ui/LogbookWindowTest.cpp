@@ -71,24 +71,6 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     EXPECT_EQ(at(chart->width() / 2, plotTop + 2), paper) << "no bar reaches above the half of the scale";
 }
 
-// The table's header: the columns' titles, and the column and order it sorts by, which a click on a
-// header changes. (The rows that follow are a shared scenario.)
-TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
-    ASSERT_EQ(model->columnCount(), 12);
-    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
-    EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "En route");
-    const QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
-    EXPECT_EQ(header->sortIndicatorSection(), 0);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    ClickHeaderOf(LogbookColumn::Aircraft);
-    EXPECT_EQ(header->sortIndicatorSection(), static_cast<int>(LogbookColumn::Aircraft));
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    ClickHeaderOf(LogbookColumn::Aircraft);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-}
-
 // The window has no largest size of its own: the pilot may make it as large as the screen. (How it
 // grows, and that it is never smaller than its form, is a shared scenario.)
 TEST_F(LogbookWindowTest, TheWindowHasNoLargestSizeOfItsOwn) {

@@ -366,6 +366,25 @@ void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
 }
 
+std::vector<std::string> ScenarioTest::HeaderTitles() {
+    std::vector<std::string> titles;
+    const QAbstractItemModel* model =
+        TheLogbookWindow == nullptr ? nullptr : TheLogbookWindow->Table()->model();
+    for (int column = 0; model != nullptr && column < model->columnCount(); ++column)
+        titles.push_back(model->headerData(column, Qt::Horizontal).toString().toStdString());
+    return titles;
+}
+
+std::optional<WindowDriver::SortMark> ScenarioTest::SortMarkOfTheHeader() {
+    if (TheLogbookWindow == nullptr)
+        return std::nullopt;
+    const QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
+    if (!header->isSortIndicatorShown() || header->sortIndicatorSection() < 0)
+        return std::nullopt;
+    return SortMark{static_cast<LogbookColumn>(header->sortIndicatorSection()),
+                    header->sortIndicatorOrder() == Qt::AscendingOrder};
+}
+
 void ScenarioTest::ClickRow(int row) {
     ASSERT_NE(TheLogbookWindow, nullptr);
     QTableView* table = TheLogbookWindow->Table();

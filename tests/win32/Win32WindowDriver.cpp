@@ -319,6 +319,45 @@ void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
     SendMessageW(header, WM_LBUTTONUP, 0, point);
 }
 
+namespace {
+
+HWND HeaderOfTheTable() {
+    return TheLogbookWindow == nullptr
+               ? nullptr
+               : reinterpret_cast<HWND>(SendMessageW(TheLogbookWindow->Table(), LVM_GETHEADER, 0, 0));
+}
+
+} // namespace
+
+std::vector<std::string> ScenarioTest::HeaderTitles() {
+    std::vector<std::string> titles;
+    const HWND header = HeaderOfTheTable();
+    const int count = header == nullptr ? 0 : static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        wchar_t text[128] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = static_cast<int>(std::size(text));
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        titles.push_back(Narrow(text));
+    }
+    return titles;
+}
+
+std::optional<WindowDriver::SortMark> ScenarioTest::SortMarkOfTheHeader() {
+    const HWND header = HeaderOfTheTable();
+    const int count = header == nullptr ? 0 : static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        if ((item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) != 0)
+            return SortMark{static_cast<LogbookColumn>(index), (item.fmt & HDF_SORTUP) != 0};
+    }
+    return std::nullopt;
+}
+
 // The row selected and focused, as a click leaves it.
 void ScenarioTest::ClickRow(int row) {
     ASSERT_NE(TheLogbookWindow, nullptr);
