@@ -369,6 +369,36 @@ TEST_F(ReportWindowScenario, UnreadableListFileIsReportedAndEndsTheCreationSeque
     EXPECT_EQ(Read(In(Report::Label23)), "4711");
 }
 
+// Typed key by key, the aboard field takes three digits: the keys beyond them are refused.
+TEST_F(ReportWindowScenario, AboardFieldKeepsTheFirstThreeDigitsTyped) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    TypeKeysOver(In(Report::Edit2), "12345");
+    EXPECT_EQ(Read(In(Report::Edit2)), "123");
+}
+
+// Typed text stays as typed: no completion from "Piper" or "cessna", no new entry and nothing else done
+// on Enter, and no more characters than the box takes.
+TEST_F(ReportWindowScenario, BoxesKeepTypedTextAndAddNothingOnEnter) {
+    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    TypeKeysOver(In(Report::AircraftBox), "Pi");
+    Press(In(Report::AircraftBox), Key::Enter);
+    EXPECT_EQ(Read(In(Report::AircraftBox)), "Pi");
+    TypeKeysOver(In(Report::AircraftBox), "Cessna");
+    Press(In(Report::AircraftBox), Key::Enter);
+    EXPECT_EQ(Read(In(Report::AircraftBox)), "Cessna");
+    EXPECT_EQ(ItemsOf(In(Report::AircraftBox)).size(), 3u);
+
+    TypeKeysOver(In(Report::AircraftBox), std::string(45, 'W'));
+    EXPECT_EQ(Read(In(Report::AircraftBox)), std::string(40, 'W'));
+    TypeKeysOver(In(Report::Airlinebox), "A new airline");
+    Press(In(Report::Airlinebox), Key::Enter);
+    EXPECT_EQ(ItemsOf(In(Report::Airlinebox)).size(), 1u);
+    EXPECT_EQ(Read(In(Report::Airlinebox)), "A new airline");
+    EXPECT_TRUE(Events().empty()) << "Enter in a box saved, copied or asked: " << Events().front();
+    EXPECT_TRUE(IsShown(Window::Report));
+}
+
 TEST_F(ReportWindowScenario, EnterOnAFocusedButtonPressesIt) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_TRUE(IsShown(Window::Report));

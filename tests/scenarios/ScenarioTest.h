@@ -19,6 +19,7 @@ class ScenarioTest : public ToolkitWindowTest, public WindowDriver {
 protected:
     void TypeInto(Control control, const std::string& text) override;
     void TypeAndFinish(Control control, const std::string& text) override;
+    void TypeKeysOver(Control control, const std::string& text) override;
     void ClickOn(Control control) override;
     void Press(Control control, Key key) override;
     void ClickArrowOf(Control control, ArrowDirection arrow, int times = 1) override;

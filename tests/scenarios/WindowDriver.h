@@ -85,6 +85,9 @@ public:
     // Types into the control, then finishes the editing as the toolkit's pilot does: Enter on Qt,
     // leaving the field for another on Windows.
     virtual void TypeAndFinish(Control control, const std::string& text) = 0;
+    // Selects the control's whole text and types over it key by key, as the pilot does: what the control
+    // refuses of the keys (beyond its limit) never reaches it.
+    virtual void TypeKeysOver(Control control, const std::string& text) = 0;
     virtual void ClickOn(Control control) = 0;
     // A key pressed and let go while the control has the focus.
     virtual void Press(Control control, Key key) = 0;

@@ -125,6 +125,11 @@ void ScenarioTest::TypeInto(Control control, const std::string& text) {
         ADD_FAILURE() << "nothing to type into";
 }
 
+// The fixture's typing over is key by key already.
+void ScenarioTest::TypeKeysOver(Control control, const std::string& text) {
+    TypeInto(control, text);
+}
+
 void ScenarioTest::TypeAndFinish(Control control, const std::string& text) {
     TypeInto(control, text);
     Press(control, Key::Enter);

@@ -40,13 +40,6 @@ using Lines = std::vector<std::string>;
 // tests/scenarios/ReportWindowScenarios.cpp.
 class ReportWindowTest : public testing::ReportWindowScenario {};
 
-TEST_F(ReportWindowTest, AboardFieldKeepsTheFirstThreeDigitsTyped) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QLineEdit* aboard = InReport<QLineEdit>("Edit2");
-    TypeOver(aboard, "12345");
-    EXPECT_EQ(aboard->text(), "123");
-}
-
 // The events that are error boxes.
 Lines Errors(const Lines& events) {
     Lines errors;
@@ -174,28 +167,6 @@ TEST_F(ReportWindowTest, TextFromWindowsFilesShowsRightAndGoesBackOutByteForByte
     EXPECT_NE(m_desktop.Clipboard()->find("\r\nName    : J\xfcrgen M\xfcller\r\n"), std::string::npos);
     EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nD\xfcsseldorf Air\r\nK\xc3\xb6ln Air\r\n");
     EXPECT_TRUE(Errors(Events()).empty());
-}
-
-TEST_F(ReportWindowTest, BoxesKeepTypedTextAndAddNothingOnEnter) {
-    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QComboBox* aircraft = InReport<QComboBox>("AircraftBox");
-
-    // Typed text stays as typed: no completion from "Piper" or "cessna", no new entry on Enter.
-    TypeOver(aircraft, "Pi");
-    QTest::keyClick(aircraft->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(aircraft->currentText(), "Pi");
-    TypeOver(aircraft, "Cessna");
-    QTest::keyClick(aircraft->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(aircraft->currentText(), "Cessna");
-    EXPECT_EQ(aircraft->count(), 3);
-
-    TypeOver(aircraft, QString(45, u'W'));
-    EXPECT_EQ(aircraft->currentText(), QString(40, u'W'));
-    TypeOver(InReport<QComboBox>("Airlinebox"), "A new airline");
-    QTest::keyClick(InReport<QComboBox>("Airlinebox")->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->count(), 1);
-    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "A new airline");
 }
 
 TEST_F(ReportWindowTest, DropDownListOffersTheSortedEntriesAndPicksOne) {

@@ -71,6 +71,14 @@ bool KeyOnThePad(Key key) {
     return key == Key::KeypadEnter;
 }
 
+// A drop-down box takes the keyboard in its edit part.
+HWND EditPartOf(HWND control) {
+    char className[16] = {};
+    GetClassNameA(control, className, sizeof(className));
+    const HWND editPart = std::string(className) == "ComboBox" ? GetWindow(control, GW_CHILD) : nullptr;
+    return editPart != nullptr ? editPart : control;
+}
+
 HWND HandleOf(Window window) {
     const win32::FormWindow* form = FormOf(window);
     return form == nullptr ? nullptr : form->Handle();
@@ -84,6 +92,10 @@ std::string ScenarioTest::ShortDateOfTheFixedDay() const {
 
 void ScenarioTest::TypeInto(Control control, const std::string& text) {
     TypeOver(HandleOf(control), text);
+}
+
+void ScenarioTest::TypeKeysOver(Control control, const std::string& text) {
+    TypeKeys(EditPartOf(HandleOf(control)), text);
 }
 
 void ScenarioTest::TypeAndFinish(Control control, const std::string& text) {
@@ -100,7 +112,8 @@ void ScenarioTest::ClickOn(Control control) {
 }
 
 void ScenarioTest::Press(Control control, Key key) {
-    PressKey(HandleOf(control), VirtualKey(key), KeyOnThePad(key) ? KeyOrigin::Extended : KeyOrigin::Main);
+    PressKey(EditPartOf(HandleOf(control)), VirtualKey(key),
+             KeyOnThePad(key) ? KeyOrigin::Extended : KeyOrigin::Main);
 }
 
 void ScenarioTest::ClickArrowOf(Control control, ArrowDirection arrow, int times) {

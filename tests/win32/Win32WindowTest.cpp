@@ -100,12 +100,11 @@ void Win32WindowTest::Click(HWND button) {
     SendMessageA(button, BM_CLICK, 0, 0);
 }
 
-void Win32WindowTest::PressKey(HWND focus, UINT key, KeyOrigin origin) {
-    SetFocus(focus);
-    // A repeat count of one, and bit 24 for an extended key; the key's release sets bits 30 and 31.
-    const LPARAM flags = 1 | (origin == KeyOrigin::Extended ? LPARAM{1} << 24 : 0);
-    PostMessageA(focus, WM_KEYDOWN, key, flags);
-    PostMessageA(focus, WM_KEYUP, key, flags | static_cast<LPARAM>(0xC0000000));
+namespace {
+
+// Delivers what waits in the thread's queue as the program's message loop does: the dialog keys first,
+// then the control.
+void DeliverPostedMessages() {
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         if (win32::HandleDialogKeys(message))
@@ -113,6 +112,25 @@ void Win32WindowTest::PressKey(HWND focus, UINT key, KeyOrigin origin) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+} // namespace
+
+void Win32WindowTest::TypeKeys(HWND control, const std::string& text) {
+    SetFocus(control);
+    SendMessageA(control, EM_SETSEL, 0, -1);
+    for (const char character : text)
+        PostMessageA(control, WM_CHAR, static_cast<unsigned char>(character), 1);
+    DeliverPostedMessages();
+}
+
+void Win32WindowTest::PressKey(HWND focus, UINT key, KeyOrigin origin) {
+    SetFocus(focus);
+    // A repeat count of one, and bit 24 for an extended key; the key's release sets bits 30 and 31.
+    const LPARAM flags = 1 | (origin == KeyOrigin::Extended ? LPARAM{1} << 24 : 0);
+    PostMessageA(focus, WM_KEYDOWN, key, flags);
+    PostMessageA(focus, WM_KEYUP, key, flags | static_cast<LPARAM>(0xC0000000));
+    DeliverPostedMessages();
 }
 
 void Win32WindowTest::TypeOver(HWND control, const std::string& text) {

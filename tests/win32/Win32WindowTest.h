@@ -61,6 +61,9 @@ protected:
     // A key pressed and let go while focus has the focus, delivered by the program's own message loop:
     // the dialog keys first, then the control.
     static void PressKey(HWND focus, UINT key, KeyOrigin origin = KeyOrigin::Main);
+    // Selects the control's whole text and types over it, each character a WM_CHAR that the program's
+    // own message loop delivers, as the keyboard's would be.
+    static void TypeKeys(HWND control, const std::string& text);
     // Replaces the control's whole text, as WM_SETTEXT does.
     static void TypeOver(HWND control, const std::string& text);
 
