@@ -406,7 +406,8 @@ void LogbookPresenter::Click(LogbookButton button) {
 
 void LogbookPresenter::ShowReport() {
     if (const LogbookEntry* selected = Selected())
-        m_view.ShowReportText(DecodeToUtf8(selected->FileName()), StoredReportText(PathOf(*selected)));
+        m_view.ShowReportText(Utf8Text{DecodeToUtf8(selected->FileName())},
+                              Utf8Text{StoredReportText(PathOf(*selected))});
 }
 
 void LogbookPresenter::LoadIntoReportWindow() {

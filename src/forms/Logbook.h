@@ -71,8 +71,8 @@ public:
     virtual bool MapShown() const = 0;
     // The map as its window shows it now, as the bytes of a PNG picture.
     virtual std::string MapPicturePng() const = 0;
-    // A report file's text as written, in a window of its own.
-    virtual void ShowReportText(const std::string& title, const std::string& text) = 0;
+    // A report file's text as written, shown decoded, in a window of its own.
+    virtual void ShowReportText(const Utf8Text& title, const Utf8Text& text) = 0;
     // Calls the presenter's Tick about every interval milliseconds until StopTicking.
     virtual void StartTicking(int intervalMilliseconds) = 0;
     virtual void StopTicking() = 0;

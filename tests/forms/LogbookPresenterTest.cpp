@@ -47,8 +47,8 @@ public:
     }
     bool MapOpen = false;
     std::vector<std::vector<forms::flightmap::MapFlight>> Maps;
-    void ShowReportText(const std::string& title, const std::string& text) override {
-        Shown.push_back(title + "\n" + text);
+    void ShowReportText(const Utf8Text& title, const Utf8Text& text) override {
+        Shown.push_back(title.Utf8 + "\n" + text.Utf8);
     }
     void StartTicking(int) override { Ticking = true; }
     void StopTicking() override { Ticking = false; }

@@ -1,4 +1,5 @@
 #include "ScenarioTest.h"
+#include "forms/ReportWindowBehaviour.h"
 #include "forms/SimBriefFetch.h"
 #include "ui/qt/FlightMapWindow.h"
 #include "ui/qt/Logbook.h"
@@ -305,7 +306,7 @@ bool ScenarioTest::DropFilesOn(Window window, const std::vector<std::string>& fi
 }
 
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
-    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+    m_program->ReportBehaviour()->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }
 
 void ScenarioTest::OpenLogbook() {
@@ -514,7 +515,7 @@ bool ScenarioTest::RunUntil(const std::function<bool()>& done) {
 }
 
 forms::SimulatorPanel& ScenarioTest::SimulatorPanel() {
-    return Form2->Simulator();
+    return m_program->ReportBehaviour()->Simulator();
 }
 
 } // namespace pimalorvesta::testing

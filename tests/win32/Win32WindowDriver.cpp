@@ -1,4 +1,5 @@
 #include "ScenarioTest.h"
+#include "forms/ReportWindowBehaviour.h"
 #include "forms/SimBriefFetch.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
@@ -219,7 +220,7 @@ bool ScenarioTest::DropFilesOn(Window window, const std::vector<std::string>& fi
 }
 
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
-    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+    m_program->ReportBehaviour()->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }
 
 namespace {
@@ -491,7 +492,7 @@ bool ScenarioTest::RunUntil(const std::function<bool()>& done) {
 }
 
 forms::SimulatorPanel& ScenarioTest::SimulatorPanel() {
-    return Form2->Simulator();
+    return m_program->ReportBehaviour()->Simulator();
 }
 
 } // namespace pimalorvesta::testing

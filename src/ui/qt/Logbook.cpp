@@ -233,17 +233,17 @@ std::string LogbookWindow::MapPicturePng() const {
     return bytes.toStdString();
 }
 
-void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
+void LogbookWindow::ShowReportText(const Utf8Text& title, const Utf8Text& text) {
     // A window of its own, not modal: the pilot may keep it open beside the logbook.
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("ReportText"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QString::fromUtf8(title));
+    dialog->setWindowTitle(QString::fromUtf8(title.Utf8));
     auto* textBox = new QPlainTextEdit(dialog);
     textBox->setReadOnly(true);
     textBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     textBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    textBox->setPlainText(QString::fromUtf8(text));
+    textBox->setPlainText(QString::fromUtf8(text.Utf8));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
     buttons->setObjectName(QStringLiteral("ReportTextButtons"));
     // The Close button and Escape close it.

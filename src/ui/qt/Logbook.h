@@ -50,7 +50,7 @@ public:
     std::string MapPicturePng() const override;
     // The map window, once the pilot has opened it.
     FlightMapWindow* MapWindow() const { return m_map; }
-    void ShowReportText(const std::string& title, const std::string& text) override;
+    void ShowReportText(const Utf8Text& title, const Utf8Text& text) override;
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
     forms::LogbookWindowSize WindowSize() const override;

@@ -380,7 +380,7 @@ std::string LogbookWindow::MapPicturePng() const {
     return m_map->Png();
 }
 
-void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
+void LogbookWindow::ShowReportText(const Utf8Text& title, const Utf8Text& text) {
     RegisterClassOnce(kReportTextClass, &ReportTextMessages, COLOR_BTNFACE);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     // Over the logbook, in the middle of it; owned by it, so it stays in front of it.
@@ -389,9 +389,9 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
     const int width = win32::Scaled(kReportTextWidth, Dpi());
     const int height = win32::Scaled(kReportTextHeight, Dpi());
     const HWND window = CreateWindowExW(
-        WS_EX_DLGMODALFRAME, ToWide(kReportTextClass).c_str(), ToWide(title).c_str(), WS_OVERLAPPEDWINDOW,
-        (logbook.left + logbook.right - width) / 2, (logbook.top + logbook.bottom - height) / 2, width,
-        height, Handle(), nullptr, instance, nullptr);
+        WS_EX_DLGMODALFRAME, ToWide(kReportTextClass).c_str(), ToWide(title.Utf8).c_str(),
+        WS_OVERLAPPEDWINDOW, (logbook.left + logbook.right - width) / 2,
+        (logbook.top + logbook.bottom - height) / 2, width, height, Handle(), nullptr, instance, nullptr);
     if (window == nullptr)
         throw std::runtime_error("Cannot open a window for the report");
     // It may have opened on a monitor of another DPI than the logbook's.
@@ -405,7 +405,7 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
                                      instance, nullptr);
     SetReportTextFont(box, dpi);
-    SetWindowTextW(box, ToWide(WithCarriageReturns(text)).c_str());
+    SetWindowTextW(box, ToWide(WithCarriageReturns(text.Utf8)).c_str());
     SetWindowSubclass(box, &ReportTextBox, 0, 0);
     const HWND close = CreateWindowExW(
         0, L"BUTTON", L"Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window,
