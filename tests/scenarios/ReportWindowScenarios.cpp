@@ -399,6 +399,32 @@ TEST_F(ReportWindowScenario, BoxesKeepTypedTextAndAddNothingOnEnter) {
     EXPECT_TRUE(IsShown(Window::Report));
 }
 
+// The route box takes 127 characters typed: typing into a full box changes nothing and leaves the cursor
+// where it was; with room for three, only the first three typed stay and the text after them is kept; a
+// paste is cut the same way.
+TEST_F(ReportWindowScenario, RouteBoxTakesAtMost127CharactersAndKeepsTheCursorWhereTyping) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const testing::Control route = In(Report::Memo1);
+    TypeKeysAtTheCursor(route, std::string(130, 'x'));
+    EXPECT_EQ(Read(route), std::string(127, 'x'));
+
+    PutCursorAt(route, 10);
+    TypeKeysAtTheCursor(route, "AB");
+    EXPECT_EQ(Read(route), std::string(127, 'x'));
+    EXPECT_EQ(CursorOf(route), 10);
+
+    for (int i = 0; i < 3; ++i)
+        Press(route, Key::Delete);
+    TypeKeysAtTheCursor(route, "ABCDE");
+    EXPECT_EQ(Read(route), std::string(10, 'x') + "ABC" + std::string(114, 'x'));
+    EXPECT_EQ(CursorOf(route), 13);
+
+    for (int i = 0; i < 5; ++i)
+        Press(route, Key::Backspace);
+    PasteAtTheCursor(route, "1234567");
+    EXPECT_EQ(Read(route), std::string(8, 'x') + "12345" + std::string(114, 'x'));
+}
+
 TEST_F(ReportWindowScenario, EnterOnAFocusedButtonPressesIt) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_TRUE(IsShown(Window::Report));

@@ -20,6 +20,10 @@ protected:
     void TypeInto(Control control, const std::string& text) override;
     void TypeAndFinish(Control control, const std::string& text) override;
     void TypeKeysOver(Control control, const std::string& text) override;
+    void TypeKeysAtTheCursor(Control control, const std::string& text) override;
+    void PasteAtTheCursor(Control control, const std::string& text) override;
+    void PutCursorAt(Control control, int position) override;
+    int CursorOf(Control control) override;
     void ClickOn(Control control) override;
     void Press(Control control, Key key) override;
     void ClickArrowOf(Control control, ArrowDirection arrow, int times = 1) override;

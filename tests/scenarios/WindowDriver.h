@@ -60,7 +60,7 @@ struct Place {
 
 // The keys the scenarios press; KeypadEnter is the Enter key of the number pad, which the toolkits tell
 // apart from the main one.
-enum class Key { Enter, KeypadEnter, Space, Tab, Escape };
+enum class Key { Enter, KeypadEnter, Space, Tab, Escape, Delete, Backspace };
 
 enum class ArrowDirection { Up, Down };
 
@@ -88,6 +88,13 @@ public:
     // Selects the control's whole text and types over it key by key, as the pilot does: what the control
     // refuses of the keys (beyond its limit) never reaches it.
     virtual void TypeKeysOver(Control control, const std::string& text) = 0;
+    // Types key by key where the text cursor of a field or memo stands, selecting nothing first.
+    virtual void TypeKeysAtTheCursor(Control control, const std::string& text) = 0;
+    // Pastes the text where the cursor stands, as the pilot's Paste does.
+    virtual void PasteAtTheCursor(Control control, const std::string& text) = 0;
+    // Puts the text cursor of a field or memo before that character, nothing selected; and where it is.
+    virtual void PutCursorAt(Control control, int position) = 0;
+    virtual int CursorOf(Control control) = 0;
     virtual void ClickOn(Control control) = 0;
     // A key pressed and let go while the control has the focus.
     virtual void Press(Control control, Key key) = 0;

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QUrl>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -86,6 +87,12 @@ void KeyClick(QWidget* widget, Key key) {
     case Key::Escape:
         QTest::keyClick(widget, Qt::Key_Escape);
         break;
+    case Key::Delete:
+        QTest::keyClick(widget, Qt::Key_Delete);
+        break;
+    case Key::Backspace:
+        QTest::keyClick(widget, Qt::Key_Backspace);
+        break;
     }
 }
 
@@ -129,6 +136,47 @@ void ScenarioTest::TypeInto(Control control, const std::string& text) {
 // The fixture's typing over is key by key already.
 void ScenarioTest::TypeKeysOver(Control control, const std::string& text) {
     TypeInto(control, text);
+}
+
+void ScenarioTest::TypeKeysAtTheCursor(Control control, const std::string& text) {
+    QWidget* widget = WidgetOf(control);
+    ASSERT_NE(widget, nullptr);
+    widget->setFocus();
+    QTest::keyClicks(widget, FromScenario(text));
+}
+
+// Paste inserts the clipboard's text at the cursor, as this does.
+void ScenarioTest::PasteAtTheCursor(Control control, const std::string& text) {
+    QWidget* widget = WidgetOf(control);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+        memo->insertPlainText(FromScenario(text));
+    else if (auto* field = qobject_cast<QLineEdit*>(widget))
+        field->insert(FromScenario(text));
+    else
+        ADD_FAILURE() << "nothing to paste into";
+}
+
+void ScenarioTest::PutCursorAt(Control control, int position) {
+    QWidget* widget = WidgetOf(control);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(position);
+        memo->setTextCursor(cursor);
+    } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        field->setCursorPosition(position);
+    } else {
+        ADD_FAILURE() << "no text cursor";
+    }
+}
+
+int ScenarioTest::CursorOf(Control control) {
+    QWidget* widget = WidgetOf(control);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+        return memo->textCursor().position();
+    if (auto* field = qobject_cast<QLineEdit*>(widget))
+        return field->cursorPosition();
+    ADD_FAILURE() << "no text cursor";
+    return -1;
 }
 
 void ScenarioTest::TypeAndFinish(Control control, const std::string& text) {

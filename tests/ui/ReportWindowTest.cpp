@@ -190,35 +190,6 @@ TEST_F(ReportWindowTest, DropDownListOffersTheSortedEntriesAndPicksOne) {
     EXPECT_EQ(aircraft->count(), 3);
 }
 
-TEST_F(ReportWindowTest, RouteBoxTakesAtMost127CharactersAndKeepsTheCursorWhereTyping) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QPlainTextEdit* route = InReport<QPlainTextEdit>("Memo1");
-    route->setFocus();
-    QTest::keyClicks(route, QString(130, u'x'));
-    EXPECT_EQ(route->toPlainText(), QString(127, u'x'));
-
-    // Typing in the middle of a full box changes nothing and leaves the cursor in place.
-    QTextCursor cursor = route->textCursor();
-    cursor.setPosition(10);
-    route->setTextCursor(cursor);
-    QTest::keyClicks(route, "AB");
-    EXPECT_EQ(route->toPlainText(), QString(127, u'x'));
-    EXPECT_EQ(route->textCursor().position(), 10);
-
-    // With room for three, only the first three typed characters stay; the text after them is kept.
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(route, Qt::Key_Delete);
-    QTest::keyClicks(route, "ABCDE");
-    EXPECT_EQ(route->toPlainText(), QString(10, u'x') + "ABC" + QString(114, u'x'));
-    EXPECT_EQ(route->textCursor().position(), 13);
-
-    // A paste is cut the same way.
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(route, Qt::Key_Backspace);
-    route->insertPlainText("1234567");
-    EXPECT_EQ(route->toPlainText(), QString(8, u'x') + "12345" + QString(114, u'x'));
-}
-
 TEST_F(ReportWindowTest, ControlsStandAsTheFormSaysWithItsHintsLimitsAndTabOrder) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ExpectControlsAsTheFormSays<forms::TForm2Form>(Form2);

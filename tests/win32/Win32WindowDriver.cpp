@@ -61,15 +61,20 @@ UINT VirtualKey(Key key) {
         return VK_SPACE;
     case Key::Tab:
         return VK_TAB;
+    case Key::Delete:
+        return VK_DELETE;
+    case Key::Backspace:
+        return VK_BACK;
     case Key::Escape:
         break;
     }
     return VK_ESCAPE;
 }
 
-// The number pad's Enter is the main one sent as an extended key.
+// The number pad's Enter is the main one sent as an extended key, as are the keys of the block beside
+// the letters (Delete among them).
 bool KeyOnThePad(Key key) {
-    return key == Key::KeypadEnter;
+    return key == Key::KeypadEnter || key == Key::Delete;
 }
 
 // A drop-down box takes the keyboard in its edit part.
@@ -97,6 +102,27 @@ void ScenarioTest::TypeInto(Control control, const std::string& text) {
 
 void ScenarioTest::TypeKeysOver(Control control, const std::string& text) {
     TypeKeys(EditPartOf(HandleOf(control)), text);
+}
+
+void ScenarioTest::TypeKeysAtTheCursor(Control control, const std::string& text) {
+    TypeKeysHere(EditPartOf(HandleOf(control)), text);
+}
+
+// Paste replaces the selection, here none, with the clipboard's text, as this does.
+void ScenarioTest::PasteAtTheCursor(Control control, const std::string& text) {
+    SendMessageA(EditPartOf(HandleOf(control)), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void ScenarioTest::PutCursorAt(Control control, int position) {
+    SendMessageA(EditPartOf(HandleOf(control)), EM_SETSEL, static_cast<WPARAM>(position), position);
+}
+
+int ScenarioTest::CursorOf(Control control) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(EditPartOf(HandleOf(control)), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end);
 }
 
 void ScenarioTest::TypeAndFinish(Control control, const std::string& text) {

@@ -119,6 +119,13 @@ void DeliverPostedMessages() {
 void Win32WindowTest::TypeKeys(HWND control, const std::string& text) {
     SetFocus(control);
     SendMessageA(control, EM_SETSEL, 0, -1);
+    TypeKeysHere(control, text);
+}
+
+void Win32WindowTest::TypeKeysHere(HWND control, const std::string& text) {
+    // The focus is given only when it is elsewhere: an edit control that takes it selects its text.
+    if (GetFocus() != control)
+        SetFocus(control);
     for (const char character : text)
         PostMessageA(control, WM_CHAR, static_cast<unsigned char>(character), 1);
     DeliverPostedMessages();

@@ -64,6 +64,8 @@ protected:
     // Selects the control's whole text and types over it, each character a WM_CHAR that the program's
     // own message loop delivers, as the keyboard's would be.
     static void TypeKeys(HWND control, const std::string& text);
+    // Types where the control's cursor stands, selecting nothing first.
+    static void TypeKeysHere(HWND control, const std::string& text);
     // Replaces the control's whole text, as WM_SETTEXT does.
     static void TypeOver(HWND control, const std::string& text);
 
