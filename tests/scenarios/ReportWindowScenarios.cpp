@@ -425,6 +425,20 @@ TEST_F(ReportWindowScenario, RouteBoxTakesAtMost127CharactersAndKeepsTheCursorWh
     EXPECT_EQ(Read(route), std::string(8, 'x') + "12345" + std::string(114, 'x'));
 }
 
+// The box's own list, opened by its arrow, offers the sorted entries; a click on one picks it and
+// closes the list, and the box keeps its entries.
+TEST_F(ReportWindowScenario, DropDownListOffersTheSortedEntriesAndPicksOne) {
+    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const testing::Control aircraft = In(Report::AircraftBox);
+    EXPECT_EQ(OpenListOf(aircraft), (std::optional<Lines>{{"Beech", "cessna", "Piper"}}));
+    ASSERT_TRUE(ListIsOpen(aircraft));
+    ASSERT_NO_FATAL_FAILURE(ClickInOpenListOf(aircraft, 2));
+    EXPECT_FALSE(ListIsOpen(aircraft));
+    EXPECT_EQ(Read(aircraft), "Piper");
+    EXPECT_EQ(ItemsOf(aircraft).size(), 3u);
+}
+
 TEST_F(ReportWindowScenario, EnterOnAFocusedButtonPressesIt) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_TRUE(IsShown(Window::Report));

@@ -31,6 +31,9 @@ protected:
     std::string Read(Control control) override;
     std::vector<std::string> ItemsOf(Control control) override;
     void Choose(Control control, int item) override;
+    std::optional<std::vector<std::string>> OpenListOf(Control control) override;
+    void ClickInOpenListOf(Control control, int item) override;
+    bool ListIsOpen(Control control) override;
     int PositionOf(Control control) override;
     bool IsChecked(Control control) override;
     bool IsShown(Control control) override;

@@ -108,6 +108,12 @@ public:
     // Picks the drop-down box's entry at that place in its list, as the pilot picks one (the box tells
     // its window).
     virtual void Choose(Control control, int item) = 0;
+    // Opens the drop-down box's list as its arrow does, and gives the entries the open list shows, top to
+    // bottom; nothing when no list opened.
+    virtual std::optional<std::vector<std::string>> OpenListOf(Control control) = 0;
+    // A click on the entry at that place of the box's open list.
+    virtual void ClickInOpenListOf(Control control, int item) = 0;
+    virtual bool ListIsOpen(Control control) = 0;
     // The value an arrow control stands at.
     virtual int PositionOf(Control control) = 0;
     virtual bool IsChecked(Control control) = 0;

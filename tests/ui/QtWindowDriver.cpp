@@ -7,6 +7,7 @@
 #include "ui/qt/TForm2.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -244,6 +245,36 @@ void ScenarioTest::Choose(Control control, int item) {
     for (int i = 0; i <= box->count() && box->currentIndex() != item; ++i)
         QTest::keyClick(box, box->currentIndex() < item ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_EQ(box->currentIndex(), item);
+}
+
+std::optional<std::vector<std::string>> ScenarioTest::OpenListOf(Control control) {
+    auto* box = qobject_cast<QComboBox*>(WidgetOf(control));
+    if (box == nullptr) {
+        ADD_FAILURE() << "no drop-down box";
+        return std::nullopt;
+    }
+    box->showPopup();
+    if (!box->view()->isVisible())
+        return std::nullopt;
+    std::vector<std::string> shown;
+    for (int row = 0; row < box->view()->model()->rowCount(); ++row)
+        shown.push_back(ToScenario(box->view()->model()->index(row, 0).data().toString()));
+    return shown;
+}
+
+void ScenarioTest::ClickInOpenListOf(Control control, int item) {
+    auto* box = qobject_cast<QComboBox*>(WidgetOf(control));
+    ASSERT_NE(box, nullptr) << "no drop-down box";
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible()) << "the list is not open";
+    const QRect entry = list->visualRect(list->model()->index(item, 0));
+    ASSERT_TRUE(list->viewport()->rect().contains(entry.center())) << "the entry is out of sight";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+}
+
+bool ScenarioTest::ListIsOpen(Control control) {
+    auto* box = qobject_cast<QComboBox*>(WidgetOf(control));
+    return box != nullptr && box->view()->isVisible();
 }
 
 int ScenarioTest::PositionOf(Control control) {

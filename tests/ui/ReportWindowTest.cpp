@@ -8,7 +8,6 @@
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -167,27 +166,6 @@ TEST_F(ReportWindowTest, TextFromWindowsFilesShowsRightAndGoesBackOutByteForByte
     EXPECT_NE(m_desktop.Clipboard()->find("\r\nName    : J\xfcrgen M\xfcller\r\n"), std::string::npos);
     EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nD\xfcsseldorf Air\r\nK\xc3\xb6ln Air\r\n");
     EXPECT_TRUE(Errors(Events()).empty());
-}
-
-TEST_F(ReportWindowTest, DropDownListOffersTheSortedEntriesAndPicksOne) {
-    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QComboBox* aircraft = InReport<QComboBox>("AircraftBox");
-
-    aircraft->showPopup();
-    QAbstractItemView* list = aircraft->view();
-    ASSERT_TRUE(list->isVisible());
-    QStringList shown;
-    for (int row = 0; row < list->model()->rowCount(); ++row)
-        shown << list->model()->index(row, 0).data().toString();
-    EXPECT_EQ(shown, (QStringList{"Beech", "cessna", "Piper"}));
-
-    const QRect piper = list->visualRect(list->model()->index(2, 0));
-    ASSERT_TRUE(list->viewport()->rect().contains(piper.center()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, piper.center());
-    EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(aircraft->currentText(), "Piper");
-    EXPECT_EQ(aircraft->count(), 3);
 }
 
 TEST_F(ReportWindowTest, ControlsStandAsTheFormSaysWithItsHintsLimitsAndTabOrder) {

@@ -172,6 +172,57 @@ void ScenarioTest::Choose(Control control, int item) {
                  reinterpret_cast<LPARAM>(box));
 }
 
+namespace {
+
+// The list a drop-down box drops, a window of its own.
+HWND ListOfTheBox(HWND box) {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    return GetComboBoxInfo(box, &info) != FALSE ? info.hwndList : nullptr;
+}
+
+} // namespace
+
+std::optional<std::vector<std::string>> ScenarioTest::OpenListOf(Control control) {
+    const HWND box = HandleOf(control);
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    const HWND list = ListOfTheBox(box);
+    if (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE || list == nullptr ||
+        IsWindowVisible(list) == FALSE)
+        return std::nullopt;
+    std::vector<std::string> shown;
+    const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::string entry(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
+        entry.resize(static_cast<std::size_t>(
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()))));
+        shown.push_back(entry);
+    }
+    return shown;
+}
+
+// The press and release of the mouse on the entry, as the mouse gives them to the open list.
+void ScenarioTest::ClickInOpenListOf(Control control, int item) {
+    const HWND list = ListOfTheBox(HandleOf(control));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(IsWindowVisible(list), FALSE) << "the list is not open";
+    RECT entry{};
+    ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&entry)),
+              LB_ERR);
+    RECT client{};
+    GetClientRect(list, &client);
+    const POINT middle{(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2};
+    ASSERT_NE(PtInRect(&client, middle), FALSE) << "the entry is out of sight";
+    const LPARAM at = MAKELPARAM(middle.x, middle.y);
+    SendMessageW(list, WM_MOUSEMOVE, 0, at);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+bool ScenarioTest::ListIsOpen(Control control) {
+    return SendMessageW(HandleOf(control), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
 int ScenarioTest::PositionOf(Control control) {
     return Win32WindowTest::PositionOf(HandleOf(control));
 }
