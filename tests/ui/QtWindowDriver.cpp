@@ -30,6 +30,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <utility>
 
 namespace pimalorvesta::testing {
 namespace {
@@ -72,28 +73,14 @@ QWidget* WidgetOf(Control control) {
 }
 
 void KeyClick(QWidget* widget, Key key) {
-    switch (key) {
-    case Key::Enter:
-        QTest::keyClick(widget, Qt::Key_Return);
-        break;
-    case Key::KeypadEnter:
-        QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
-        break;
-    case Key::Space:
-        QTest::keyClick(widget, Qt::Key_Space);
-        break;
-    case Key::Tab:
-        QTest::keyClick(widget, Qt::Key_Tab);
-        break;
-    case Key::Escape:
-        QTest::keyClick(widget, Qt::Key_Escape);
-        break;
-    case Key::Delete:
-        QTest::keyClick(widget, Qt::Key_Delete);
-        break;
-    case Key::Backspace:
-        QTest::keyClick(widget, Qt::Key_Backspace);
-        break;
+    constexpr std::pair<Key, Qt::Key> kCodes[] = {
+        {Key::Enter, Qt::Key_Return},       {Key::KeypadEnter, Qt::Key_Enter},
+        {Key::Space, Qt::Key_Space},        {Key::Tab, Qt::Key_Tab},
+        {Key::Escape, Qt::Key_Escape},      {Key::Delete, Qt::Key_Delete},
+        {Key::Backspace, Qt::Key_Backspace}};
+    for (const auto& [ours, code] : kCodes) {
+        if (ours == key)
+            QTest::keyClick(widget, code, key == Key::KeypadEnter ? Qt::KeypadModifier : Qt::NoModifier);
     }
 }
 

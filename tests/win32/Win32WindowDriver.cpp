@@ -85,6 +85,21 @@ HWND EditPartOf(HWND control) {
     return editPart != nullptr ? editPart : control;
 }
 
+// The entries of a drop-down box or of a list, by the control's messages for their count, a length and
+// a text.
+std::vector<std::string> EntriesOf(HWND control, UINT count, UINT length, UINT text) {
+    std::vector<std::string> entries;
+    const LRESULT entryCount = SendMessageA(control, count, 0, 0);
+    for (LRESULT i = 0; i < entryCount; ++i) {
+        std::string entry(
+            static_cast<std::size_t>(SendMessageA(control, length, static_cast<WPARAM>(i), 0)) + 1, '\0');
+        entry.resize(static_cast<std::size_t>(
+            SendMessageA(control, text, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()))));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 HWND HandleOf(Window window) {
     const win32::FormWindow* form = FormOf(window);
     return form == nullptr ? nullptr : form->Handle();
@@ -152,16 +167,7 @@ std::string ScenarioTest::Read(Control control) {
 }
 
 std::vector<std::string> ScenarioTest::ItemsOf(Control control) {
-    const HWND box = HandleOf(control);
-    std::vector<std::string> items;
-    const LRESULT count = SendMessageA(box, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        std::string item(static_cast<std::size_t>(SendMessageA(box, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
-        item.resize(static_cast<std::size_t>(
-            SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item.data()))));
-        items.push_back(item);
-    }
-    return items;
+    return EntriesOf(HandleOf(control), CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
 // CB_SETCURSEL tells nobody; a pick in the list tells the box's window, as here.
@@ -190,15 +196,7 @@ std::optional<std::vector<std::string>> ScenarioTest::OpenListOf(Control control
     if (SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == FALSE || list == nullptr ||
         IsWindowVisible(list) == FALSE)
         return std::nullopt;
-    std::vector<std::string> shown;
-    const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string entry(static_cast<std::size_t>(SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
-        entry.resize(static_cast<std::size_t>(
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()))));
-        shown.push_back(entry);
-    }
-    return shown;
+    return EntriesOf(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
 }
 
 // The press and release of the mouse on the entry, as the mouse gives them to the open list.
