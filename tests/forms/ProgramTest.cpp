@@ -25,6 +25,7 @@ public:
     std::optional<std::size_t> SelectedRow() const override { return std::nullopt; }
     void SelectRow(std::size_t) override {}
     void ShowChart(const std::vector<MonthBar>&) override {}
+    void ShowProfile(const forms::FlightProfile&) override {}
     void ShowMap(const std::vector<forms::flightmap::MapFlight>&) override {}
     bool MapShown() const override { return false; }
     std::string MapPicturePng() const override { return std::string(); }

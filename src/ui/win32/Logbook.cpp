@@ -227,6 +227,16 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
         throw std::runtime_error("Cannot create the logbook's chart");
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SendMessageA(m_chart, WM_SETFONT, font, FALSE);
+    const HWND profileFrame = ControlHandle(static_cast<int>(C::FlightProfile));
+    const RECT profilePlace = PlaceOf(profileFrame);
+    ::ShowWindow(profileFrame, SW_HIDE);
+    m_profile = CreateWindowExA(WS_EX_CLIENTEDGE, kChartClass, "", WS_CHILD | WS_VISIBLE, profilePlace.left,
+                                profilePlace.top, profilePlace.right - profilePlace.left,
+                                profilePlace.bottom - profilePlace.top, Handle(), nullptr, instance, nullptr);
+    if (m_profile == nullptr)
+        throw std::runtime_error("Cannot create the logbook's flight profile");
+    SetWindowLongPtrA(m_profile, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SendMessageA(m_profile, WM_SETFONT, font, FALSE);
 
     SetWindowSubclass(m_table, &TableKeys, kTableSubclassId, 0);
     // The table and the chart stand in their form's frames and are announced by the frames' names.
@@ -234,6 +244,9 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
         m_table, {forms::LogbookForm::kControls[static_cast<int>(C::FlightTable)].Accessible.Name, "", {}});
     win32::AnnounceAs(
         m_chart, {forms::LogbookForm::kControls[static_cast<int>(C::HoursChart)].Accessible.Name, "", {}});
+    win32::AnnounceAs(
+        m_profile,
+        {forms::LogbookForm::kControls[static_cast<int>(C::FlightProfile)].Accessible.Name, "", {}});
     SetWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
     MakeResizable();
@@ -247,6 +260,7 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
 LogbookWindow::~LogbookWindow() {
     KillTimer(Handle(), kTickTimer);
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, 0);
+    SetWindowLongPtrA(m_profile, GWLP_USERDATA, 0);
     RemoveWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId);
     if (TheLogbookWindow == this)
         TheLogbookWindow = nullptr;
@@ -269,7 +283,8 @@ void LogbookWindow::Stretch() {
                      win32::Scaled(place.Y, Dpi()), win32::Scaled(place.Width, Dpi()),
                      win32::Scaled(place.Height, Dpi()), SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart}}) {
+    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart},
+                                     std::pair{m_profile, C::FlightProfile}}) {
         const RECT place = PlaceOf(ControlHandle(static_cast<int>(frame)));
         SetWindowPos(own, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -296,7 +311,8 @@ void LogbookWindow::ResizeWindow(const forms::LogbookWindowSize& size) {
 void LogbookWindow::DpiChanged(int previousDpi) {
     // The table and the chart take their frames' new places, the window's new font, and the columns
     // their widths at the new DPI, as the pilot may have set them.
-    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart}}) {
+    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart},
+                                     std::pair{m_profile, C::FlightProfile}}) {
         const RECT place = PlaceOf(ControlHandle(static_cast<int>(frame)));
         SendMessageW(own, WM_SETFONT, reinterpret_cast<WPARAM>(NormalFont()), FALSE);
         SetWindowPos(own, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
@@ -307,6 +323,7 @@ void LogbookWindow::DpiChanged(int previousDpi) {
         SendMessageW(m_table, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(MulDiv(width, Dpi(), previousDpi), 0));
     }
     InvalidateRect(m_chart, nullptr, TRUE);
+    InvalidateRect(m_profile, nullptr, TRUE);
 }
 
 void LogbookWindow::SetText(Control control, const Utf8Text& text) {
@@ -352,6 +369,14 @@ void LogbookWindow::SelectRow(std::size_t row) {
     SendMessageW(m_table, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
     SendMessageW(m_table, LVM_ENSUREVISIBLE, row, FALSE);
     m_changingRows = false;
+}
+
+void LogbookWindow::ShowProfile(const forms::FlightProfile& profile) {
+    m_flightProfile = profile;
+    InvalidateRect(m_profile, nullptr, TRUE);
+    // A screen reader cannot see the line; it reads the flight's times, highest altitude and landing.
+    win32::SetAccessibleDescription(m_profile, forms::FlightProfileText(profile));
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, m_profile, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
@@ -538,17 +563,20 @@ LRESULT CALLBACK LogbookWindow::ChartMessages(HWND chart, UINT message, WPARAM w
     return DefWindowProcA(chart, message, wParam, lParam);
 }
 
-// The chart as the forms lay it out, in the font it keeps.
+// The chart, or the profile, as the forms lay it out, in the font it keeps.
 void LogbookWindow::PaintChart(HWND chart, HDC canvas) {
     RECT area{};
     GetClientRect(chart, &area);
     const auto* logbook = reinterpret_cast<const LogbookWindow*>(GetWindowLongPtrA(chart, GWLP_USERDATA));
     const HGDIOBJ previousFont =
         SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(chart, WM_GETFONT, 0, 0)));
-    const forms::Drawing drawing = logbook == nullptr
-                                       ? forms::Drawing{}
-                                       : forms::LayOutHoursChart(logbook->m_bars, area.right, area.bottom,
-                                                                 win32::GdiTextMeasure(canvas));
+    const win32::GdiTextMeasure font(canvas);
+    // The hours per month and the flight's profile are windows of one class.
+    const forms::Drawing drawing =
+        logbook == nullptr ? forms::Drawing{}
+        : chart == logbook->m_profile
+            ? forms::LayOutFlightProfile(logbook->m_flightProfile, area.right, area.bottom, font)
+            : forms::LayOutHoursChart(logbook->m_bars, area.right, area.bottom, font);
     win32::Draw(canvas, area, drawing);
     SelectObject(canvas, previousFont);
 }
