@@ -16,10 +16,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+// libxml2 is there on Linux only; the Windows build under Wine leaves these tests out.
 #ifdef PIMALORVESTA_GPX_SCHEMA
+#include <sys/wait.h>
 
 namespace pimalorvesta {
 namespace {
