@@ -74,16 +74,23 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pimalorvesta-flightgear.XXXXXX")
 xvfb_pid=""
 fg_pid=""
 finish() {
-    # FlightGear runs under dbus-run-session: end the session's children, then the session.
+    # FlightGear runs under dbus-run-session: end the session's children, then the session, and wait
+    # for FlightGear itself, which goes on serving its port for a while after the session has ended.
     if [ -n "$fg_pid" ]; then
+        children=$(pgrep -P "$fg_pid" || true)
         pkill -TERM -P "$fg_pid" 2>/dev/null || true
         kill -TERM "$fg_pid" 2>/dev/null || true
-        for _ in $(seq 1 50); do
-            kill -0 "$fg_pid" 2>/dev/null || break
+        for _ in $(seq 1 100); do
+            alive=""
+            for pid in $fg_pid $children; do
+                if kill -0 "$pid" 2>/dev/null; then alive=1; fi
+            done
+            [ -n "$alive" ] || break
             sleep 0.1
         done
-        pkill -KILL -P "$fg_pid" 2>/dev/null || true
-        kill -KILL "$fg_pid" 2>/dev/null || true
+        for pid in $children $fg_pid; do
+            kill -KILL "$pid" 2>/dev/null || true
+        done
     fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
@@ -108,6 +115,13 @@ else
         exit 1
     fi
     display=":$number"
+fi
+
+# A port already served would be another program's (or a FlightGear still ending): the test would talk
+# to it and not to ours.
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "FAIL: 127.0.0.1:$port is already in use; PIMALORVESTA_FLIGHTGEAR_PORT names another" >&2
+    exit 1
 fi
 
 mkdir -p "$work/home"
