@@ -422,12 +422,10 @@ TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) 
     }
     EXPECT_GT(highestFt, 280);
     EXPECT_LT(highestFt, 500);
-#ifdef PIMALORVESTA_GPX_SCHEMA
     // The file against the GPX 1.1 schema.
     const std::string check = std::string(PIMALORVESTA_XMLLINT) + " --noout --nonet --schema '" +
                               PIMALORVESTA_GPX_SCHEMA + "' REP00001.gpx 2>&1";
     EXPECT_EQ(std::system(check.c_str()), 0) << check;
-#endif
 }
 
 } // namespace
