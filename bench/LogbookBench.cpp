@@ -3,9 +3,14 @@
 // with the disk cache warm; reading it again with nothing changed; and the memory the rows take above
 // what the program used before, against the files' size on disk.
 //
-// Usage: pimalorvesta_logbook_bench [ROUNDS] [FILES]
+// The same folder with a flight's .gpx beside every report (tracks of FEWEST to MOST points) read into
+// rows with their flights' summaries, against cat reading the reports and the summary parts of the
+// .gpx files, the bytes a reader of the summaries needs.
+//
+// Usage: pimalorvesta_logbook_bench [ROUNDS] [FILES] [FEWEST MOST]   (0 0: no flights)
 #include "BenchFolder.h"
 #include "LogbookFolder.h"
+#include "logbook/FlightGpx.h"
 #include "logbook/LogbookEntry.h"
 #include "logbook/LogbookReader.h"
 #include "logbook/LogbookTable.h"
@@ -16,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +58,7 @@ double ProcessorMilliseconds(const rusage& usage) {
     return Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
 }
 
-Times ReadTimes(std::size_t expected) {
+Times ReadTimes(std::size_t expected, std::size_t flights = 0) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     const Clock::time_point start = Clock::now();
@@ -65,6 +71,12 @@ Times ReadTimes(std::size_t expected) {
     times.processor = ProcessorMilliseconds(after) - ProcessorMilliseconds(before);
     if (rows.size() != expected) {
         std::fprintf(stderr, "read %zu rows of %zu reports\n", rows.size(), expected);
+        std::exit(1);
+    }
+    const auto flown = static_cast<std::size_t>(std::count_if(
+        rows.begin(), rows.end(), [](const LogbookEntryPointer& row) { return row->Flight(); }));
+    if (flown != flights) {
+        std::fprintf(stderr, "read %zu flights of %zu\n", flown, flights);
         std::exit(1);
     }
     return times;
@@ -126,6 +138,10 @@ int main(int argc, char* argv[]) {
     using namespace pimalorvesta::bench;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const std::size_t files = argc > 2 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[2]))) : 10000;
+    const std::size_t fewest = argc > 3 ? static_cast<std::size_t>(std::max(0, std::atoi(argv[3]))) : 1000;
+    const std::size_t most = argc > 4
+                                 ? std::max(fewest, static_cast<std::size_t>(std::max(0, std::atoi(argv[4]))))
+                                 : std::max<std::size_t>(fewest, 2000);
 
     const BenchFolder folder;
     const std::vector<std::string> names = WriteReports(files);
@@ -177,6 +193,70 @@ int main(int argc, char* argv[]) {
         }
         std::printf("reading again, nothing changed: median %.1f ms (%.2f x cat)\n", Median(again),
                     Median(again) / catMedian);
+    }
+
+    // A flight beside every report: the reading against cat of the reports and the flights' heads.
+    if (most > 0) {
+        const std::vector<std::string> flights = WriteFlights(names, fewest, most);
+        std::uintmax_t flightBytes = 0;
+        for (const std::string& name : flights)
+            flightBytes += fs::file_size(name);
+        // Each summary part as a file of its own outside the folder: what cat reads is what a reader of
+        // the summaries needs, the head up to the metadata's end.
+        const fs::path heads = folder.Path().string() + "-heads";
+        fs::create_directory(heads);
+        std::vector<std::string> catNames = names;
+        std::uintmax_t headBytes = 0;
+        for (const std::string& name : flights) {
+            std::ifstream in(name, std::ios::binary);
+            std::string start(kGpxSummaryLimit, '\0');
+            in.read(start.data(), static_cast<std::streamsize>(start.size()));
+            start.resize(static_cast<std::size_t>(in.gcount()));
+            const std::size_t end = start.find("</metadata>");
+            if (end == std::string::npos) {
+                std::fprintf(stderr, "%s has no summary in its head\n", name.c_str());
+                return 1;
+            }
+            const std::string head = start.substr(0, end + std::strlen("</metadata>"));
+            headBytes += head.size();
+            const std::string headName = (heads / name).string();
+            std::ofstream(headName, std::ios::binary) << head;
+            catNames.push_back(headName);
+        }
+        ReadTimes(files, files);
+        CatTimes(catNames);
+        std::vector<double> withWall, withProcessor, catWithWall, catWithProcessor;
+        for (int round = 0; round < rounds; ++round) {
+            auto readSide = [&] {
+                const Times times = ReadTimes(files, files);
+                withWall.push_back(times.wall);
+                withProcessor.push_back(times.processor);
+            };
+            auto catSide = [&] {
+                const Times times = CatTimes(catNames);
+                catWithWall.push_back(times.wall);
+                catWithProcessor.push_back(times.processor);
+            };
+            if (round % 2 == 0) {
+                readSide();
+                catSide();
+            } else {
+                catSide();
+                readSide();
+            }
+        }
+        std::printf("with a .gpx beside each report (%zu to %zu points): %.0f MiB of flights, %.0f KiB of "
+                    "their summary parts\n",
+                    fewest, most, flightBytes / 1048576.0, headBytes / 1024.0);
+        std::printf("logbook reading with flights:  median %.1f ms, processor %.1f ms\n", Median(withWall),
+                    Median(withProcessor));
+        std::printf("cat of reports and summaries:  median %.1f ms, processor %.1f ms\n", Median(catWithWall),
+                    Median(catWithProcessor));
+        std::printf("reading with flights / cat: %.2f x wall clock, %.2f x processor\n",
+                    Median(withWall) / Median(catWithWall), Median(withProcessor) / Median(catWithProcessor));
+        fs::remove_all(heads);
+        for (const std::string& name : flights)
+            fs::remove(name);
     }
 
     // Memory: the rows as the window holds them (the reader's memory of them, the window's list, its

@@ -30,7 +30,7 @@ public:
         return std::nullopt;
     }
     void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-    void SetClipboardText(const std::string&) override {}
+    void SetClipboardText(const pimalorvesta::FileText&) override {}
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     // Nothing here fetches or chooses; a question would be cancelled.
     std::optional<std::size_t> AskChoice(const std::string&, const std::string&,

@@ -36,7 +36,7 @@ public:
         return initialText;
     }
     void ShowError(const std::string&) override {}
-    void SetClipboardText(const std::string&) override {}
+    void SetClipboardText(const FileText&) override {}
     // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     // Nothing here fetches or chooses; a question would be cancelled.

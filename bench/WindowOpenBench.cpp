@@ -6,6 +6,7 @@
 #include "BenchFolder.h"
 #include "common/Desktop.h"
 #include "forms/Program.h"
+#include "forms/ReportWindowBehaviour.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
@@ -28,7 +29,7 @@ public:
         return std::nullopt;
     }
     void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-    void SetClipboardText(const std::string&) override {}
+    void SetClipboardText(const pimalorvesta::FileText&) override {}
     // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     // Nothing here fetches or chooses; a question would be cancelled.
@@ -69,11 +70,12 @@ int main(int argc, char* argv[]) {
     QElapsedTimer timer;
     timer.start();
     forms::NoOtherWindows alone;
-    TForm2 window(alone, profile, desktop, numbers);
+    TForm2 window;
+    forms::ReportWindowBehaviour behaviour(window, alone, profile, desktop, numbers, SystemToday);
     const double created = Milliseconds(timer);
 
     timer.restart();
-    window.Presenter().StartNewReport();
+    behaviour.Presenter().StartNewReport();
     QApplication::processEvents();
     const double opened = Milliseconds(timer);
 

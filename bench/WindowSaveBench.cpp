@@ -8,6 +8,7 @@
 #include "BenchFolder.h"
 #include "common/Desktop.h"
 #include "forms/Program.h"
+#include "forms/ReportWindowBehaviour.h"
 #include "profile/LookupList.h"
 #include "profile/PilotProfile.h"
 #include "report/ReportNaming.h"
@@ -38,7 +39,7 @@ public:
         return initialText;
     }
     void ShowError(const std::string& text) override { LastError = text; }
-    void SetClipboardText(const std::string&) override {}
+    void SetClipboardText(const FileText&) override {}
     // A fresh folder holds no file of the drawn name, so no replace question comes; No is the safe answer.
     bool AskYesNo(const std::string&, const std::string&) override { return false; }
     // Nothing here fetches or chooses; a question would be cancelled.
@@ -66,8 +67,8 @@ double Median(std::vector<double> values) {
 
 class WindowSaves {
 public:
-    WindowSaves(TForm2& window, ConfirmingDesktop& desktop)
-        : m_window(window), m_desktop(desktop),
+    WindowSaves(TForm2& window, forms::ReportWindowPresenter& report, ConfirmingDesktop& desktop)
+        : m_report(report), m_desktop(desktop),
           m_save(window.findChild<QPushButton*>(QStringLiteral("Button1"))) {
         if (m_save == nullptr) {
             std::fprintf(stderr, "the report window has no Save button\n");
@@ -79,7 +80,7 @@ public:
     // same folder. Returns milliseconds.
     double Save(const fs::path& folder) {
         fs::current_path(folder);
-        m_window.Presenter().StartNewReport();
+        m_report.StartNewReport();
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -91,8 +92,8 @@ public:
             std::exit(1);
         }
         // Also proves the report was written under the name the caption holds.
-        if (!fs::remove(m_window.Presenter().ReportName())) {
-            std::fprintf(stderr, "no report was written as %s\n", m_window.Presenter().ReportName().c_str());
+        if (!fs::remove(m_report.ReportName())) {
+            std::fprintf(stderr, "no report was written as %s\n", m_report.ReportName().c_str());
             std::exit(1);
         }
         return elapsed;
@@ -101,7 +102,7 @@ public:
     // A save that must fail; returns milliseconds until the error was shown.
     double FailingSave(const fs::path& folder) {
         fs::current_path(folder);
-        m_window.Presenter().StartNewReport();
+        m_report.StartNewReport();
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -111,7 +112,7 @@ public:
     }
 
 private:
-    TForm2& m_window;
+    forms::ReportWindowPresenter& m_report;
     ConfirmingDesktop& m_desktop;
     QPushButton* m_save;
 };
@@ -138,8 +139,9 @@ int main(int argc, char* argv[]) {
     ConfirmingDesktop desktop;
     ClockSeededReportNumbers numbers;
     forms::NoOtherWindows alone;
-    TForm2 window(alone, profile, desktop, numbers);
-    WindowSaves saves(window, desktop);
+    TForm2 window;
+    forms::ReportWindowBehaviour behaviour(window, alone, profile, desktop, numbers, SystemToday);
+    WindowSaves saves(window, behaviour.Presenter(), desktop);
 
     std::vector<double> emptyTimes;
     std::vector<double> crowdedTimes;
@@ -169,7 +171,7 @@ int main(int argc, char* argv[]) {
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        GenerateReportName(kDefaultAirline, numbers, window.Presenter());
+        GenerateReportName(kDefaultAirline, numbers, behaviour.Presenter());
         QApplication::processEvents();
         captionTimes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         PlainReportNameHolder plain;
@@ -184,7 +186,7 @@ int main(int argc, char* argv[]) {
     FillReportNames(kDefaultAirline, {});
     const double failing = saves.FailingSave(crowded.Path());
     if (desktop.LastError.empty()) {
-        std::printf("a save in a full folder found a name: %s\n", window.Presenter().ReportName().c_str());
+        std::printf("a save in a full folder found a name: %s\n", behaviour.Presenter().ReportName().c_str());
         return 1;
     }
     std::printf("window save, all 65535 taken: error after %.1f ms: %s\n", failing,

@@ -16,7 +16,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(TextLines Integer LookupList PilotProfile)
-    targets+=(LogbookReport FlightGpx PlaceRecognition)
+    targets+=(LogbookReport FlightGpx PlaceRecognition MapTrack)
     targets+=(SimBriefPlan XPlanePlan SimBriefAnswer)
     targets+=(FlightGearReplies XPlaneDatagram FlightJournal)
 fi

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/FileSystem.h"
+#include "common/TextEncoding.h"
 
 #include <cstddef>
 #include <exception>
@@ -16,7 +17,8 @@ namespace pimalorvesta {
 inline constexpr int kAskTextLimit = 255;
 
 // What the core needs from the desktop. Each toolkit implements it; tests implement it with a script.
-// All texts are byte strings as the files hold them; each desktop decides how to show them.
+// The texts of messages and questions are byte strings, the program's own UTF-8 joined with what files
+// hold, so each desktop shows them decoded line by line.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -65,7 +67,9 @@ public:
     // An error box for a failed action; the program carries on afterwards.
     virtual void ShowError(const std::string& text) = 0;
 
-    virtual void SetClipboardText(const std::string& text) = 0;
+    // A report's text as its file holds it, each line UTF-8 or Windows-1252; each desktop puts it on
+    // the clipboard as its system takes text.
+    virtual void SetClipboardText(const FileText& text) = 0;
 
     // Hands the URL to the desktop's default handler for its scheme. When nothing takes it, the
     // pilot is shown messageIfUnopened; on desktops that learn the outcome only later, that may come

@@ -33,19 +33,44 @@ std::vector<places::GeoPoint> ArcOf(const MapFlight& flight) {
     return places::GreatCircleArc(flight.From.Position, flight.To.Position, pieces);
 }
 
-// The smallest run of longitudes, west edge and width, that holds every arc whole: the circle less
-// the largest stretch no arc passes over. Each arc is the run from its westmost to its eastmost
-// longitude (its points run on without a jump), so a gap between two of its points is never taken.
-std::pair<double, double> CoveringLongitudes(const std::vector<std::vector<places::GeoPoint>>& arcs) {
-    std::vector<std::pair<double, double>> runs; // west edge in -180..180, width
-    for (const std::vector<places::GeoPoint>& arc : arcs) {
-        double west = arc.front().longitude, east = west;
-        for (const places::GeoPoint& p : arc) {
-            west = std::min(west, p.longitude);
-            east = std::max(east, p.longitude);
-        }
-        runs.push_back({Normalised(west), std::min(east - west, 360.0)});
+bool HasTrack(const MapFlight& flight) {
+    return flight.Track != nullptr && flight.Track->size() >= 2;
+}
+
+// Calls visit with each point of the flight's line in turn: its track where it was recorded (its
+// longitudes run on across the antimeridian, as an arc's are, so that a flight from Auckland to
+// Honolulu lies in one piece), else its great-circle arc. A track of thousands of points is walked
+// where it lies, never copied.
+template <typename Visit>
+void ForEachPoint(const MapFlight& flight, const std::vector<places::GeoPoint>& arc, Visit visit) {
+    if (!HasTrack(flight)) {
+        for (const places::GeoPoint& p : arc)
+            visit(p);
+        return;
     }
+    places::GeoPoint previous = flight.Track->front();
+    for (const places::GeoPoint& p : *flight.Track) {
+        previous = {p.latitude, previous.longitude + Normalised(p.longitude - previous.longitude)};
+        visit(previous);
+    }
+}
+
+// The points of a track that the picture can tell apart: a point closer than this to the last one
+// kept adds nothing a pixel can show. The last point always stays, so the line ends where it ends.
+constexpr double kLeastStep = 1.5;
+
+struct Extent {
+    double West, East, South, North;
+};
+
+// The smallest run of longitudes, west edge and width, that holds every line whole: the circle less
+// the largest stretch no line passes over. Each line is the run from its westmost to its eastmost
+// longitude (its points run on without a jump), so a gap between two of its points is never taken.
+std::pair<double, double> CoveringLongitudes(const std::vector<Extent>& lines) {
+    std::vector<std::pair<double, double>> runs; // west edge in -180..180, width
+    runs.reserve(lines.size());
+    for (const Extent& line : lines)
+        runs.push_back({Normalised(line.West), std::min(line.East - line.West, 360.0)});
     std::sort(runs.begin(), runs.end());
     // Walk once round from the first run's west edge, twice over the runs so that one reaching past
     // 180 covers those at the start too; the largest stretch not reached is the gap.
@@ -106,25 +131,34 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
     picture.Width = std::max(width, 1);
     picture.Height = std::max(height, 1);
 
-    std::vector<std::vector<places::GeoPoint>> arcs;
-    arcs.reserve(flights.size());
+    // The arcs of the flights not recorded; the recorded ones' tracks are walked where they lie.
+    std::vector<std::vector<places::GeoPoint>> arcs(flights.size());
+    std::vector<Extent> extents;
+    extents.reserve(flights.size());
     double south = 90, north = -90;
-    for (const MapFlight& flight : flights) {
-        arcs.push_back(ArcOf(flight));
-        for (const places::GeoPoint& p : arcs.back()) {
-            south = std::min(south, p.latitude);
-            north = std::max(north, p.latitude);
-        }
+    for (std::size_t i = 0; i < flights.size(); ++i) {
+        if (!HasTrack(flights[i]))
+            arcs[i] = ArcOf(flights[i]);
+        Extent extent{1e9, -1e9, 90, -90};
+        ForEachPoint(flights[i], arcs[i], [&extent](const places::GeoPoint& p) {
+            extent.West = std::min(extent.West, p.longitude);
+            extent.East = std::max(extent.East, p.longitude);
+            extent.South = std::min(extent.South, p.latitude);
+            extent.North = std::max(extent.North, p.latitude);
+        });
+        south = std::min(south, extent.South);
+        north = std::max(north, extent.North);
+        extents.push_back(extent);
     }
 
     // The area to show, padded, at least kLeastSpan wide and high, then widened in one direction so
     // that a degree of latitude and the mid-latitude's degree of longitude keep their true proportion.
     double west = -180, span = 360;
-    if (arcs.empty()) {
+    if (flights.empty()) {
         south = -90;
         north = 90;
     } else {
-        std::tie(west, span) = CoveringLongitudes(arcs);
+        std::tie(west, span) = CoveringLongitudes(extents);
         const double padX = std::max(span * 0.08, (kLeastSpan - span) / 2 + 0.5);
         const double padY = std::max((north - south) * 0.08, (kLeastSpan - (north - south)) / 2 + 0.5);
         west -= padX;
@@ -181,13 +215,28 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
     }
     std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return !flights[i].Selected; });
     for (std::size_t i : order) {
-        const std::vector<places::GeoPoint>& arc = arcs[i];
-        const double start = Project(picture, arc.front()).X / scale.PerDegreeX + picture.West;
-        const double shift = start - arc.front().longitude;
+        const places::GeoPoint first = HasTrack(flights[i]) ? flights[i].Track->front() : arcs[i].front();
+        const double start = Project(picture, first).X / scale.PerDegreeX + picture.West;
+        const double shift = start - first.longitude;
         MapPolyline line;
-        line.Points.reserve(arc.size());
-        for (const places::GeoPoint& p : arc) {
-            line.Points.push_back(pixel(p.longitude + shift, p.latitude));
+        if (HasTrack(flights[i])) {
+            // Only the points a pixel apart, chosen before they are placed.
+            const std::size_t last = flights[i].Track->size() - 1;
+            std::size_t at = 0;
+            places::GeoPoint kept{};
+            ForEachPoint(flights[i], arcs[i], [&](const places::GeoPoint& p) {
+                const double dx = (p.longitude - kept.longitude) * scale.PerDegreeX;
+                const double dy = (p.latitude - kept.latitude) * scale.PerDegreeY;
+                if (at == 0 || at == last || dx * dx + dy * dy >= kLeastStep * kLeastStep) {
+                    line.Points.push_back(pixel(p.longitude + shift, p.latitude));
+                    kept = p;
+                }
+                ++at;
+            });
+        } else {
+            line.Points.reserve(arcs[i].size());
+            for (const places::GeoPoint& p : arcs[i])
+                line.Points.push_back(pixel(p.longitude + shift, p.latitude));
         }
         if (flights[i].Selected) {
             line.Colour = MapInk::Selected;

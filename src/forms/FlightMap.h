@@ -2,6 +2,7 @@
 
 #include "places/GreatCircle.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,15 +86,22 @@ struct MapAirport {
     std::string Ident; // UTF-8
 };
 
+// A flight's recorded track, its points in the order flown; shared, since the map is laid out again
+// at every size and selection and a logbook holds thousands of tracks.
+using MapTrack = std::shared_ptr<const std::vector<places::GeoPoint>>;
+
 struct MapFlight {
     MapAirport From;
     MapAirport To;
     bool Selected = false;
+    // Drawn in place of the great-circle arc where it holds two points or more.
+    MapTrack Track = nullptr;
 };
 
 // The map of the flights in a width x height area: zoomed to them (the whole world without any), the
 // longitudes taken the short way round so that a Pacific crossing lies in one piece, each flight a
-// great-circle arc, each airport a dot with its ident where the ident fits without covering another
+// great-circle arc or its recorded track (as many of its points as the map's scale can show), each
+// airport a dot with its ident where the ident fits without covering another
 // (the selected flight's first, then the airports flown to most).
 MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int height,
                            const MapTextMeasure& font);

@@ -35,9 +35,9 @@ public:
     virtual FileText Text(Control control) const = 0;
     virtual void SetText(Control control, const FileText& text) = 0;
     virtual void SetText(Control control, const Utf8Text& text) = 0;
-    // A multi-line box's lines as it displays them, wrapped at its width. A final empty line after the
-    // last line break does not count, so an empty box has no lines.
-    virtual std::vector<std::string> Lines(Control control) const = 0;
+    // A multi-line box's lines as it displays them, wrapped at its width, each by the rule of Text. A
+    // final empty line after the last line break does not count, so an empty box has no lines.
+    virtual std::vector<FileText> Lines(Control control) const = 0;
     virtual bool IsChecked(Control control) const = 0;
     // Checks or unchecks a radio button; the others of its group are left as they are.
     virtual void SetChecked(Control control, bool checked) = 0;

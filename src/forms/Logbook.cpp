@@ -8,6 +8,7 @@
 #include "forms/PlaceText.h"
 #include "forms/Program.h"
 #include "forms/ReportWindow.h"
+#include "logbook/FlightGpx.h"
 #include "logbook/LogbookPlaces.h"
 #include "logbook/ReportFolder.h"
 #include "logbook/StoredReport.h"
@@ -75,6 +76,9 @@ ControlStretch LogbookStretch(LogbookControl control) {
         return {false, true, true, false};
     case C::CloseButton:
     case C::MapButton:
+    // The flight's panel keeps to the right edge; the chart of hours takes the room beside it.
+    case C::ProfileLabel:
+    case C::FlightProfile:
         return {true, true, false, false};
     case C::ShowButton:
     case C::CopyButton:
@@ -157,6 +161,7 @@ void LogbookPresenter::StartReading() {
 
 void LogbookPresenter::Tick() {
     RunGuarded(m_desktop, [this] {
+        TakeTracks();
         if (!m_reading)
             return;
         LogbookProgress progress = m_reader.Take();
@@ -183,7 +188,8 @@ void LogbookPresenter::Tick() {
             FindRowCopies();
         if (progress.Finished) {
             m_reading = false;
-            m_view.StopTicking();
+            if (!m_waitingForTracks)
+                m_view.StopTicking();
             m_view.SetText(C::ProgressLabel, Utf8Text{});
             std::string line = NotReportsLine(progress.NotReports);
             if (!progress.Error.empty())
@@ -232,6 +238,7 @@ void LogbookPresenter::Refresh() {
         if (kept != m_shown.end())
             m_view.SelectRow(static_cast<std::size_t>(kept - m_shown.begin()));
     }
+    UpdateProfile();
     // While the rows pour in, the totals and the chart follow a few times a second: worked out at every
     // tick over thousands of rows, they would hold the window up.
     const auto now = std::chrono::steady_clock::now();
@@ -267,6 +274,11 @@ void LogbookPresenter::ShowTotals() {
         missing += (missing.empty() ? "" : ", ") + Flights(totals.FlightsWithoutDate) + " without a date";
     if (!missing.empty())
         text += "\n  (" + missing + ")";
+    // Only a logbook with flights recorded beside their reports has this line.
+    if (const FlownTotals& flown = totals.Flown; flown.Flights > 0)
+        text += "\nRecorded: " + Flights(flown.Flights) + ", air " + FormatSecondsAsHours(flown.AirSeconds) +
+                " h, block " + FormatSecondsAsHours(flown.BlockSeconds) + " h, " +
+                NauticalMilesText(flown.DistanceNm) + " flown";
     text += PlaceTotalsText(ComputePlaceTotals(m_shown));
     text += "\nBy aircraft";
     for (const auto& [aircraft, hours] : totals.ByAircraft)
@@ -321,11 +333,73 @@ void LogbookPresenter::SelectionChanged() {
     m_selectedFile = selected == nullptr ? std::string() : selected->FileName();
     EnableActions();
     UpdateMap();
+    UpdateProfile();
+}
+
+void LogbookPresenter::UpdateProfile() {
+    const LogbookEntry* selected = Selected();
+    const std::string file = selected == nullptr ? std::string() : selected->FileName();
+    const std::shared_ptr<const GpxSummary> flight = selected == nullptr ? nullptr : selected->SharedFlight();
+    // The track is read again only for another flight, or when its .gpx changed.
+    if (m_profileShown && file == m_profiledFile && flight == m_profiledFlight)
+        return;
+    m_profileShown = true;
+    m_profiledFile = file;
+    m_profiledFlight = flight;
+    m_view.ShowProfile(ProfileOfSelected());
+}
+
+FlightProfile LogbookPresenter::ProfileOfSelected() const {
+    const LogbookEntry* selected = Selected();
+    if (selected == nullptr)
+        return ProfileMessage(kNoFlightSelected);
+    const std::string file = DecodeToUtf8(selected->FileName());
+    if (selected->Flight() == nullptr)
+        return ProfileMessage(file + " has no flight recorded beside it.");
+    // The whole track of this one flight, read as the selection comes to it; what goes wrong is said
+    // here in the panel, since the rest of the logbook is as good as before.
+    const std::string gpx = GpxNameFor(selected->FileName());
+    const FolderFileRead read = ReadFolderFile(PathInFolder(m_folder, gpx), kLargestFlightFile);
+    if (read.Result != FileReadResult::Read)
+        return ProfileMessage("The flight " + DecodeToUtf8(gpx) + " cannot be read: " + WhyNotRead(read) +
+                              ".");
+    const std::optional<GpxFlight> flight = ParseFlightGpx(read.Bytes);
+    if (!flight)
+        return ProfileMessage("The flight " + DecodeToUtf8(gpx) + " is damaged: its track cannot be read.");
+    return ProfileOf(*flight);
 }
 
 void LogbookPresenter::UpdateMap() {
     if (m_view.MapShown())
-        m_view.ShowMap(MapFlights());
+        ShowMap();
+}
+
+void LogbookPresenter::ShowMap() {
+    m_view.ShowMap(MapFlights());
+    m_mapShownAt = std::chrono::steady_clock::now();
+    m_tracksArrived = false;
+    // The tracks still being read come in on the window's timer.
+    if (m_tracks.Busy() && !m_waitingForTracks) {
+        m_waitingForTracks = true;
+        if (!m_reading)
+            m_view.StartTicking(kTickMilliseconds);
+    }
+}
+
+void LogbookPresenter::TakeTracks() {
+    if (!m_waitingForTracks)
+        return;
+    const bool busy = m_tracks.Busy();
+    m_tracksArrived = m_tracks.Arrived() || m_tracksArrived;
+    if (!busy) {
+        m_waitingForTracks = false;
+        if (!m_reading)
+            m_view.StopTicking();
+    }
+    // Thousands of tracks come in over seconds: the map follows a few times a second, and once more
+    // when the last is in.
+    if (m_tracksArrived && (!busy || std::chrono::steady_clock::now() - m_mapShownAt >= kTotalsWhileReading))
+        UpdateMap();
 }
 
 std::vector<flightmap::MapFlight> LogbookPresenter::MapFlights() const {
@@ -339,7 +413,9 @@ std::vector<flightmap::MapFlight> LogbookPresenter::MapFlights() const {
         const places::Airport& to = *route.To.airport;
         flights.push_back({{{from.latitude, from.longitude}, from.ident},
                            {{to.latitude, to.longitude}, to.ident},
-                           row == selected});
+                           row == selected,
+                           // Only a flight whose .gpx the logbook found has a track to read.
+                           row->Flight() != nullptr ? m_tracks.Find(PathOf(*row), *row->Flight()) : nullptr});
     }
     return flights;
 }
@@ -395,7 +471,7 @@ void LogbookPresenter::Click(LogbookButton button) {
             ExportForMaps(true);
             break;
         case LogbookButton::MapButton:
-            m_view.ShowMap(MapFlights());
+            ShowMap();
             break;
         case LogbookButton::CloseButton:
             CloseRequested();
@@ -406,7 +482,8 @@ void LogbookPresenter::Click(LogbookButton button) {
 
 void LogbookPresenter::ShowReport() {
     if (const LogbookEntry* selected = Selected())
-        m_view.ShowReportText(DecodeToUtf8(selected->FileName()), StoredReportText(PathOf(*selected)));
+        m_view.ShowReportText(Utf8Text{DecodeToUtf8(selected->FileName())},
+                              Utf8Text{StoredReportText(PathOf(*selected))});
 }
 
 void LogbookPresenter::LoadIntoReportWindow() {
@@ -456,7 +533,11 @@ void LogbookPresenter::ExportForMaps(bool kml) {
                                   kml ? "KML files (*.kml)" : "GPX files (*.gpx)", AbsoluteName(m_folder));
     if (!name || name->empty())
         return;
-    const MapExport map = kml ? LogbookKmlRecords(m_shown) : LogbookGpxRecords(m_shown);
+    // The tracks are read as the export is written, each beside its report.
+    const RecordedFlightOf recorded = [this](const LogbookEntry& row) {
+        return row.Flight() != nullptr ? ReadRecordedFlight(PathOf(row)) : std::nullopt;
+    };
+    const MapExport map = kml ? LogbookKmlRecords(m_shown, recorded) : LogbookGpxRecords(m_shown, recorded);
     if (CreateExportFile(*name, map.Records) == ExportWrite::NameTaken) {
         const std::string question =
             "\"" + AbsoluteName(*name) + "\" already exists.\nReplace it with this export?";
@@ -465,9 +546,13 @@ void LogbookPresenter::ExportForMaps(bool kml) {
         ReplaceExportFile(*name, map.Records);
     }
     std::string message = Flights(m_shown.size() - map.LeftOut) + " exported to " + *name + ".";
+    if (map.Tracks > 0)
+        message +=
+            "\n" + Count(map.Tracks) +
+            (map.Tracks == 1 ? " of them with its recorded track." : " of them with their recorded tracks.");
     if (map.LeftOut > 0)
         message += "\n" + Flights(map.LeftOut) +
-                   " whose departure or destination is not a known airport were left out.";
+                   " whose departure or destination is not a known airport, and not recorded, were left out.";
     m_desktop.ShowMessage(message);
 }
 
@@ -492,7 +577,8 @@ void LogbookPresenter::CloseRequested() {
             m_incoming.clear();
             m_replacing = false;
             m_reading = false;
-            m_view.StopTicking();
+            if (!m_waitingForTracks)
+                m_view.StopTicking();
             m_view.SetText(C::ProgressLabel, Utf8Text{});
         }
         m_shownOnce = false;

@@ -2,12 +2,14 @@
 
 #include "forms/ControlFacts.h"
 #include "forms/FlightMap.h"
+#include "forms/FlightProfile.h"
 #include "forms/FormView.h"
 #include "forms/LogbookControls.h"
 #include "logbook/LogbookExport.h"
 #include "logbook/LogbookReader.h"
 #include "logbook/LogbookTable.h"
 #include "logbook/LogbookTotals.h"
+#include "logbook/LogbookTracks.h"
 #include "report/ReportLayout.h"
 
 #include <chrono>
@@ -24,6 +26,12 @@ class Desktop;
 namespace forms {
 
 class OtherWindows;
+
+// What the selected flight's panel says while no flight is selected.
+inline constexpr const char* kNoFlightSelected =
+    "Select a flight to see its altitude profile and its landing.";
+// A flight's .gpx is read whole for its profile up to this size; a 15-hour track is a few megabytes.
+inline constexpr std::size_t kLargestFlightFile = 64 * 1024 * 1024;
 
 // The logbook window's size in the units of its form (pixels at 96 dpi).
 struct LogbookWindowSize {
@@ -64,6 +72,8 @@ public:
     // The chart of hours per month draws these bars, oldest first, as LayOutHoursChart lays them out
     // in its area.
     virtual void ShowChart(const std::vector<MonthBar>& bars) = 0;
+    // The selected flight's panel draws this profile, as LayOutFlightProfile lays it out in its area.
+    virtual void ShowProfile(const FlightProfile& profile) = 0;
     // The map of these flights in a window of its own, opened or brought up to date; the window lays
     // the map out (LayOutFlightMap) at its own size and has "Save map as picture...", which calls
     // SaveMapPicture.
@@ -71,8 +81,8 @@ public:
     virtual bool MapShown() const = 0;
     // The map as its window shows it now, as the bytes of a PNG picture.
     virtual std::string MapPicturePng() const = 0;
-    // A report file's text as written, in a window of its own.
-    virtual void ShowReportText(const std::string& title, const std::string& text) = 0;
+    // A report file's text as written, shown decoded, in a window of its own.
+    virtual void ShowReportText(const Utf8Text& title, const Utf8Text& text) = 0;
     // Calls the presenter's Tick about every interval milliseconds until StopTicking.
     virtual void StartTicking(int intervalMilliseconds) = 0;
     virtual void StopTicking() = 0;
@@ -116,7 +126,9 @@ public:
     void SelectionChanged();
     // The map window's "Save map as picture...": asks where, and writes the map as a PNG picture.
     void SaveMapPicture();
-    // The flights shown whose airports are known, the selected one marked, as the map draws them.
+    // The flights shown whose airports are known, the selected one marked, as the map draws them, each
+    // with its recorded track once that is read (off the window's thread: the map shows the arcs
+    // first and the tracks as they come in).
     std::vector<flightmap::MapFlight> MapFlights() const;
     // A double click or Enter on a row: shows the report as written.
     void RowActivated();
@@ -143,6 +155,11 @@ private:
     // The routes of the flights shown whose airports are known, as KML or GPX.
     void ExportForMaps(bool kml);
     void UpdateMap();
+    void ShowMap();
+    void TakeTracks();
+    // The selected flight's profile, shown again only when the selection or its .gpx changed.
+    void UpdateProfile();
+    FlightProfile ProfileOfSelected() const;
     void EnableActions();
 
     LogbookView& m_view;
@@ -163,10 +180,18 @@ private:
     LogbookColumn m_sortColumn = LogbookColumn::Date;
     bool m_ascending = false;
     std::string m_selectedFile;
+    bool m_profileShown = false;
+    std::string m_profiledFile;
+    std::shared_ptr<const GpxSummary> m_profiledFlight;
     bool m_reading = false;
     bool m_shownOnce = false; // and not closed since
     std::chrono::steady_clock::time_point m_totalsShownAt;
     std::chrono::steady_clock::time_point m_readingSince;
+    // What the map knows of the flights' tracks; looking one up is no change of the logbook's state.
+    mutable RecordedTracks m_tracks;
+    bool m_waitingForTracks = false; // the timer runs for tracks still being read
+    bool m_tracksArrived = false;    // and some came in since the map was last drawn
+    std::chrono::steady_clock::time_point m_mapShownAt;
 };
 
 } // namespace forms

@@ -42,10 +42,13 @@ Drawing LayOutHoursChart(const std::vector<MonthBar>& bars, int width, int heigh
         drawing.Shapes.push_back(Label{{x, axisY + 2, static_cast<int>(slot), textHeight},
                                        ShortMonthName(bar.Month.Month).substr(0, 1),
                                        TextAlignment::Centre});
-        if (bar.Month.Month == 1 || i == 0)
-            drawing.Shapes.push_back(Label{{x, axisY + 2 + textHeight, 60, textHeight},
-                                           std::to_string(bar.Month.Year),
-                                           TextAlignment::Left});
+        if (bar.Month.Month == 1 || i == 0) {
+            // A January near the right edge of a narrow chart keeps its year whole, ending at the edge.
+            const std::string year = std::to_string(bar.Month.Year);
+            const int left = std::max(0, std::min(x, width - font.Width(year)));
+            drawing.Shapes.push_back(
+                Label{{left, axisY + 2 + textHeight, 60, textHeight}, year, TextAlignment::Left});
+        }
     }
     return drawing;
 }

@@ -17,6 +17,8 @@ class OtherWindows;
 // The main window as its presenter sees it.
 class MainWindowView : public FormView<TForm1Control> {
 public:
+    // Hands the pilot's actions in the window to events from now on.
+    virtual void Listen(FormEvents<TForm1Form>& events) = 0;
     // Closes the main window, which ends the program.
     virtual void EndProgram() = 0;
 };

@@ -5,7 +5,6 @@
 #include "report/ReportNaming.h"
 
 #include <memory>
-#include <type_traits>
 #include <utility>
 
 namespace pimalorvesta {
@@ -19,6 +18,7 @@ class MainWindowView;
 class MainWindowPresenter;
 class ReportWindowView;
 class ReportWindowPresenter;
+class ReportWindowBehaviour;
 class LogbookView;
 class LogbookPresenter;
 
@@ -48,61 +48,48 @@ public:
     void EndProgram() override {}
 };
 
-// A window a toolkit made: its view, which owns the widgets and the presenter bound to them, and that
-// presenter.
+// A window a toolkit made with its presenter: its view, which owns the widgets and the presenter bound
+// to them, and that presenter. The logbook is made so.
 template <typename View, typename Presenter> struct MadeWindow {
     std::unique_ptr<View> Widgets;
     Presenter* Behaviour = nullptr;
 };
 
-// Each toolkit makes its windows here, and nothing else: a made window has run its creation sequence,
-// its presenter reaching the other windows through the OtherWindows it was given.
+// Each toolkit makes its windows' widgets here, and nothing else: the main and report windows as bare
+// views, whose behaviour Program makes over them; the logbook with its presenter, reaching the other
+// windows through the OtherWindows it was given.
 class WindowMaker {
 public:
     virtual ~WindowMaker() = default;
 
-    virtual MadeWindow<MainWindowView, MainWindowPresenter> MakeMainWindow(OtherWindows& windows) = 0;
-    virtual MadeWindow<ReportWindowView, ReportWindowPresenter> MakeReportWindow(OtherWindows& windows) = 0;
-    virtual MadeWindow<LogbookView, LogbookPresenter> MakeLogbook(OtherWindows& windows) = 0;
+    virtual std::unique_ptr<MainWindowView> MakeMainWindow() = 0;
+    virtual std::unique_ptr<ReportWindowView> MakeReportWindow() = 0;
+    virtual MadeWindow<LogbookView, LogbookPresenter> MakeLogbook(OtherWindows& windows, Desktop& desktop,
+                                                                  TodayFunction today) = 0;
 };
 
-// A toolkit's windows made as its classes of them are made, the same in every toolkit: Main, Report and
-// Logbook take the other windows, then what each needs of the program; each has Presenter().
+// A toolkit's windows made as its classes of them are made, the same in every toolkit: Main and Report
+// take nothing; Logbook takes the other windows, the desktop and today, and has Presenter().
 template <typename Main, typename Report, typename Logbook> class WindowMakerOf final : public WindowMaker {
 public:
-    // today is the day the report and logbook windows take as today.
-    WindowMakerOf(PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers,
-                  TodayFunction today = SystemToday)
-        : m_profile(profile), m_desktop(desktop), m_numbers(numbers), m_today(std::move(today)) {}
-
-    MadeWindow<MainWindowView, MainWindowPresenter> MakeMainWindow(OtherWindows& windows) override {
-        return Made<MainWindowView>(std::make_unique<Main>(windows, m_profile, m_desktop));
+    std::unique_ptr<MainWindowView> MakeMainWindow() override { return std::make_unique<Main>(); }
+    std::unique_ptr<ReportWindowView> MakeReportWindow() override { return std::make_unique<Report>(); }
+    MadeWindow<LogbookView, LogbookPresenter> MakeLogbook(OtherWindows& windows, Desktop& desktop,
+                                                          TodayFunction today) override {
+        auto window = std::make_unique<Logbook>(windows, desktop, std::move(today));
+        LogbookPresenter* presenter = &window->Presenter();
+        return {std::move(window), presenter};
     }
-    MadeWindow<ReportWindowView, ReportWindowPresenter> MakeReportWindow(OtherWindows& windows) override {
-        return Made<ReportWindowView>(
-            std::make_unique<Report>(windows, m_profile, m_desktop, m_numbers, m_today));
-    }
-    MadeWindow<LogbookView, LogbookPresenter> MakeLogbook(OtherWindows& windows) override {
-        return Made<LogbookView>(std::make_unique<Logbook>(windows, m_desktop, m_today));
-    }
-
-private:
-    template <typename View, typename Window> static auto Made(std::unique_ptr<Window> window) {
-        auto* presenter = &window->Presenter();
-        return MadeWindow<View, std::remove_pointer_t<decltype(presenter)>>{std::move(window), presenter};
-    }
-
-    PilotProfile& m_profile;
-    Desktop& m_desktop;
-    ReportNumberSource& m_numbers;
-    TodayFunction m_today;
 };
 
 // The program's windows, the same for every toolkit: which exist, in which order they are made, and
 // how each reaches the others. It owns them; they go in the reverse order of their making.
 class Program final : public OtherWindows {
 public:
-    explicit Program(WindowMaker& maker);
+    // The windows' widgets come from maker; what the windows share is the pilot's profile, the desktop,
+    // the source of report numbers and today, the day the report and logbook windows take as today.
+    Program(WindowMaker& maker, PilotProfile& profile, Desktop& desktop, ReportNumberSource& numbers,
+            TodayFunction today = SystemToday);
     ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -119,10 +106,21 @@ public:
     // window ends the program.
     void EndProgram() override;
 
+    // The report window's behaviour beside its presenter (the simulator panel, SimBrief's fetch), or
+    // nothing while there is none.
+    ReportWindowBehaviour* ReportBehaviour() { return m_report.get(); }
+
 private:
     WindowMaker& m_maker;
-    MadeWindow<MainWindowView, MainWindowPresenter> m_main;
-    MadeWindow<ReportWindowView, ReportWindowPresenter> m_report;
+    PilotProfile& m_profile;
+    Desktop& m_desktop;
+    ReportNumberSource& m_numbers;
+    TodayFunction m_today;
+    // Each window's behaviour goes before its widgets, which it talks to until then.
+    std::unique_ptr<MainWindowView> m_mainView;
+    std::unique_ptr<MainWindowPresenter> m_main;
+    std::unique_ptr<ReportWindowView> m_reportView;
+    std::unique_ptr<ReportWindowBehaviour> m_report;
     MadeWindow<LogbookView, LogbookPresenter> m_logbook;
 };
 

@@ -78,7 +78,7 @@ void ReportWindowPresenter::Start() {
     m_view.SetText(C::Label23, FileText{m_profile.MemberNumber});
     m_view.SetText(C::Label3, FileText{m_profile.Name});
     // The day the program started; the report itself carries the day it is rendered.
-    m_view.SetText(C::Label5, Utf8Text{m_view.ShortDate(m_today())});
+    m_view.SetText(C::Label5, m_view.ShortDate(m_today()));
 
     // A list file that cannot be created or read is reported and ends the sequence here.
     RunGuarded(m_desktop, [this] {
@@ -94,7 +94,7 @@ void ReportWindowPresenter::StartNewReport() {
     RunGuarded(m_desktop, [this] {
         if (m_loadedDate) {
             m_loadedDate.reset();
-            m_view.SetText(C::Label5, Utf8Text{m_view.ShortDate(m_today())});
+            m_view.SetText(C::Label5, m_view.ShortDate(m_today()));
         }
         SetReportName(kNewReportMarker);
         // The note spoke of the last report's plan, not of the one begun now.
@@ -161,7 +161,7 @@ void ReportWindowPresenter::LoadReport(const ParsedReport& report, const std::st
 
         ClearPlanNote();
         m_loadedDate = report.Date;
-        m_view.SetText(C::Label5, Utf8Text{m_view.ShortDate(ReportDay()())});
+        m_view.SetText(C::Label5, m_view.ShortDate(ReportDay()()));
         SetReportName(fileName);
         m_savedEntries = Entries();
         m_view.ShowWindow();
@@ -231,9 +231,13 @@ ReportEntries ReportWindowPresenter::Entries() const {
         case FieldHolding::Text:
             entries.*row.Text = m_view.Text(row.Control).Bytes;
             break;
-        case FieldHolding::Lines:
-            entries.*row.Lines = m_view.Lines(row.Control);
+        case FieldHolding::Lines: {
+            std::vector<std::string>& lines = entries.*row.Lines;
+            lines.clear();
+            for (const FileText& line : m_view.Lines(row.Control))
+                lines.push_back(line.Bytes);
             break;
+        }
         case FieldHolding::RulesChoice:
             entries.Rules = m_view.IsChecked(row.Control) ? FlightRules::Vfr : FlightRules::Ifr;
             break;
@@ -513,7 +517,8 @@ std::string ReportWindowPresenter::ReportName() const {
 
 void ReportWindowPresenter::SetReportName(const std::string& name) {
     m_reportName = name;
-    m_view.ShowCaption(name);
+    // The name is a file's, and the program's file names are UTF-8.
+    m_view.ShowCaption(Utf8Text{name});
 }
 
 void ReportWindowPresenter::ClockFieldChanged(TForm2Control field, bool recalculates) {

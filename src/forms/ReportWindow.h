@@ -26,13 +26,33 @@ namespace forms {
 
 class OtherWindows;
 
+// The pilot's actions in the report window: those on its controls, and what the window as a whole
+// hears.
+class ReportWindowEvents : public FormEvents<TForm2Form> {
+public:
+    // Files dropped anywhere on the window, by their names.
+    virtual void FilesDropped(const std::vector<std::string>& files) = 0;
+    // The pilot has finished editing a field or a drop-down box: pressed Enter, left it, or picked an
+    // entry of its list.
+    virtual void EditingFinished(TForm2Control control) = 0;
+    // The window's timer, as StartTicking set it going.
+    virtual void Tick() = 0;
+};
+
 // The report window as its presenter sees it.
 class ReportWindowView : public FormView<TForm2Control> {
 public:
+    // Hands the pilot's actions in the window to events from now on.
+    virtual void Listen(ReportWindowEvents& events) = 0;
     // A day in the system's short date format, as the pilot reads dates everywhere else.
-    virtual std::string ShortDate(const CalendarDate& day) const = 0;
-    // Shows the naming state in the caption.
-    virtual void ShowCaption(const std::string& caption) = 0;
+    virtual Utf8Text ShortDate(const CalendarDate& day) const = 0;
+    // Shows the naming state in the caption. A toolkit for which each caption costs a round trip to
+    // the display may leave it for later, until ShowPendingCaption.
+    virtual void ShowCaption(const Utf8Text& caption) = 0;
+    // Brings the caption up to date now, if ShowCaption left it for later.
+    virtual void ShowPendingCaption() = 0;
+    // Calls Tick every intervalMilliseconds from now on, from the window's own event loop.
+    virtual void StartTicking(int intervalMilliseconds) = 0;
 };
 
 // The report window: the entries of one flight, the arrow controls of the times and the time en

@@ -3,6 +3,7 @@
 #include "common/Decimal.h"
 #include "common/Digits.h"
 #include "common/TextFile.h"
+#include "places/GreatCircle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -79,6 +80,14 @@ std::optional<double> Figure(const char* text, double limit = kMaxFigure) {
     return value;
 }
 
+// A figure as the file keeps it, so that a summary computed from a track equals the one read back.
+double AsWritten(double value, int decimals) {
+    return ParseDecimal(FixedDecimal(value, decimals)).value_or(value);
+}
+
+constexpr int kPositionDecimals = 6;
+constexpr int kDistanceDecimals = 1;
+
 class StringWriter : public pugi::xml_writer {
 public:
     std::string text;
@@ -141,10 +150,44 @@ std::optional<GpxSummary> SummaryOf(const pugi::xml_node& gpx) {
         summary.FuelAtOutGallons = *out;
         summary.FuelAtInGallons = *in;
     }
+    if (const pugi::xml_node track = flight.child("pim:track")) {
+        const auto firstLat = Figure(track.attribute("first-lat").value(), 90);
+        const auto firstLon = Figure(track.attribute("first-lon").value(), 180);
+        const auto lastLat = Figure(track.attribute("last-lat").value(), 90);
+        const auto lastLon = Figure(track.attribute("last-lon").value(), 180);
+        const auto distance = Figure(track.attribute("distance-nm").value());
+        if (!firstLat || !firstLon || !lastLat || !lastLon || !distance || *distance < 0)
+            return std::nullopt;
+        // As the file would keep them, so that a summary read is the summary written.
+        summary.Flown = GpxTrackFigures{
+            {AsWritten(*firstLat, kPositionDecimals), AsWritten(*firstLon, kPositionDecimals)},
+            {AsWritten(*lastLat, kPositionDecimals), AsWritten(*lastLon, kPositionDecimals)},
+            AsWritten(*distance, kDistanceDecimals)};
+    }
     return summary;
 }
 
 } // namespace
+
+std::optional<GpxTrackFigures> TrackFiguresOf(const std::vector<GpxPoint>& track) {
+    if (track.empty())
+        return std::nullopt;
+    auto position = [](const GpxPoint& p) {
+        return places::GeoPoint{AsWritten(p.LatitudeDeg, kPositionDecimals),
+                                AsWritten(p.LongitudeDeg, kPositionDecimals)};
+    };
+    double distance = 0;
+    places::GeoPoint previous = position(track.front());
+    for (std::size_t i = 1; i < track.size(); ++i) {
+        const places::GeoPoint next = position(track[i]);
+        distance += places::GreatCircleNm(previous, next);
+        previous = next;
+    }
+    const places::GeoPoint first = position(track.front());
+    return GpxTrackFigures{{first.latitude, first.longitude},
+                           {previous.latitude, previous.longitude},
+                           AsWritten(distance, kDistanceDecimals)};
+}
 
 std::optional<std::int64_t> GpxSummary::AirSeconds() const {
     if (!Off || !On || *On < *Off)
@@ -167,7 +210,11 @@ bool GpxSummary::operator==(const GpxSummary& o) const {
                a->GroundSpeedKt == b->GroundSpeedKt && a->Bounces == b->Bounces;
     };
     return Out == o.Out && Off == o.Off && On == o.On && In == o.In && sameLanding(Landing, o.Landing) &&
-           FuelAtOutGallons == o.FuelAtOutGallons && FuelAtInGallons == o.FuelAtInGallons;
+           FuelAtOutGallons == o.FuelAtOutGallons && FuelAtInGallons == o.FuelAtInGallons && Flown == o.Flown;
+}
+
+std::string GpxTimeText(std::int64_t utc) {
+    return IsoTime(utc);
 }
 
 std::string FlightGpxText(const GpxFlight& flight) {
@@ -210,6 +257,19 @@ std::string FlightGpxText(const GpxFlight& flight) {
         pugi::xml_node fuel = summary.append_child("pim:fuel");
         fuel.append_attribute("out-gal") = FixedDecimal(*s.FuelAtOutGallons, 1).c_str();
         fuel.append_attribute("in-gal") = FixedDecimal(*s.FuelAtInGallons, 1).c_str();
+    }
+    const std::optional<GpxTrackFigures> flown =
+        flight.Track.empty() ? s.Flown : TrackFiguresOf(flight.Track);
+    if (flown) {
+        pugi::xml_node track = summary.append_child("pim:track");
+        track.append_attribute("first-lat") =
+            FixedDecimal(flown->First.LatitudeDeg, kPositionDecimals).c_str();
+        track.append_attribute("first-lon") =
+            FixedDecimal(flown->First.LongitudeDeg, kPositionDecimals).c_str();
+        track.append_attribute("last-lat") = FixedDecimal(flown->Last.LatitudeDeg, kPositionDecimals).c_str();
+        track.append_attribute("last-lon") =
+            FixedDecimal(flown->Last.LongitudeDeg, kPositionDecimals).c_str();
+        track.append_attribute("distance-nm") = FixedDecimal(flown->DistanceNm, kDistanceDecimals).c_str();
     }
 
     pugi::xml_node segment = gpx.append_child("trk");
@@ -298,6 +358,8 @@ std::optional<GpxFlight> ParseFlightGpx(const std::string& text) {
             p.FuelGallons = *fuel;
         flight.Track.push_back(p);
     }
+    if (!flight.Summary.Flown)
+        flight.Summary.Flown = TrackFiguresOf(flight.Track);
     return flight;
 }
 

@@ -138,6 +138,12 @@ LogbookEntry::LogbookEntry(std::string fileName, const FileStamp& stamp, const P
         m_departureMinute = static_cast<std::int16_t>(*hour * 60 + *minute);
 }
 
+std::shared_ptr<const LogbookEntry> LogbookEntry::WithFlight(std::shared_ptr<const GpxSummary> flight) const {
+    auto entry = std::make_shared<LogbookEntry>(*this);
+    entry->m_flight = std::move(flight);
+    return entry;
+}
+
 std::string_view LogbookEntry::Piece(std::size_t index) const {
     const std::uint32_t begin = index == 0 ? 0 : m_ends[index - 1];
     return std::string_view(m_text).substr(begin, m_ends[index] - begin);
@@ -248,6 +254,10 @@ std::string_view Latin1Plain(char32_t code) {
 
 } // namespace
 
+namespace {
+constexpr std::string_view kMinusSign = "\xE2\x88\x92"; // U+2212
+} // namespace
+
 std::string FoldForSearch(std::string_view utf8) {
     std::string folded;
     folded.reserve(utf8.size());
@@ -256,6 +266,12 @@ std::string FoldForSearch(std::string_view utf8) {
         if (byte < 0x80) {
             folded += AsciiLower(utf8[i]);
             ++i;
+            continue;
+        }
+        // The minus sign the flight's figures are shown with is found by the hyphen a keyboard types.
+        if (utf8.substr(i, 3) == kMinusSign) {
+            folded += '-';
+            i += 3;
             continue;
         }
         // Only two-byte sequences reach the letters folded here; every other byte is kept as it is.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logbook/FlightGpx.h"
 #include "logbook/ReportFolder.h"
 #include "logbook/ReportParser.h"
 
@@ -74,6 +75,13 @@ public:
     // Every text of the report back to back, for telling reports apart quickly.
     std::string_view Contents() const { return m_text; }
 
+    // The flight as flown, from the .gpx kept beside the report: null when there is none, or none
+    // that could be read. Shared, since a reading again keeps an unchanged file's summary.
+    const GpxSummary* Flight() const { return m_flight.get(); }
+    const std::shared_ptr<const GpxSummary>& SharedFlight() const { return m_flight; }
+    // This flight with another summary of its .gpx, the report's texts unchanged.
+    std::shared_ptr<const LogbookEntry> WithFlight(std::shared_ptr<const GpxSummary> flight) const;
+
 private:
     std::string_view Piece(std::size_t index) const;
 
@@ -81,7 +89,8 @@ private:
     FileStamp m_stamp;
     std::string m_text;
     std::vector<std::uint32_t> m_ends; // where each field, then each remark line, ends in m_text
-    std::int32_t m_date = 0;           // year * 10000 + month * 100 + day, 0 when unknown
+    std::shared_ptr<const GpxSummary> m_flight;
+    std::int32_t m_date = 0; // year * 10000 + month * 100 + day, 0 when unknown
     std::int32_t m_enrouteMinutes = -1;
     std::int16_t m_departureMinute = -1;
     std::int8_t m_rules = 0; // 0 unknown, 1 VFR, 2 IFR
@@ -96,7 +105,7 @@ std::string FoldCase(std::string_view utf8);
 
 // Letter case and accents folded for looking texts up: the letters of Latin-1 and Latin Extended-A, all
 // that a Windows-1252 report can spell, become their plain small letters ("Ä" and "ä" become "a", "ß"
-// becomes "ss"). Other characters stay as they are.
+// becomes "ss"), and the minus sign U+2212 becomes "-". Other characters stay as they are.
 std::string FoldForSearch(std::string_view utf8);
 
 // A file whose report is another file's over again, as a copy made beside it in a file manager

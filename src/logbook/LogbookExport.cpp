@@ -311,21 +311,32 @@ std::string LittleNavmapDescription(const LogbookEntry& row) {
 } // namespace
 
 std::vector<std::string> LogbookCsvRecords(const std::vector<const LogbookEntry*>& rows) {
+    // The report's columns, its route and remarks, then the flight's own columns: a reader of the
+    // files from before the flight's columns finds every column where it was.
+    std::vector<LogbookColumn> before, after;
+    for (std::size_t column = 0; column < kLogbookColumnCount; ++column) {
+        const auto c = static_cast<LogbookColumn>(column);
+        (column < static_cast<std::size_t>(kFirstFlownColumn) ? before : after).push_back(c);
+    }
     std::vector<std::string> records;
     records.reserve(rows.size() + 1);
     std::vector<std::string> header;
-    for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
-        header.emplace_back(ColumnTitle(static_cast<LogbookColumn>(column)));
+    for (const LogbookColumn column : before)
+        header.emplace_back(ColumnTitle(column));
     header.emplace_back("Route");
     header.emplace_back("Remarks");
+    for (const LogbookColumn column : after)
+        header.emplace_back(ColumnTitle(column));
     records.push_back(kByteOrderMark + Record(header));
     for (const LogbookEntry* row : rows) {
         std::vector<std::string> fields;
         fields.reserve(kLogbookColumnCount + 2);
-        for (std::size_t column = 0; column < kLogbookColumnCount; ++column)
-            fields.push_back(CellText(*row, static_cast<LogbookColumn>(column)));
+        for (const LogbookColumn column : before)
+            fields.push_back(CellText(*row, column));
         fields.push_back(RouteText(*row));
         fields.push_back(RemarksText(*row));
+        for (const LogbookColumn column : after)
+            fields.push_back(CellText(*row, column));
         records.push_back(Record(fields));
     }
     return records;

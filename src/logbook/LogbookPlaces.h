@@ -1,8 +1,10 @@
 #pragma once
 
+#include "logbook/FlightGpx.h"
 #include "logbook/LogbookEntry.h"
 #include "places/Recognition.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,11 +12,16 @@
 namespace pimalorvesta {
 
 // Where a flight of the logbook went: the airports its Departure and Destination texts name, and the
-// great-circle distance between them when both are known.
+// great-circle distance between them when both are known. Where a text names no airport for certain
+// (unknown, ambiguous or empty) and the flight was recorded, the airport within
+// places::kTrackAirportRadiusNm of where its track began or ended stands in for it; a text that names
+// an airport is never overridden by the track.
 struct FlightRoute {
     places::RecognisedPlace From;
     places::RecognisedPlace To;
     std::optional<double> DistanceNm;
+    bool FromByTrack = false; // From is the airport where the track began, not what the text names
+    bool ToByTrack = false;
 };
 
 FlightRoute RouteOf(const LogbookEntry& entry);
@@ -33,15 +40,25 @@ struct PlaceTotals {
 
 PlaceTotals ComputePlaceTotals(const std::vector<const LogbookEntry*>& rows);
 
-// The flights whose two airports are known, for map tools: a route per flight from departure to
-// destination, named by report and the two idents, each record ended by CR LF as the other exports.
-// GPX 1.1 (routes), and KML 2.2 for Google Earth (a placemark per airport, a geodesic line per flight).
+// The flights for map tools: a route from departure to destination for each flight whose two airports
+// are known, named by report and the two idents, and the track of each flight recorded beside its
+// report, with its times and elevations; each record ended by CR LF as the other exports. GPX 1.1
+// (routes, then tracks), and KML 2.2 for Google Earth (a placemark per airport, a geodesic line per
+// route, a line at its altitudes per track). A flight's recorded track is read only while its part is
+// written, so that a logbook of long tracks never lies in memory whole.
 struct MapExport {
     std::vector<std::string> Records;
-    std::size_t LeftOut = 0; // flights without both airports
+    std::size_t LeftOut = 0; // flights with neither both airports nor a recorded track
+    std::size_t Tracks = 0;  // the flights whose recorded track is in the export
 };
 
-MapExport LogbookGpxRecords(const std::vector<const LogbookEntry*>& rows);
-MapExport LogbookKmlRecords(const std::vector<const LogbookEntry*>& rows);
+// The flight recorded beside a row's report; nothing when it was not recorded. Throws FileError when
+// its file cannot be read (ReadRecordedFlight).
+using RecordedFlightOf = std::function<std::optional<GpxFlight>(const LogbookEntry&)>;
+
+MapExport LogbookGpxRecords(const std::vector<const LogbookEntry*>& rows,
+                            const RecordedFlightOf& recorded = {});
+MapExport LogbookKmlRecords(const std::vector<const LogbookEntry*>& rows,
+                            const RecordedFlightOf& recorded = {});
 
 } // namespace pimalorvesta

@@ -38,6 +38,10 @@ bool IsSaveTemporary(const std::string& name) {
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
+bool IsFlightName(const std::string& name) {
+    return EndsWith(AsciiLowered(name), ".gpx");
+}
+
 bool IsOwnFile(const std::string& name) {
     const std::string lowered = AsciiLowered(name);
     return std::any_of(std::begin(kOwnFiles), std::end(kOwnFiles),
@@ -133,6 +137,47 @@ void LogbookReader::Finish(std::vector<NotAReport> notReports, std::size_t other
     m_reading = false;
 }
 
+std::shared_ptr<const GpxSummary> LogbookReader::FlightOf(const std::string& reportName,
+                                                          const FlightFiles& files, Flights& known) {
+    const std::string name = GpxNameFor(reportName);
+    const auto file = files.find(name);
+    if (file == files.end())
+        return nullptr;
+    const FolderItem& item = *file->second;
+    if (item.Kind == FolderItemKind::Folder || item.Kind == FolderItemKind::Other)
+        return nullptr;
+    // "x.TXT" and "x.QVA" share "x.gpx": it is read once.
+    if (const auto seen = known.find(name); seen != known.end())
+        return seen->second.Summary;
+    const auto earlier = m_flights.find(name);
+    if (item.Kind == FolderItemKind::File && earlier != m_flights.end() &&
+        earlier->second.Stamp == item.Stamp)
+        return (known[name] = std::move(earlier->second)).Summary;
+    std::shared_ptr<const GpxSummary> summary;
+    try {
+        if (std::optional<GpxSummary> read = ReadFlightGpxSummary(PathInFolder(m_folder, name)))
+            summary = std::make_shared<const GpxSummary>(std::move(*read));
+    } catch (const CoreError&) {
+        // Unreadable now: the report shows without its flight, and the file is tried again next time.
+        return nullptr;
+    }
+    // A file that changes after the listing is read again next time: its stamp is the listing's.
+    if (item.Kind == FolderItemKind::File)
+        known[name] = KnownFlight{item.Stamp, summary};
+    return summary;
+}
+
+LogbookEntryPointer LogbookReader::WithItsFlight(const LogbookEntryPointer& entry, const FlightFiles& files,
+                                                 Flights& known) {
+    if (!entry)
+        return entry;
+    std::shared_ptr<const GpxSummary> flight = FlightOf(entry->FileName(), files, known);
+    // Most reports have no flight, and most flights are unchanged: the entry stays as it is.
+    if (flight == entry->SharedFlight())
+        return entry;
+    return entry->WithFlight(std::move(flight));
+}
+
 void LogbookReader::Read() {
     std::vector<NotAReport> notReports;
     std::size_t otherFiles = 0;
@@ -142,6 +187,33 @@ void LogbookReader::Read() {
         items.erase(std::remove_if(items.begin(), items.end(),
                                    [](const FolderItem& item) { return IsOwnFile(item.Name); }),
                     items.end());
+        // The flights beside reports are read with their reports, never as reports of their own.
+        std::vector<FolderItem> flightItems;
+        {
+            std::unordered_map<std::string, std::size_t> gpxNames;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (IsFlightName(items[i].Name))
+                    gpxNames.emplace(items[i].Name, i);
+            std::vector<bool> isFlight(items.size(), false);
+            if (!gpxNames.empty()) {
+                for (const FolderItem& item : items) {
+                    const auto flight = gpxNames.find(GpxNameFor(item.Name));
+                    if (flight != gpxNames.end())
+                        isFlight[flight->second] = true;
+                }
+            }
+            std::vector<FolderItem> reports;
+            reports.reserve(items.size());
+            for (std::size_t i = 0; i < items.size(); ++i)
+                (isFlight[i] ? flightItems : reports).push_back(std::move(items[i]));
+            items = std::move(reports);
+        }
+        FlightFiles flightFiles;
+        flightFiles.reserve(flightItems.size());
+        for (const FolderItem& item : flightItems)
+            flightFiles.emplace(item.Name, &item);
+        Flights knownFlights;
+        knownFlights.reserve(flightItems.size());
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_pending.FilesTotal = items.size();
@@ -149,7 +221,8 @@ void LogbookReader::Read() {
         std::unordered_map<std::string, Known> known;
         known.reserve(items.size());
         auto holdsNone = [&](const std::string& name, const std::string& why) {
-            if (NamedLikeReport(name))
+            // A flight whose report is gone is no report the pilot misses.
+            if (NamedLikeReport(name) && !IsFlightName(name))
                 notReports.push_back(NotAReport{name, why});
             else
                 ++otherFiles;
@@ -171,6 +244,7 @@ void LogbookReader::Read() {
                 Known& kept = known[item.Name] = std::move(earlier->second);
                 if (!kept.Entry)
                     holdsNone(item.Name, kept.Why);
+                kept.Entry = WithItsFlight(kept.Entry, flightFiles, knownFlights);
                 Publish(kept.Entry);
                 continue;
             }
@@ -187,7 +261,9 @@ void LogbookReader::Read() {
             found.Stamp = read.Stamp;
             if (read.Result == FileReadResult::Read) {
                 if (const std::optional<ParsedReport> report = ParseReport(read.Bytes))
-                    found.Entry = std::make_shared<const LogbookEntry>(item.Name, read.Stamp, *report);
+                    found.Entry =
+                        WithItsFlight(std::make_shared<const LogbookEntry>(item.Name, read.Stamp, *report),
+                                      flightFiles, knownFlights);
             } else {
                 found.Why = WhyNotRead(read);
             }
@@ -203,11 +279,14 @@ void LogbookReader::Read() {
         if (m_cancel) {
             for (auto& [name, kept] : known)
                 m_known[name] = std::move(kept);
+            for (auto& [name, kept] : knownFlights)
+                m_flights[name] = std::move(kept);
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_reading = false;
             return;
         }
         m_known = std::move(known);
+        m_flights = std::move(knownFlights);
         Finish(std::move(notReports), otherFiles, std::string());
     } catch (const CoreError& error) {
         Finish(std::move(notReports), otherFiles, error.what());

@@ -37,6 +37,9 @@ struct LogbookProgress {
 // the rows over in batches: the window asks with Take as often as it likes, and each call returns
 // what was read since the last one. A reading started again looks only at files whose size, time or
 // identity changed since they were read; the others come back from memory at once.
+// A report's flight as flown, "<report name>.gpx" beside it (GpxNameFor), is read with it: only its
+// summary, only when the listing holds it, and again only when it changed. Such a file is never a
+// report itself, and one that cannot be read or holds no flight leaves its report without one.
 class LogbookReader {
 public:
     // whileOpen is the test seam of ReadFolderFile.
@@ -61,6 +64,18 @@ private:
         LogbookEntryPointer Entry; // null when the file holds no report
         std::string Why;
     };
+    struct KnownFlight {
+        FileStamp Stamp;
+        std::shared_ptr<const GpxSummary> Summary; // null when the file holds no flight
+    };
+    using Flights = std::unordered_map<std::string, KnownFlight>;
+    using FlightFiles = std::unordered_map<std::string, const FolderItem*>;
+
+    // The summary of the report's .gpx when the listing holds one, kept in known for the next reading.
+    std::shared_ptr<const GpxSummary> FlightOf(const std::string& reportName, const FlightFiles& files,
+                                               Flights& known);
+    LogbookEntryPointer WithItsFlight(const LogbookEntryPointer& entry, const FlightFiles& files,
+                                      Flights& known);
 
     void Read();
     void Publish(const LogbookEntryPointer& entry);
@@ -70,6 +85,7 @@ private:
     WhileFileIsOpen m_whileOpen;
     // Touched only by the reading thread while it runs, and by Start once it has stopped.
     std::unordered_map<std::string, Known> m_known;
+    Flights m_flights;
     std::thread m_thread;
     std::atomic<bool> m_cancel{false};
 

@@ -94,6 +94,53 @@ std::string DistanceCell(const LogbookEntry& row) {
     return std::string();
 }
 
+// The flight's own figures, from its .gpx.
+template <std::optional<std::int64_t> (GpxSummary::*seconds)() const>
+std::optional<double> FlownSecondsValue(const LogbookEntry& row) {
+    if (const GpxSummary* flight = row.Flight())
+        if (const std::optional<std::int64_t> value = (flight->*seconds)())
+            return static_cast<double>(*value);
+    return std::nullopt;
+}
+
+template <std::optional<std::int64_t> (GpxSummary::*seconds)() const>
+std::string FlownTimeCell(const LogbookEntry& row) {
+    if (const std::optional<double> value = FlownSecondsValue<seconds>(row))
+        return FlownHoursMinutes(static_cast<std::int64_t>(*value));
+    return std::string();
+}
+
+// The vertical speed at the landing's first touch; the firmest, most negative, sorts first.
+std::optional<double> LandingValue(const LogbookEntry& row) {
+    if (const GpxSummary* flight = row.Flight())
+        if (flight->Landing)
+            return flight->Landing->VerticalSpeedFpm;
+    return std::nullopt;
+}
+
+std::string LandingCell(const LogbookEntry& row) {
+    if (const std::optional<double> fpm = LandingValue(row)) {
+        // With a minus sign, not a hyphen: a spreadsheet reads a cell that begins with a hyphen as a
+        // formula, and "-142 fpm" as an error.
+        const long rounded = std::lround(*fpm);
+        return (rounded < 0 ? "\xE2\x88\x92" : "") + std::to_string(std::labs(rounded)) + " fpm";
+    }
+    return std::string();
+}
+
+std::optional<double> FlownValue(const LogbookEntry& row) {
+    if (const GpxSummary* flight = row.Flight())
+        if (flight->Flown)
+            return flight->Flown->DistanceNm;
+    return std::nullopt;
+}
+
+std::string FlownCell(const LogbookEntry& row) {
+    if (const std::optional<double> nm = FlownValue(row))
+        return std::to_string(std::llround(*nm)) + " nm";
+    return std::string();
+}
+
 using C = LogbookColumn;
 using A = CellAlignment;
 constexpr auto kAirline = &FieldCell<LogbookField::Airline>;
@@ -104,13 +151,15 @@ constexpr auto kTo = &FieldCell<LogbookField::Destination>;
 constexpr auto kFuel = &FieldCell<LogbookField::Fuel>;
 constexpr auto kDepartureTime = &ClockCell<LogbookField::DepartureHours, LogbookField::DepartureMinutes>;
 constexpr auto kTimeEnroute = &ClockCell<LogbookField::EnrouteHours, LogbookField::EnrouteMinutes>;
+constexpr auto kAirTime = &FlownTimeCell<&GpxSummary::AirSeconds>;
+constexpr auto kBlockTime = &FlownTimeCell<&GpxSummary::BlockSeconds>;
 
 // The columns, left to right: title, width, alignment, the first click's order, cell, sort value,
 // filter text. Every column's filter text is its cell today.
 constexpr LogbookColumnFacts kColumns[] = {
     {C::Date, "Date", 86, A::Left, true, &DateCell, &DateValue, &DateCell},
     {C::ReportNumber, "Report #", 108, A::Left, false, &ReportNumberCell, nullptr, &ReportNumberCell},
-    {C::Airline, "Airline", 170, A::Left, false, kAirline, nullptr, kAirline},
+    {C::Airline, "Airline", 162, A::Left, false, kAirline, nullptr, kAirline},
     {C::Flight, "Flight", 74, A::Left, false, kFlight, nullptr, kFlight},
     {C::Aircraft, "Aircraft", 112, A::Left, false, kAircraft, nullptr, kAircraft},
     {C::From, "From", 140, A::Left, false, kFrom, nullptr, kFrom},
@@ -121,7 +170,12 @@ constexpr LogbookColumnFacts kColumns[] = {
      &MinutesValue<&LogbookEntry::EnrouteMinutes>, kTimeEnroute},
     {C::Fuel, "Fuel", 56, A::Right, false, kFuel, &FuelSortValue, kFuel},
     {C::Rules, "VFR/IFR", 76, A::Left, false, &RulesCell, nullptr, &RulesCell},
-    {C::Distance, "Distance", 72, A::Right, true, &DistanceCell, &DistanceValue, &DistanceCell},
+    {C::Distance, "Distance", 80, A::Right, true, &DistanceCell, &DistanceValue, &DistanceCell},
+    {C::AirTime, "Air", 48, A::Right, true, kAirTime, &FlownSecondsValue<&GpxSummary::AirSeconds>, kAirTime},
+    {C::BlockTime, "Block", 58, A::Right, true, kBlockTime, &FlownSecondsValue<&GpxSummary::BlockSeconds>,
+     kBlockTime},
+    {C::Landing, "Landing", 82, A::Right, false, &LandingCell, &LandingValue, &LandingCell},
+    {C::Flown, "Flown", 66, A::Right, true, &FlownCell, &FlownValue, &FlownCell},
 };
 
 constexpr bool EveryColumnInItsPlace() {
@@ -164,6 +218,11 @@ int Compare(const SortKey& a, const SortKey& b) {
 }
 
 } // namespace
+
+std::string FlownHoursMinutes(std::int64_t seconds) {
+    const std::int64_t minutes = (std::max<std::int64_t>(seconds, 0) + 30) / 60;
+    return std::to_string(minutes / 60) + ":" + TwoDigits(static_cast<int>(minutes % 60));
+}
 
 const LogbookColumnFacts& ColumnFacts(LogbookColumn column) {
     return kColumns[static_cast<std::size_t>(column)];

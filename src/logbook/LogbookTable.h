@@ -3,6 +3,7 @@
 #include "logbook/LogbookEntry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,20 @@ enum class LogbookColumn {
     Fuel,
     Rules,
     Distance,
+    // From here on the columns come from the flight as flown, kept beside the report in its .gpx; they
+    // are empty for a report without one. The spreadsheet export puts them after the route and the
+    // remarks, where readers of its older files look for nothing.
+    AirTime,
+    BlockTime,
+    Landing,
+    Flown,
     Count // not a column: how many there are
 };
 inline constexpr std::size_t kLogbookColumnCount = static_cast<std::size_t>(LogbookColumn::Count);
+inline constexpr LogbookColumn kFirstFlownColumn = LogbookColumn::AirTime;
+
+// A time of the flight as hours and minutes to the nearest minute: 6420 seconds are "1:47".
+std::string FlownHoursMinutes(std::int64_t seconds);
 
 enum class CellAlignment { Left, Right };
 

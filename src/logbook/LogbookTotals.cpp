@@ -75,6 +75,13 @@ LogbookTotals ComputeTotals(const std::vector<const LogbookEntry*>& rows) {
     std::map<int, FlightHours> years;
     for (const LogbookEntry* row : rows) {
         Add(totals.All, *row);
+        if (const GpxSummary* flight = row->Flight()) {
+            ++totals.Flown.Flights;
+            totals.Flown.AirSeconds += flight->AirSeconds().value_or(0);
+            totals.Flown.BlockSeconds += flight->BlockSeconds().value_or(0);
+            if (flight->Flown)
+                totals.Flown.DistanceNm += flight->Flown->DistanceNm;
+        }
         AddToGroup(aircraft, row->Text(LogbookField::Aircraft), *row);
         AddToGroup(airlines, row->Text(LogbookField::Airline), *row);
         const std::optional<CalendarDate> date = row->Date();
@@ -133,6 +140,12 @@ std::string FormatHours(std::int64_t minutes) {
     std::snprintf(text, sizeof text, "%s%lld:%02d", negative ? "-" : "",
                   static_cast<long long>(magnitude / 60), static_cast<int>(magnitude % 60));
     return text;
+}
+
+std::string FormatSecondsAsHours(std::int64_t seconds) {
+    // Halves away from zero, as the flight's own times in the table round.
+    const std::int64_t minutes = seconds >= 0 ? (seconds + 30) / 60 : -((-seconds + 30) / 60);
+    return FormatHours(minutes);
 }
 
 std::string MonthName(const YearMonth& month) {

@@ -17,6 +17,16 @@ struct FlightHours {
     std::size_t FlightsWithoutTime = 0;
 };
 
+// The flights recorded with the simulator linked, from the .gpx beside their reports: their times off
+// the blocks and in the air, and the distance flown along their tracks. A flight counts in each figure
+// its .gpx has.
+struct FlownTotals {
+    std::size_t Flights = 0;
+    std::int64_t AirSeconds = 0;
+    std::int64_t BlockSeconds = 0;
+    double DistanceNm = 0;
+};
+
 struct YearMonth {
     int Year = 0;
     int Month = 0; // 1 to 12
@@ -43,6 +53,7 @@ struct LogbookTotals {
     std::vector<std::pair<YearMonth, FlightHours>> ByMonth; // oldest first
     std::vector<std::pair<int, FlightHours>> ByYear;        // oldest first
     std::size_t FlightsWithoutDate = 0;
+    FlownTotals Flown;
 };
 
 LogbookTotals ComputeTotals(const std::vector<const LogbookEntry*>& rows);
@@ -64,6 +75,9 @@ std::vector<MonthBar> HoursPerMonth(const std::vector<const LogbookEntry*>& rows
 // The top of the chart's scale in minutes: the smallest of 1, 2 or 5 hours times a power of ten that
 // the longest bar reaches, so the scale reads in round hours; one hour for an empty chart.
 std::int64_t ChartTopMinutes(const std::vector<MonthBar>& bars);
+
+// Seconds as FormatHours does minutes, to the nearest minute.
+std::string FormatSecondsAsHours(std::int64_t seconds);
 
 // Minutes as hours and minutes, "1234:05": a pilot's logbook counts hours past a day.
 std::string FormatHours(std::int64_t minutes);

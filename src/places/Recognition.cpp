@@ -3,7 +3,9 @@
 #include "common/AsciiCase.h"
 #include "common/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -207,6 +209,35 @@ RecognisedPlace RecognisePlace(std::string_view text) {
         return {PlaceMatch::Airport, a};
     }
     return {PlaceMatch::Unknown, nullptr};
+}
+
+const Airport* AirportNear(GeoPoint point, double withinNm) {
+    // The airports by latitude, so that only those of a narrow band are measured.
+    static const std::vector<const Airport*> byLatitude = [] {
+        std::vector<const Airport*> airports;
+        for (const Airport* a = AirportsBegin(); a != AirportsEnd(); ++a)
+            airports.push_back(a);
+        std::sort(airports.begin(), airports.end(),
+                  [](const Airport* a, const Airport* b) { return a->latitude < b->latitude; });
+        return airports;
+    }();
+    if (!(withinNm >= 0) || !std::isfinite(point.latitude) || !std::isfinite(point.longitude))
+        return nullptr;
+    // A degree of latitude is 60 nm everywhere; a little more allows for the sphere's rounding.
+    const double band = withinNm / 60 + 1e-6;
+    const auto first =
+        std::lower_bound(byLatitude.begin(), byLatitude.end(), point.latitude - band,
+                         [](const Airport* a, double latitude) { return a->latitude < latitude; });
+    const Airport* nearest = nullptr;
+    double nearestNm = withinNm;
+    for (auto it = first; it != byLatitude.end() && (*it)->latitude <= point.latitude + band; ++it) {
+        const double nm = GreatCircleNm(point, {(*it)->latitude, (*it)->longitude});
+        if (nm <= nearestNm) {
+            nearest = *it;
+            nearestNm = nm;
+        }
+    }
+    return nearest;
 }
 
 } // namespace pimalorvesta::places

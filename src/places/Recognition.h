@@ -1,6 +1,7 @@
 #pragma once
 
 #include "places/Airports.h"
+#include "places/GreatCircle.h"
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ struct RecognisedPlace {
 // A name that several airports share is only taken when exactly one of them is a large airport;
 // otherwise ("Paris", "Portland") it is ambiguous and nothing is guessed.
 RecognisedPlace RecognisePlace(std::string_view text);
+
+// How far from an airport's reference point a recorded flight may begin or end and still be taken to
+// have begun or ended there: farther than the gates and runways of the largest airports lie from it,
+// nearer than most neighbouring airfields.
+inline constexpr double kTrackAirportRadiusNm = 3;
+
+// The airport of the table nearest to the point, if one lies within withinNm of it; nothing else is
+// guessed.
+const Airport* AirportNear(GeoPoint point, double withinNm = kTrackAirportRadiusNm);
 
 // The text for comparing names: UTF-8 (a Windows-1252 text decoded first), ASCII lower case, the
 // accents of Latin letters dropped, every run of punctuation and blanks one space, no blank at either

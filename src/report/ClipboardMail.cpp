@@ -56,8 +56,8 @@ std::string PercentEncode(const std::string& text) {
 
 void PlaceReportOnClipboard(const ReportEntries& report, const PilotProfile& profile,
                             const std::string& reportName, const TodayFunction& today, Desktop& desktop) {
-    desktop.SetClipboardText(
-        JoinTextLines(RenderReport(report, profile, reportName, ReportLayout::ClipboardLayout, today)));
+    desktop.SetClipboardText(FileText{
+        JoinTextLines(RenderReport(report, profile, reportName, ReportLayout::ClipboardLayout, today))});
 }
 
 void OpenReportMail(const std::string& recipient, const std::string& reportName, bool saved,

@@ -2,8 +2,10 @@
 
 #include "places/Airports.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,142 @@ void ExpectInside(const MapPicture& picture, MapPoint p) {
     EXPECT_LE(p.X, picture.Width + 1e-6);
     EXPECT_GE(p.Y, -1e-6);
     EXPECT_LE(p.Y, picture.Height + 1e-6);
+}
+
+// A recorded track from a to b through the waypoints, sampled every step degrees as a recorder
+// would, with the longitudes as a GPS gives them (in -180..180).
+MapTrack Track(std::vector<places::GeoPoint> waypoints, double step = 0.01) {
+    auto points = std::make_shared<std::vector<places::GeoPoint>>();
+    for (std::size_t i = 0; i + 1 < waypoints.size(); ++i) {
+        const places::GeoPoint a = waypoints[i];
+        places::GeoPoint b = waypoints[i + 1];
+        if (b.longitude - a.longitude > 180)
+            b.longitude -= 360;
+        if (b.longitude - a.longitude < -180)
+            b.longitude += 360;
+        const double length = std::hypot(b.latitude - a.latitude, b.longitude - a.longitude);
+        const int pieces = std::max(1, static_cast<int>(length / step));
+        for (int k = 0; k < pieces; ++k) {
+            const double f = static_cast<double>(k) / pieces;
+            double longitude = a.longitude + f * (b.longitude - a.longitude);
+            longitude = longitude > 180 ? longitude - 360 : longitude < -180 ? longitude + 360 : longitude;
+            points->push_back({a.latitude + f * (b.latitude - a.latitude), longitude});
+        }
+    }
+    points->push_back(waypoints.back());
+    return points;
+}
+
+MapFlight Recorded(const char* from, const char* to, std::vector<places::GeoPoint> via, bool selected = false,
+                   double step = 0.01) {
+    MapFlight flight = Flight(from, to, selected);
+    std::vector<places::GeoPoint> waypoints{flight.From.Position};
+    waypoints.insert(waypoints.end(), via.begin(), via.end());
+    waypoints.push_back(flight.To.Position);
+    flight.Track = Track(waypoints, step);
+    return flight;
+}
+
+double DistanceToLine(MapPoint p, const std::vector<MapPoint>& line) {
+    double best = 1e300;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const MapPoint a = line[i], b = line[i + 1];
+        const double dx = b.X - a.X, dy = b.Y - a.Y;
+        const double length = dx * dx + dy * dy;
+        const double t =
+            length == 0 ? 0 : std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / length, 0.0, 1.0);
+        best = std::min(best, std::hypot(p.X - (a.X + t * dx), p.Y - (a.Y + t * dy)));
+    }
+    return best;
+}
+
+TEST(FlightMapTest, ARecordedTrackIsDrawnInPlaceOfTheArcThinnedToWhatThePixelsShow) {
+    // Frankfurt to Zurich the long way, by Strasbourg's west: far off the great circle.
+    const places::GeoPoint west{48.5, 6.5};
+    // Sampled as a recorder at a second's interval does, a point every 0.002 degrees.
+    const MapFlight flight = Recorded("EDDF", "LSZH", {west}, false, 0.002);
+    const MapPicture picture = LayOutFlightMap({flight}, 400, 300, FixedFont());
+    ASSERT_EQ(picture.Routes.size(), 1u);
+    const std::vector<MapPoint>& line = picture.Routes[0].Points;
+    EXPECT_EQ(picture.Routes[0].Colour, MapInk::Route);
+    // Every recorded point lies on the line drawn, within a pixel; the arc's middle does not.
+    for (const places::GeoPoint& p : *flight.Track) {
+        EXPECT_LT(DistanceToLine(Project(picture, p), line), 1.0) << p.latitude << "," << p.longitude;
+    }
+    const std::vector<places::GeoPoint> arc =
+        places::GreatCircleArc(flight.From.Position, flight.To.Position, 2);
+    EXPECT_GT(DistanceToLine(Project(picture, arc[1]), line), 20);
+    // Thinned: the recorder's 2,400-odd points are more than a map of this size can tell apart.
+    EXPECT_LT(line.size(), flight.Track->size() / 2);
+    // Consecutive points at least the least step apart, but the last, which ends the line at Zurich.
+    for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+        EXPECT_GE(std::hypot(line[i].X - line[i - 1].X, line[i].Y - line[i - 1].Y), 1.5 - 1e-9);
+    }
+    const MapPoint zurich = Project(picture, flight.To.Position);
+    EXPECT_NEAR(line.back().X, zurich.X, 1e-6);
+    EXPECT_NEAR(line.back().Y, zurich.Y, 1e-6);
+    // The airports keep their dots and idents.
+    EXPECT_EQ(picture.Dots.size(), 2u);
+    EXPECT_EQ(picture.Texts.size(), 2u);
+}
+
+TEST(FlightMapTest, TheZoomTakesTheTracksIn) {
+    // A hop from Frankfurt to Zurich by way of Copenhagen and Warsaw: the map must reach them.
+    const places::GeoPoint copenhagen{55.6, 12.6}, warsaw{52.2, 21.0};
+    const MapPicture picture =
+        LayOutFlightMap({Recorded("EDDF", "LSZH", {copenhagen, warsaw})}, 600, 400, FixedFont());
+    EXPECT_GE(picture.North, 55.6);
+    EXPECT_GE(picture.West + picture.LongitudeSpan, 21.0);
+    for (const places::GeoPoint& p : {copenhagen, warsaw}) {
+        ExpectInside(picture, Project(picture, p));
+    }
+    // The arc alone would have needed far less.
+    const MapPicture arcOnly = LayOutFlightMap({Flight("EDDF", "LSZH")}, 600, 400, FixedFont());
+    EXPECT_LT(arcOnly.North, 55.6);
+}
+
+TEST(FlightMapTest, ATrackAcrossTheAntimeridianLiesInOnePiece) {
+    // Auckland to Honolulu by way of Fiji's east: the recorder's longitudes jump from 180 to -180.
+    const MapFlight flight = Recorded("NZAA", "PHNL", {{-17.0, 179.5}, {-10.0, -179.0}});
+    const MapPicture picture = LayOutFlightMap({flight}, 600, 400, FixedFont());
+    // The short way: far less than the 300-odd degrees the wrong way round would take.
+    EXPECT_LT(picture.LongitudeSpan, 150);
+    ASSERT_EQ(picture.Routes.size(), 1u);
+    const std::vector<MapPoint>& line = picture.Routes[0].Points;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        ExpectInside(picture, line[i]);
+        if (i > 0) {
+            EXPECT_LT(std::abs(line[i].X - line[i - 1].X), 20) << i;
+        }
+    }
+    // On a map of the whole world the same track draws across its edge again at the other.
+    std::vector<MapFlight> world{flight, Flight("EGLL", "KJFK"), Flight("RJTT", "FAOR")};
+    const MapPicture wide = LayOutFlightMap(world, 720, 360, FixedFont());
+    for (const MapPolyline& route : wide.Routes) {
+        for (std::size_t i = 1; i < route.Points.size(); ++i) {
+            EXPECT_LT(std::abs(route.Points[i].X - route.Points[i - 1].X), 40);
+        }
+    }
+}
+
+TEST(FlightMapTest, TheSelectedTrackIsHighlightedAndDrawnLast) {
+    const std::vector<MapFlight> flights{Recorded("EDDF", "LSZH", {{48.5, 6.5}}, true),
+                                         Flight("EDDF", "EGLL"), Recorded("EGLL", "LSZH", {{49.0, 2.5}})};
+    const MapPicture picture = LayOutFlightMap(flights, 500, 400, FixedFont());
+    ASSERT_EQ(picture.Routes.size(), 3u);
+    const MapPolyline& last = picture.Routes.back();
+    EXPECT_EQ(last.Colour, MapInk::Selected);
+    EXPECT_GT(last.Width, picture.Routes[0].Width);
+    EXPECT_LT(DistanceToLine(Project(picture, {48.5, 6.5}), last.Points), 1.0);
+    for (std::size_t i = 0; i + 1 < picture.Routes.size(); ++i) {
+        EXPECT_EQ(picture.Routes[i].Colour, MapInk::Route);
+    }
+    // A track of a single point is no line: the arc stands in for it.
+    MapFlight single = Flight("EDDF", "LSZH");
+    single.Track = std::make_shared<std::vector<places::GeoPoint>>(1, places::GeoPoint{48.5, 6.5});
+    const MapPicture fallback = LayOutFlightMap({single}, 400, 300, FixedFont());
+    ASSERT_EQ(fallback.Routes.size(), 1u);
+    EXPECT_GT(DistanceToLine(Project(fallback, {48.5, 6.5}), fallback.Routes[0].Points), 20);
 }
 
 TEST(FlightMapTest, WithoutFlightsTheWholeWorld) {

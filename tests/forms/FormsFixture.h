@@ -12,6 +12,7 @@
 #include "profile/PilotProfile.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,34 @@ public:
 class ScriptedReportView : public ScriptedFormView<forms::ReportWindowView, forms::TForm2Form> {
 public:
     // Not the system's format: proves the label shows what the view makes of the day.
-    std::string ShortDate(const CalendarDate& day) const override {
-        return std::to_string(day.Day) + "|" + std::to_string(day.Month) + "|" + std::to_string(day.Year);
+    Utf8Text ShortDate(const CalendarDate& day) const override {
+        return {std::to_string(day.Day) + "|" + std::to_string(day.Month) + "|" + std::to_string(day.Year)};
     }
-    void ShowCaption(const std::string& caption) override { Captions.push_back(caption); }
+    // As a toolkit's window that keeps each caption for later when DefersCaptions says so.
+    void ShowCaption(const Utf8Text& caption) override {
+        if (DefersCaptions)
+            PendingCaption = caption.Utf8;
+        else
+            Captions.push_back(caption.Utf8);
+    }
+    void ShowPendingCaption() override {
+        if (PendingCaption.has_value())
+            Captions.push_back(*PendingCaption);
+        PendingCaption.reset();
+    }
+
+    using ScriptedFormView::Listen;
+    void Listen(forms::ReportWindowEvents& events) override {
+        ScriptedFormView::Listen(events);
+        WindowEvents = &events;
+    }
+    void StartTicking(int intervalMilliseconds) override { TickInterval = intervalMilliseconds; }
 
     std::vector<std::string> Captions;
+    bool DefersCaptions = false;
+    std::optional<std::string> PendingCaption;
+    forms::ReportWindowEvents* WindowEvents = nullptr;
+    int TickInterval = 0; // none until the window's timer is set going
 };
 
 // The pilot every report-window test starts with.

@@ -157,6 +157,22 @@ TEST(LogbookChartTest, OneMonthIsOneBroadBarWithItsYear) {
     EXPECT_EQ(Texts(Pieces<Label>(drawing)), (std::vector<std::string>{"2 h", "0", "J", "2025"}));
 }
 
+// The logbook's chart beside the flight's panel is narrow: a January as the last month (the first
+// days of a year) keeps its year whole inside the chart, the others stand at their months.
+TEST(LogbookChartTest, AJanuaryAtTheRightEdgeKeepsItsYearInsideTheChart) {
+    const std::vector<MonthBar> bars = Bars(2025, 2, std::vector<std::int64_t>(24, 60));
+    ASSERT_EQ(bars.back().Month.Month, 1);
+    const int width = 380;
+    const Drawing drawing = forms::LayOutHoursChart(bars, width, 210, FixedFont());
+    std::vector<Label> years;
+    for (const Label& label : Pieces<Label>(drawing))
+        if (label.Text.size() == 4)
+            years.push_back(label);
+    ASSERT_EQ(Texts(years), (std::vector<std::string>{"2025", "2026", "2027"}));
+    EXPECT_EQ(years.back().Place.Left + 4 * 7, width) << "ends at the chart's edge";
+    EXPECT_LT(years[1].Place.Left + 4 * 7, width - 100) << "January 2026 stands at its month";
+}
+
 TEST(LogbookChartTest, ManyYearsOfNarrowBarsKeepEveryBarAndEachJanuarysYear) {
     // Ten years and two months, a flight in each.
     const std::vector<MonthBar> bars = Bars(2015, 11, std::vector<std::int64_t>(122, 60));

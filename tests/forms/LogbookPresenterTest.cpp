@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/TextFile.h"
 #include "forms/Logbook.h"
+#include "logbook/FlightGpx.h"
 #include "report/ReportLayout.h"
 
 #include <chrono>
@@ -37,6 +38,7 @@ public:
     std::optional<std::size_t> SelectedRow() const override { return Selection; }
     void SelectRow(std::size_t row) override { Selection = row; }
     void ShowChart(const std::vector<MonthBar>& bars) override { Bars = bars; }
+    void ShowProfile(const forms::FlightProfile& profile) override { Profiles.push_back(profile); }
     void ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) override {
         MapOpen = true;
         Maps.push_back(flights);
@@ -47,8 +49,8 @@ public:
     }
     bool MapOpen = false;
     std::vector<std::vector<forms::flightmap::MapFlight>> Maps;
-    void ShowReportText(const std::string& title, const std::string& text) override {
-        Shown.push_back(title + "\n" + text);
+    void ShowReportText(const Utf8Text& title, const Utf8Text& text) override {
+        Shown.push_back(title.Utf8 + "\n" + text.Utf8);
     }
     void StartTicking(int) override { Ticking = true; }
     void StopTicking() override { Ticking = false; }
@@ -71,6 +73,7 @@ public:
     LogbookColumn SortColumn = LogbookColumn::ReportNumber;
     bool Ascending = true;
     std::vector<MonthBar> Bars;
+    std::vector<forms::FlightProfile> Profiles; // each shown, in turn
     std::vector<std::string> Shown;
     bool Ticking = false;
     forms::LogbookWindowSize Size{forms::LogbookForm::kWindow.ClientWidth,
@@ -483,7 +486,7 @@ TEST_F(LogbookPresenterTest, MapExportsAndTotalsTakeTheFlightsWhoseAirportsAreKn
         m_logbookView.Click(kml ? LogbookButton::KmlButton : LogbookButton::GpxButton);
         EXPECT_EQ(m_desktop.Events().back(), "message: 1 flight exported to " + name +
                                                  ".\n3 flights whose departure or destination is not a "
-                                                 "known airport were left out.");
+                                                 "known airport, and not recorded, were left out.");
         const std::string written = ReadBytes(name);
         EXPECT_EQ(written.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u) << written;
         EXPECT_NE(written.find("EDDF"), std::string::npos);
@@ -550,6 +553,119 @@ TEST_F(LogbookPresenterTest, TheMapFollowsTheFilterAndTheSelectionAndSavesAsAPic
     m_logbook->SaveMapPicture();
     EXPECT_EQ(ReadBytes("map.png"), m_logbookView.MapPicturePng());
     EXPECT_NE(ReadBytes("map.png"), first);
+}
+
+TEST_F(LogbookPresenterTest, TheMapTakesTheRecordedTracksAsTheyAreRead) {
+    StartWithLogbook();
+    ReportEntries hop = FlightEntries(kFlights[0]);
+    hop.Departure = "EDDF";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00003.QVA", FileBytes(hop, "REP00003", {2024, 4, 1}));
+    hop.Departure = "NZAA";
+    hop.Destination = "PHNL";
+    WriteBytes("REP00004.QVA", FileBytes(hop, "REP00004", {2024, 4, 2}));
+    // The hop to Zurich was recorded, by way of Strasbourg.
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (const auto& [latitude, longitude] : {std::pair{50.03, 8.57}, {48.5, 7.5}, {47.46, 8.55}}) {
+        GpxPoint point;
+        point.LatitudeDeg = latitude;
+        point.LongitudeDeg = longitude;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    OpenAndRead();
+
+    m_logbookView.Click(LogbookButton::MapButton);
+    ASSERT_EQ(m_logbookView.Maps.size(), 1u);
+    EXPECT_TRUE(m_logbookView.Ticking) << "the tracks come in on the timer";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (m_logbookView.Ticking && std::chrono::steady_clock::now() < deadline) {
+        m_logbook->Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(m_logbookView.Ticking) << "the timer stops once every track is in";
+    ASSERT_GE(m_logbookView.Maps.size(), 2u) << "drawn again with the track";
+    const std::vector<forms::flightmap::MapFlight> map = m_logbookView.Maps.back();
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map[0].To.Ident, "PHNL");
+    EXPECT_EQ(map[0].Track, nullptr) << "no .gpx beside it: the great circle";
+    EXPECT_EQ(map[1].To.Ident, "LSZH");
+    ASSERT_NE(map[1].Track, nullptr);
+    ASSERT_EQ(map[1].Track->size(), 3u);
+    EXPECT_DOUBLE_EQ((*map[1].Track)[1].latitude, 48.5);
+    EXPECT_DOUBLE_EQ((*map[1].Track)[1].longitude, 7.5);
+
+    // The selection draws the map again at once, the track already known.
+    const std::size_t drawn = m_logbookView.Maps.size();
+    Select("REP00003.QVA");
+    ASSERT_EQ(m_logbookView.Maps.size(), drawn + 1);
+    EXPECT_TRUE(m_logbookView.Maps.back()[1].Selected);
+    EXPECT_EQ(m_logbookView.Maps.back()[1].Track, map[1].Track);
+    EXPECT_FALSE(m_logbookView.Ticking);
+}
+
+TEST_F(LogbookPresenterTest, TheMapExportsCarryTheTracksRecordedBesideTheReports) {
+    StartWithLogbook();
+    ReportEntries hop = FlightEntries(kFlights[0]);
+    hop.Departure = "EDDF";
+    hop.Destination = "LSZH";
+    WriteBytes("REP00003.QVA", FileBytes(hop, "REP00003", {2024, 4, 1}));
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (int i = 0; i < 4; ++i) {
+        GpxPoint point;
+        point.Utc = 1711962000 + i * 30;
+        point.LatitudeDeg = 50.03 - i * 0.5;
+        point.LongitudeDeg = 8.57;
+        point.AltitudeFt = 1000.0 * i;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    // Beside another report, a folder of that name: no track, no error.
+    std::filesystem::create_directory(GpxNameFor(kFlights[1].file));
+    OpenAndRead();
+    for (const bool kml : {false, true}) {
+        const std::string name = kml ? "flights.kml" : "flights.gpx";
+        m_desktop.QueueAnswer(name);
+        m_logbookView.Click(kml ? LogbookButton::KmlButton : LogbookButton::GpxButton);
+        EXPECT_EQ(m_desktop.Events().back(), "message: 1 flight exported to " + name +
+                                                 ".\n1 of them with its recorded track.\n3 flights whose "
+                                                 "departure or destination is not a known airport, and not "
+                                                 "recorded, were left out.");
+        const std::string written = ReadBytes(name);
+        EXPECT_NE(written.find(kml ? "<coordinates>8.570000,50.030000,0.0 8.570000,49.530000,304.8 "
+                                   : "<time>2024-04-01T09:00:30Z</time>\r\n"),
+                  std::string::npos)
+            << written;
+    }
+}
+
+TEST_F(LogbookPresenterTest, AFlightWhoseTextsNameNoAirportIsPlacedByItsTrack) {
+    StartWithLogbook();
+    // The fixture's flights go from "Kormira Intl" to "Port Elvan", which no table holds; this one was
+    // recorded from a gate at Frankfurt to one at Zurich.
+    WriteBytes("REP00003.QVA", FileBytes(FlightEntries(kFlights[0]), "REP00003", {2024, 4, 1}));
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (const auto& [latitude, longitude] : {std::pair{50.045, 8.56}, {48.9, 8.0}, {47.45, 8.56}}) {
+        GpxPoint point;
+        point.LatitudeDeg = latitude;
+        point.LongitudeDeg = longitude;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx("REP00003.gpx", flown);
+    OpenAndRead();
+    const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+    EXPECT_NE(totals.find("\nDistance: 155 nm great circle in 1 flight\nAirports visited: 2 in 2 countries\n"
+                          "Longest flight: REP00003, EDDF-LSZH, 155 nm\n"
+                          "  (6 departures and destinations not recognised as an airport)\n"),
+              std::string::npos)
+        << totals;
+    m_logbookView.Click(LogbookButton::MapButton);
+    ASSERT_EQ(m_logbookView.Maps.back().size(), 1u);
+    EXPECT_EQ(m_logbookView.Maps.back()[0].From.Ident, "EDDF");
+    EXPECT_EQ(m_logbookView.Maps.back()[0].To.Ident, "LSZH");
 }
 
 // Wherever the last flight plan came from, an export starts among the reports.
@@ -690,6 +806,94 @@ TEST_F(LogbookPresenterTest, ACopyOfAReportCountsOnceAndTheWindowNamesIt) {
     // The filter narrows the flights, not the copies back in.
     m_logbookView.Type(LogbookControl::FilterEdit, "kopie");
     EXPECT_EQ(m_logbookView.RowNames(), Names{});
+}
+
+// The flights recorded beside their reports add a line of their own below the hours en route, for the
+// flights shown; a logbook without any has no such line (see the totals above).
+TEST_F(LogbookPresenterTest, TheTotalsAddTheRecordedFlightsAirAndBlockHoursAndDistanceForTheFlightsShown) {
+    auto recorded = [](std::int64_t air, std::int64_t block, double north) {
+        GpxFlight flight;
+        flight.Summary.Out = 1704067200;
+        flight.Summary.Off = *flight.Summary.Out + 300;
+        flight.Summary.On = *flight.Summary.Off + air;
+        flight.Summary.In = *flight.Summary.Out + block;
+        // Two degrees of a meridian: 120.08 nm on the FAI sphere.
+        flight.Track = {{*flight.Summary.Out, 10, 5, 0, 0, 0}, {*flight.Summary.In, 10 + north, 5, 0, 0, 0}};
+        return flight;
+    };
+    WriteFlightGpx(GpxNameFor("REP00001.QVA"), recorded(6420, 7500, 2));
+    WriteFlightGpx(GpxNameFor("REP00002.QVA"), recorded(3600, 4200, 1));
+    StartWithLogbook();
+    OpenAndRead();
+    auto line = [this](std::size_t index) {
+        const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < index; ++i)
+            start = totals.find('\n', start) + 1;
+        return totals.substr(start, totals.find('\n', start) - start);
+    };
+    EXPECT_EQ(line(0), "All 3 flights, 4:20 h en route");
+    EXPECT_EQ(line(1), "Recorded: 2 flights, air 2:47 h, block 3:15 h, 180 nm flown");
+    EXPECT_EQ(line(2).rfind("Distance: ", 0), 0u);
+
+    m_logbookView.Type(LogbookControl::FilterEdit, "cessna");
+    EXPECT_EQ(line(0), "Shown: 2 flights, 2:15 h en route");
+    EXPECT_EQ(line(1), "Recorded: 1 flight, air 1:47 h, block 2:05 h, 120 nm flown");
+    m_logbookView.Type(LogbookControl::FilterEdit, "2023");
+    EXPECT_EQ(line(0), "Shown: 1 flight, 0:45 h en route");
+    EXPECT_EQ(line(1).rfind("Distance: ", 0), 0u) << "no recorded flight among those shown";
+}
+
+// The selected flight's panel: its track read when the selection comes to it, what cannot be read said
+// in the panel and nowhere else, a report without a .gpx as without the panel.
+TEST_F(LogbookPresenterTest, TheSelectedFlightsProfileIsReadFromItsTrackAndItsTroublesShownInPlace) {
+    GpxFlight flight;
+    flight.Summary.Out = 1704067200;
+    flight.Summary.Off = *flight.Summary.Out + 300;
+    flight.Summary.On = *flight.Summary.Off + 6420;
+    flight.Summary.In = *flight.Summary.Out + 7500;
+    flight.Summary.Landing = GpxLanding{-142.4, 1.18, 3, 0, 120, 1};
+    flight.Track = {{*flight.Summary.Out, 10, 5, 0, 0, 0},
+                    {*flight.Summary.Out + 3000, 10.5, 5, 9000, 200, 0},
+                    {*flight.Summary.In, 11, 5, 0, 0, 0}};
+    WriteFlightGpx("REP00001.gpx", flight);
+    WriteFlightGpx("REP00002.gpx", flight);
+    StartWithLogbook();
+    OpenAndRead();
+    ASSERT_FALSE(m_logbookView.Profiles.empty());
+    EXPECT_EQ(m_logbookView.Profiles.back().Message, forms::kNoFlightSelected);
+
+    Select("REP00001.QVA");
+    const forms::FlightProfile& shown = m_logbookView.Profiles.back();
+    EXPECT_EQ(shown.Message, "");
+    ASSERT_EQ(shown.Points.size(), 3u);
+    EXPECT_EQ(shown.Points[1].AltitudeFt, 9000);
+    EXPECT_EQ(shown.Landing, "Landed \xE2\x88\x92"
+                             "142 fpm, 1.18 g, 1 bounce; air 1:47, block 2:05");
+    // The same selection again reads nothing again.
+    const std::size_t profiles = m_logbookView.Profiles.size();
+    m_logbookView.Type(LogbookControl::FilterEdit, "2024");
+    m_logbookView.Type(LogbookControl::FilterEdit, "");
+    EXPECT_EQ(m_logbookView.Profiles.size(), profiles);
+
+    Select("old flight.txt");
+    EXPECT_EQ(m_logbookView.Profiles.back().Message, "old flight.txt has no flight recorded beside it.");
+
+    // Damaged after the reading, or gone: said in the panel; no error box.
+    WriteBytes("REP00002.gpx", FlightGpxText(flight).substr(0, FlightGpxText(flight).find("<trkpt") + 30));
+    Select("REP00002.QVA");
+    EXPECT_EQ(m_logbookView.Profiles.back().Message,
+              "The flight REP00002.gpx is damaged: its track cannot be read.");
+    std::filesystem::remove("REP00001.gpx");
+    Select("REP00001.QVA");
+    EXPECT_EQ(m_logbookView.Profiles.back().Message.rfind("The flight REP00001.gpx cannot be read: ", 0), 0u)
+        << m_logbookView.Profiles.back().Message;
+    EXPECT_TRUE(m_desktop.Events().empty()) << m_desktop.Events().front();
+
+    // The next reading sees the .gpx gone, and the panel says so.
+    m_logbook->Activated();
+    TickUntilRead();
+    EXPECT_EQ(m_logbookView.Profiles.back().Message, "REP00001.QVA has no flight recorded beside it.");
 }
 
 TEST_F(LogbookPresenterTest, AFolderWithoutReportsSaysSoAndWhereTheyWillBe) {

@@ -3,6 +3,8 @@
 #include "FormsFixture.h"
 #include "common/TextFile.h"
 #include "forms/Logbook.h"
+#include "forms/ReportWindowBehaviour.h"
+#include "sim/SimSettings.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,10 +25,11 @@ public:
     std::optional<std::size_t> SelectedRow() const override { return std::nullopt; }
     void SelectRow(std::size_t) override {}
     void ShowChart(const std::vector<MonthBar>&) override {}
+    void ShowProfile(const forms::FlightProfile&) override {}
     void ShowMap(const std::vector<forms::flightmap::MapFlight>&) override {}
     bool MapShown() const override { return false; }
     std::string MapPicturePng() const override { return std::string(); }
-    void ShowReportText(const std::string&, const std::string&) override {}
+    void ShowReportText(const Utf8Text&, const Utf8Text&) override {}
     void StartTicking(int) override {}
     void StopTicking() override {}
     forms::LogbookWindowSize WindowSize() const override {
@@ -35,7 +38,7 @@ public:
     void ResizeWindow(const forms::LogbookWindowSize&) override {}
 };
 
-// A view and its presenter, owned together as a toolkit's window owns them.
+// A view and its presenter, owned together as a toolkit's logbook window owns them.
 template <typename View, typename Presenter> struct ScriptedWindow : View {
     std::unique_ptr<Presenter> Behaviour;
 };
@@ -43,40 +46,26 @@ template <typename View, typename Presenter> struct ScriptedWindow : View {
 // Makes the windows over scripted views and says in which order it was asked.
 class ScriptedMaker : public forms::WindowMaker {
 public:
-    ScriptedMaker(PilotProfile& profile, testing::ScriptedDesktop& desktop, testing::ScriptedNumbers& numbers)
-        : m_profile(profile), m_desktop(desktop), m_numbers(numbers) {}
+    explicit ScriptedMaker(PilotProfile& profile) : m_profile(profile) {}
 
-    forms::MadeWindow<forms::MainWindowView, forms::MainWindowPresenter>
-    MakeMainWindow(forms::OtherWindows& windows) override {
+    std::unique_ptr<forms::MainWindowView> MakeMainWindow() override {
         Made.push_back("main");
-        auto window = std::make_unique<ScriptedWindow<ScriptedMainView, forms::MainWindowPresenter>>();
-        window->Behaviour =
-            std::make_unique<forms::MainWindowPresenter>(*window, windows, m_profile, m_desktop);
-        window->Listen(*window->Behaviour);
-        window->Behaviour->Start();
+        auto window = std::make_unique<ScriptedMainView>();
         Main = window.get();
-        forms::MainWindowPresenter* presenter = window->Behaviour.get();
-        return {std::move(window), presenter};
+        return window;
     }
-    forms::MadeWindow<forms::ReportWindowView, forms::ReportWindowPresenter>
-    MakeReportWindow(forms::OtherWindows& windows) override {
+    std::unique_ptr<forms::ReportWindowView> MakeReportWindow() override {
         Made.push_back("report, the profile " +
                        std::string(m_profile.MemberNumber.empty() ? "empty" : "read"));
-        auto window = std::make_unique<ScriptedWindow<ScriptedReportView, forms::ReportWindowPresenter>>();
-        window->Behaviour = std::make_unique<forms::ReportWindowPresenter>(
-            *window, windows, m_profile, m_desktop, m_numbers, testing::FixedToday);
-        window->Listen(*window->Behaviour);
-        window->Behaviour->Start();
+        auto window = std::make_unique<ScriptedReportView>();
         Report = window.get();
-        forms::ReportWindowPresenter* presenter = window->Behaviour.get();
-        return {std::move(window), presenter};
+        return window;
     }
     forms::MadeWindow<forms::LogbookView, forms::LogbookPresenter>
-    MakeLogbook(forms::OtherWindows& windows) override {
+    MakeLogbook(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today) override {
         Made.push_back("logbook");
         auto window = std::make_unique<ScriptedWindow<ScriptedLogbookView, forms::LogbookPresenter>>();
-        window->Behaviour =
-            std::make_unique<forms::LogbookPresenter>(*window, windows, m_desktop, ".", testing::FixedToday);
+        window->Behaviour = std::make_unique<forms::LogbookPresenter>(*window, windows, desktop, ".", today);
         window->Listen(*window->Behaviour);
         window->Behaviour->Start();
         Logbook = window.get();
@@ -91,8 +80,6 @@ public:
 
 private:
     PilotProfile& m_profile;
-    testing::ScriptedDesktop& m_desktop;
-    testing::ScriptedNumbers& m_numbers;
 };
 
 class ProgramTest : public testing::TempWorkingDirTest {
@@ -100,12 +87,12 @@ protected:
     testing::ScriptedDesktop m_desktop;
     testing::ScriptedNumbers m_numbers;
     PilotProfile m_profile;
-    ScriptedMaker m_maker{m_profile, m_desktop, m_numbers};
+    ScriptedMaker m_maker{m_profile};
 };
 
 TEST_F(ProgramTest, StartsTheMainWindowThenTheHiddenReportWindowAndTheLogbookOnlyWhenOpened) {
     WriteBytes("pilot.dat", testing::kPilotFile);
-    forms::Program program(m_maker);
+    forms::Program program(m_maker, m_profile, m_desktop, m_numbers, testing::FixedToday);
     program.Start();
     // The report window sees the profile the main window's start read.
     EXPECT_EQ(m_maker.Made, (std::vector<std::string>{"main", "report, the profile read"}));
@@ -129,7 +116,7 @@ TEST_F(ProgramTest, StartsTheMainWindowThenTheHiddenReportWindowAndTheLogbookOnl
 
 TEST_F(ProgramTest, QuitClosesAnOpenLogbookKeepingItsSizeAndEndsWithTheMainWindow) {
     WriteBytes("pilot.dat", testing::kPilotFile);
-    forms::Program program(m_maker);
+    forms::Program program(m_maker, m_profile, m_desktop, m_numbers, testing::FixedToday);
     program.Start();
     m_maker.Main->Click(forms::TForm1Button::Button5); // "Logbook"
     ASSERT_TRUE(m_maker.Logbook->WindowShown());
@@ -143,12 +130,85 @@ TEST_F(ProgramTest, QuitClosesAnOpenLogbookKeepingItsSizeAndEndsWithTheMainWindo
 
 TEST_F(ProgramTest, QuitWithoutALogbookMakesNone) {
     WriteBytes("pilot.dat", testing::kPilotFile);
-    forms::Program program(m_maker);
+    forms::Program program(m_maker, m_profile, m_desktop, m_numbers, testing::FixedToday);
     program.Start();
     m_maker.Main->Close();
     EXPECT_TRUE(m_maker.Main->Ended);
     EXPECT_EQ(m_maker.Made.size(), 2u);
     EXPECT_FALSE(FileIsPresent(forms::kLogbookWindowFileName));
+}
+
+// The report window's behaviour as a whole, over the view the program made for it.
+TEST_F(ProgramTest, TheReportWindowsDialogsOpenUnderItsCaptionAsItStandsAndEachActionEndsWithIt) {
+    WriteBytes("pilot.dat", testing::kPilotFile);
+    forms::Program program(m_maker, m_profile, m_desktop, m_numbers, testing::FixedToday);
+    program.Start();
+    m_maker.Main->Click(forms::TForm1Button::Button1); // "New Report"
+    // As a toolkit whose captions cost a round trip keeps them until asked.
+    m_maker.Report->DefersCaptions = true;
+    m_numbers.Add(7);
+    std::optional<std::string> captionAsked;
+    bool pendingAsked = true;
+    m_desktop.WhileNextDialogIsOpen([&] {
+        captionAsked = m_maker.Report->Captions.back();
+        pendingAsked = m_maker.Report->PendingCaption.has_value();
+    });
+    m_maker.Report->Click(forms::TForm2Button::Button1); // "Save"
+
+    ASSERT_TRUE(captionAsked.has_value()) << "the save asked no name";
+    EXPECT_EQ(*captionAsked, "REP00007.TXT") << "the name was asked for under an older caption";
+    EXPECT_FALSE(pendingAsked);
+    EXPECT_EQ(m_maker.Report->Captions.back(), "REP00007.TXT");
+    EXPECT_FALSE(m_maker.Report->PendingCaption.has_value()) << "the action ended with the caption behind";
+    EXPECT_TRUE(FileIsPresent("REP00007.TXT"));
+}
+
+TEST_F(ProgramTest, TheReportWindowsOwnEventsReachTheSimulatorPanelAndThePresenter) {
+    WriteBytes("pilot.dat", testing::kPilotFile);
+    forms::Program program(m_maker, m_profile, m_desktop, m_numbers, testing::FixedToday);
+    program.Start();
+    ASSERT_NE(m_maker.Report->WindowEvents, nullptr);
+    forms::ReportWindowEvents& events = *m_maker.Report->WindowEvents;
+    EXPECT_EQ(m_maker.Report->TickInterval, forms::SimulatorPanel::kTickMilliseconds);
+    ASSERT_NE(program.ReportBehaviour(), nullptr);
+    EXPECT_EQ(&program.ReportBehaviour()->Presenter(), program.ReportWindow());
+
+    m_maker.Main->Click(forms::TForm1Button::Button1); // "New Report"
+    m_maker.Report->Type(forms::TForm2Control::SimBox, "X-Plane");
+    m_maker.Report->Type(forms::TForm2Control::SimHost, "192.0.2.10");
+    m_maker.Report->Type(forms::TForm2Control::SimPort, "49001");
+    // Finishing another field leaves the simulator's settings as they were.
+    events.EditingFinished(forms::TForm2Control::Edit1);
+    EXPECT_FALSE(FileIsPresent(kSimSettingsFileName));
+    EXPECT_EQ(m_maker.Report->Of(forms::TForm2Control::SimStatus).Text, "");
+    events.EditingFinished(forms::TForm2Control::SimPort);
+    EXPECT_EQ(ReadBytes(kSimSettingsFileName), "X-Plane\r\n192.0.2.10\r\n49001\r\n");
+    EXPECT_EQ(m_maker.Report->Of(forms::TForm2Control::SimStatus).Text,
+              "X-Plane: waiting at 192.0.2.10:49001");
+    // Each of the settings applies when its own editing is finished.
+    const struct {
+        forms::TForm2Control control;
+        const char* typed;
+        const char* kept;
+    } edits[] = {
+        {forms::TForm2Control::SimHost, "192.0.2.11", "X-Plane\r\n192.0.2.11\r\n49001\r\n"},
+        {forms::TForm2Control::SimPort, "49002", "X-Plane\r\n192.0.2.11\r\n49002\r\n"},
+        {forms::TForm2Control::SimBox, "FlightGear", "FlightGear\r\n192.0.2.11\r\n49002\r\n"},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(forms::TForm2Form::kControls[static_cast<int>(edit.control)].Name);
+        m_maker.Report->Type(edit.control, edit.typed);
+        events.EditingFinished(edit.control);
+        EXPECT_EQ(ReadBytes(kSimSettingsFileName), edit.kept);
+    }
+    events.Tick();
+    EXPECT_TRUE(m_desktop.Events().empty());
+
+    events.FilesDropped({"one.xml", "two.xml"});
+    ASSERT_EQ(m_desktop.Events().size(), 1u);
+    EXPECT_EQ(m_desktop.Events()[0],
+              "error: Drop one flight plan at a time: 2 files were dropped, and the report was "
+              "left as it was.");
 }
 
 } // namespace

@@ -114,10 +114,10 @@ protected:
         OrdinaryUserScope user(Hostile().Actor == ActAs::OrdinaryUser);
         Watchdog watchdog("start-up with " + testing::CaseName(Hostile()) + " as " + Target(),
                           std::chrono::seconds(90));
-        m_maker = std::make_unique<QtWindowMaker>(m_profile, m_desktop, m_numbers, [] {
+        m_maker = std::make_unique<QtWindowMaker>();
+        m_program = std::make_unique<forms::Program>(*m_maker, m_profile, m_desktop, m_numbers, [] {
             return CalendarDate{2024, 3, 9};
         });
-        m_program = std::make_unique<forms::Program>(*m_maker);
         m_program->Start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     }
@@ -214,10 +214,10 @@ protected:
         TempWorkingDirTest::SetUp();
         WriteBytes(kPilotFileName,
                    "Jane Doe\r\nKMA042\r\n4711\r\njane@example.org\r\noffice@example.org\r\n");
-        m_maker = std::make_unique<QtWindowMaker>(m_profile, m_desktop, m_numbers, [] {
+        m_maker = std::make_unique<QtWindowMaker>();
+        m_program = std::make_unique<forms::Program>(*m_maker, m_profile, m_desktop, m_numbers, [] {
             return CalendarDate{2024, 3, 9};
         });
-        m_program = std::make_unique<forms::Program>(*m_maker);
         m_program->Start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         QTest::mouseClick(Form1->findChild<QPushButton*>("Button1"), Qt::LeftButton);

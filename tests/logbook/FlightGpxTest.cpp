@@ -1,8 +1,10 @@
 #include "logbook/FlightGpx.h"
 
 #include "TempWorkingDir.h"
+#include "common/Decimal.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
+#include "places/GreatCircle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,9 +47,18 @@ GpxFlight SampleFlight() {
     return flight;
 }
 
+// What the summary holds once written: the track's figures as well.
+GpxSummary WrittenSummary(const GpxFlight& flight) {
+    GpxSummary summary = flight.Summary;
+    summary.Flown = TrackFiguresOf(flight.Track);
+    return summary;
+}
+
 TEST(FlightGpxTest, TheFlightReadsBackWholeAndItsSummaryFromTheHeadAlone) {
-    const GpxFlight flight = SampleFlight();
+    GpxFlight flight = SampleFlight();
     const std::string text = FlightGpxText(flight);
+    flight.Summary = WrittenSummary(flight);
+    ASSERT_TRUE(flight.Summary.Flown);
     EXPECT_EQ(text.rfind(
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"Pimalorvesta\" "
                   "xmlns=\"http://www.topografix.com/GPX/1/1\"",
@@ -87,6 +98,115 @@ TEST(FlightGpxTest, TheFlightReadsBackWholeAndItsSummaryFromTheHeadAlone) {
     GpxFlight noLoad = flight;
     noLoad.Summary.Landing->PeakLoadG.reset();
     EXPECT_EQ(ParseFlightGpxSummary(FlightGpxText(noLoad)), noLoad.Summary);
+    // A summary alone (no points) keeps the figures it has.
+    GpxFlight summaryOnly;
+    summaryOnly.Summary = flight.Summary;
+    EXPECT_EQ(ParseFlightGpxSummary(FlightGpxText(summaryOnly)), flight.Summary);
+}
+
+// The track's ends and the distance along it, worked out by hand: on the FAI sphere a degree of a
+// meridian or of the equator is 60.04 nm (6371 km / 1.852 km, times pi / 180).
+TEST(FlightGpxTest, TheSummaryKnowsTheTracksEndsAndTheDistanceAlongIt) {
+    const double nmPerDegree = places::kEarthRadiusNm * 3.14159265358979323846 / 180;
+    auto track = [](std::initializer_list<std::pair<double, double>> positions) {
+        std::vector<GpxPoint> points;
+        std::int64_t utc = kOut;
+        for (const auto& [lat, lon] : positions) {
+            GpxPoint p;
+            p.Utc = utc += 5;
+            p.LatitudeDeg = lat;
+            p.LongitudeDeg = lon;
+            points.push_back(p);
+        }
+        return points;
+    };
+    struct Case {
+        const char* name;
+        std::vector<GpxPoint> track;
+        GpxPosition first, last;
+        double distanceNm;
+    };
+    const Case cases[] = {
+        {"one point: no distance", track({{37.6, -122.4}}), {37.6, -122.4}, {37.6, -122.4}, 0},
+        {"north along a meridian, three legs",
+         track({{10, 5}, {11, 5}, {12.5, 5}, {13, 5}}),
+         {10, 5},
+         {13, 5},
+         std::round(3 * nmPerDegree * 10) / 10},
+        {"there and back again: the whole way, not the ends' distance",
+         track({{0, 0}, {0, 2}, {0, 0}}),
+         {0, 0},
+         {0, 0},
+         std::round(4 * nmPerDegree * 10) / 10},
+        {"across the antimeridian the short way",
+         track({{0, 179.5}, {0, -179.5}}),
+         {0, 179.5},
+         {0, -179.5},
+         std::round(1 * nmPerDegree * 10) / 10},
+        {"over the pole",
+         track({{89, 0}, {89, 180}}),
+         {89, 0},
+         {89, 180},
+         std::round(2 * nmPerDegree * 10) / 10},
+        {"positions kept to a millionth of a degree",
+         track({{1.0000004, 2.0000006}, {1.0000004, 2.0000006}}),
+         {1.0, 2.000001},
+         {1.0, 2.000001},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto figures = TrackFiguresOf(c.track);
+        ASSERT_TRUE(figures);
+        EXPECT_EQ(figures->First, c.first);
+        EXPECT_EQ(figures->Last, c.last);
+        EXPECT_DOUBLE_EQ(figures->DistanceNm, c.distanceNm);
+        GpxFlight flight;
+        flight.Summary.Out = kOut;
+        flight.Track = c.track;
+        const std::string text = FlightGpxText(flight);
+        const auto summary = ParseFlightGpxSummary(text);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->Flown, figures) << text.substr(0, text.find("</metadata>"));
+        EXPECT_EQ(ParseFlightGpx(text)->Summary.Flown, figures);
+    }
+    EXPECT_FALSE(TrackFiguresOf({}));
+    GpxFlight noTrack;
+    noTrack.Summary.Out = kOut;
+    EXPECT_EQ(FlightGpxText(noTrack).find("pim:track"), std::string::npos);
+    EXPECT_FALSE(ParseFlightGpxSummary(FlightGpxText(noTrack))->Flown);
+    EXPECT_FALSE(ParseFlightGpx(FlightGpxText(noTrack))->Summary.Flown);
+
+    // The figures as written: one element with five attributes, where the summary reads them.
+    const std::string text = FlightGpxText(SampleFlight());
+    const std::size_t at = text.find("<pim:track ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(at, text.find("</pim:flight>"));
+    EXPECT_EQ(text.substr(at, text.find('\n', at) - at),
+              "<pim:track first-lat=\"37.600000\" first-lon=\"-122.400000\" last-lat=\"39.550000\" "
+              "last-lon=\"-122.010000\" distance-nm=\"" +
+                  FixedDecimal(TrackFiguresOf(SampleFlight().Track)->DistanceNm, 1) + "\" />");
+}
+
+// A file written before the summary kept the track's figures gets them from its track when read whole;
+// its head alone has none to give.
+TEST(FlightGpxTest, AFileWithoutTheTrackFiguresGetsThemFromItsTrack) {
+    const GpxFlight flight = SampleFlight();
+    std::string text = FlightGpxText(flight);
+    const std::size_t at = text.find("    <pim:track ");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, text.find('\n', at) + 1 - at);
+    const auto head = ParseFlightGpxSummary(text);
+    ASSERT_TRUE(head);
+    EXPECT_FALSE(head->Flown);
+    EXPECT_EQ(*head, flight.Summary);
+    const auto whole = ParseFlightGpx(text);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->Summary.Flown, TrackFiguresOf(flight.Track));
+    ASSERT_TRUE(whole->Summary.Flown);
+    // About 118 nm: 39 legs of 0.05 degrees north and 0.01 east, near 38 degrees north.
+    EXPECT_NEAR(whole->Summary.Flown->DistanceNm,
+                39 * std::hypot(0.05, 0.01 * std::cos(38.6 / 57.2958)) * 60.04, 0.5);
 }
 
 TEST(FlightGpxTest, TheNameIsTheReportsWithGpxForItsExtension) {
@@ -111,7 +231,7 @@ TEST_F(FlightGpxFileTest, WrittenAtomicallyAndReadBackByItsSummary) {
     // The file holds the text with the file layer's line ends, and nothing else is left beside it.
     EXPECT_EQ(ReadWholeFile("PIM0012.gpx"), JoinTextLines(SplitTextLines(FlightGpxText(flight))).substr(0));
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"PIM0012.gpx"});
-    EXPECT_EQ(ReadFlightGpxSummary("PIM0012.gpx"), flight.Summary);
+    EXPECT_EQ(ReadFlightGpxSummary("PIM0012.gpx"), WrittenSummary(flight));
     EXPECT_EQ(ParseFlightGpx(ReadWholeFile("PIM0012.gpx"))->Track.size(), flight.Track.size());
     // A report without its .gpx shows as before: no summary, and no error.
     EXPECT_FALSE(ReadFlightGpxSummary("PIM0013.gpx"));
@@ -164,6 +284,8 @@ TEST_F(FlightGpxFileTest, LibXml2FindsItWellFormed) {
 
 TEST(FlightGpxTest, HostileFilesGiveNoSummary) {
     const std::string good = FlightGpxText(SampleFlight());
+    const std::string distance =
+        "distance-nm=\"" + FixedDecimal(TrackFiguresOf(SampleFlight().Track)->DistanceNm, 1) + "\"";
     auto replaced = [&good](const std::string& what, const std::string& with) {
         std::string text = good;
         const std::size_t at = text.find(what);
@@ -196,6 +318,14 @@ TEST(FlightGpxTest, HostileFilesGiveNoSummary) {
         {"a million bounces", replaced("bounces=\"1\"", "bounces=\"9999999\"")},
         {"a bank past a full turn", replaced("bank-deg=\"-1.50\"", "bank-deg=\"-400\"")},
         {"fuel without its end", replaced(" in-gal=\"3492.5\"", "")},
+        {"a track that begins past the pole", replaced("first-lat=\"37.600000\"", "first-lat=\"90.5\"")},
+        {"a track that ends round the world", replaced("last-lon=\"-122.010000\"", "last-lon=\"-540\"")},
+        {"a track without its last latitude", replaced(" last-lat=\"39.550000\"", "")},
+        {"a distance below nothing", replaced(distance, "distance-nm=\"-0.5\"")},
+        {"a distance that is a word", replaced(distance, "distance-nm=\"far\"")},
+        {"an endless distance", replaced(distance, "distance-nm=\"1e400\"")},
+        {"a distance of no number", replaced(distance, "distance-nm=\"nan\"")},
+        {"an empty distance", replaced(distance, "distance-nm=\"\"")},
         {"a NUL in a figure", replaced("out-gal=\"5000.0\"", std::string("out-gal=\"50\0"
                                                                          "00.0\"",
                                                                          15))},

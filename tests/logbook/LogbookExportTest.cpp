@@ -56,8 +56,17 @@ std::vector<LogbookEntryPointer> ExportedFlights() {
     nowhere.Destination = "  ";
     nowhere.EnrouteHours = "-4";
 
-    return {Flight(sample, "REP04711.QVA", {2026, 3, 7}), Flight(night, "REP00050.TXT", {2025, 12, 31}),
-            Flight(nowhere, "REP00099.TXT", {2026, 1, 2})};
+    // The first was flown with the simulator linked: its .gpx lies beside it.
+    GpxSummary flown;
+    flown.Out = 1772877600;
+    flown.Off = *flown.Out + 330;
+    flown.On = *flown.Off + 6420;
+    flown.In = *flown.Out + 7500;
+    flown.Landing = GpxLanding{-142.4, 1.18, 3, 0, 120, 1};
+    flown.Flown = GpxTrackFigures{{37.6, -122.4}, {39.55, -122.01}, 118.3};
+    return {
+        Flight(sample, "REP04711.QVA", {2026, 3, 7})->WithFlight(std::make_shared<const GpxSummary>(flown)),
+        Flight(night, "REP00050.TXT", {2025, 12, 31}), Flight(nowhere, "REP00099.TXT", {2026, 1, 2})};
 }
 
 const char* const kByteOrderMark = "\xEF\xBB\xBF";
@@ -70,14 +79,15 @@ TEST(LogbookCsvTest, HeaderAndOneRecordPerFlightAsRfc4180QuotesThem) {
         records[0],
         std::string(kByteOrderMark) +
             "Date,Report #,Airline,Flight,Aircraft,From,To,Departure,En route,Fuel,VFR/IFR,Distance,Route,"
-            "Remarks");
+            "Remarks,Air,Block,Landing,Flown");
     EXPECT_EQ(records[1],
               "2026-03-07,REP04711.QVA,Kormira Island Airways,QVA0117,\"Dash \"\"Q\"\" 8, 300\","
               "Kormira Intl (KRM),Port Ys\xc3\xa8le,09:05,01:47,820,IFR,,KRM V12 ORSEL V4 YSL DCT YSL,"
-              "\"Light chop over the straits,\n\ncrew F. M\xc3\xbcller.\"");
+              "\"Light chop over the straits,\n\ncrew F. M\xc3\xbcller.\",1:47,2:05,\xE2\x88\x92"
+              "142 fpm,118 nm");
     EXPECT_EQ(records[2],
               "2025-12-31,REP00050.TXT,KorMira Island Airways,0050,Cessna,Kormira,EDDF Frankfurt/Main,"
-              "23:50,00:45,,VFR,,,");
+              "23:50,00:45,,VFR,,,,,,,");
 }
 
 class LogbookExportFileTest : public TempWorkingDirTest {};
@@ -129,17 +139,20 @@ TEST_F(LogbookExportFileTest, PythonsCsvModuleReadsTheExportBackFieldForField) {
 
     const std::vector<Fields> records = ReadWithPython("logbook.csv", "utf-8-sig");
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0],
-              (Fields{"Date", "Report #", "Airline", "Flight", "Aircraft", "From", "To", "Departure",
-                      "En route", "Fuel", "VFR/IFR", "Distance", "Route", "Remarks"}));
+    EXPECT_EQ(records[0], (Fields{"Date", "Report #", "Airline", "Flight", "Aircraft", "From", "To",
+                                  "Departure", "En route", "Fuel", "VFR/IFR", "Distance", "Route", "Remarks",
+                                  "Air", "Block", "Landing", "Flown"}));
     EXPECT_EQ(records[1], (Fields{"2026-03-07", "REP04711.QVA", "Kormira Island Airways", "QVA0117",
                                   "Dash \"Q\" 8, 300", "Kormira Intl (KRM)", "Port Ys\xc3\xa8le", "09:05",
                                   "01:47", "820", "IFR", "", "KRM V12 ORSEL V4 YSL DCT YSL",
-                                  "Light chop over the straits,\n\ncrew F. M\xc3\xbcller."}));
+                                  "Light chop over the straits,\n\ncrew F. M\xc3\xbcller.", "1:47", "2:05",
+                                  "\xE2\x88\x92"
+                                  "142 fpm",
+                                  "118 nm"}));
     EXPECT_EQ(records[3],
               (Fields{"2026-01-02", "REP00099.TXT", "Kormira Island Airways", "QVA0117", "Dash 8-300", "",
                       "  ", "09:05", "-4:47", "820", "IFR", "", "KRM V12 ORSEL V4 YSL DCT YSL",
-                      "Light chop over the straits,\n\ncrew F. M\xc3\xbcller."}));
+                      "Light chop over the straits,\n\ncrew F. M\xc3\xbcller.", "", "", "", ""}));
 }
 
 TEST_F(LogbookExportFileTest, PythonsCsvModuleReadsEveryLittleNavmapRecordWithAllItsColumns) {

@@ -4,6 +4,7 @@
 #include "HostileCases.h"
 #include "LogbookFixtures.h"
 #include "TempWorkingDir.h"
+#include "logbook/FlightGpx.h"
 #include "logbook/LogbookReader.h"
 
 #include <chrono>
@@ -107,7 +108,7 @@ Fields ReadFolder() {
     for (;;) {
         LogbookProgress progress = reader.Take();
         for (const LogbookEntryPointer& row : progress.Rows)
-            fields.push_back("row " + row->FileName());
+            fields.push_back("row " + row->FileName() + (row->Flight() ? " flown" : ""));
         if (progress.Finished) {
             for (const NotAReport& file : progress.NotReports)
                 fields.push_back("not " + file.Name + " | " + file.Why);
@@ -157,6 +158,107 @@ std::string CaseName(const ::testing::TestParamInfo<LogbookHostileCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LogbookHostileTest, ::testing::ValuesIn(kCases), CaseName);
+
+// Hostile files where a report's flight is kept: the report beside it is read as without it.
+const char* const kFlightName = "REP00002.gpx";
+
+std::string FlightFile() {
+    GpxFlight flight;
+    flight.Summary.Out = 1773482495;
+    flight.Summary.In = 1773482495 + 3600;
+    for (int i = 0; i < 3; ++i)
+        flight.Track.push_back({1773482495 + i * 60, 37.6 + i * 0.1, -122.4, 1000.0 * i, 200, 5000});
+    return FlightGpxText(flight);
+}
+
+const LogbookHostileCase kFlightCases[] = {
+    // The one case that holds a flight, so that the others' "none" is the file's doing.
+    {"OurFlight", [](HostileFolder& f, const std::string& n) { f.Write(n, FlightFile()); },
+     ActAs::CurrentUser, "flown"},
+    {"NamedPipe", [](HostileFolder& f, const std::string& n) { f.MakeNamedPipe(n); }, ActAs::CurrentUser, ""},
+    {"Folder", [](HostileFolder& f, const std::string& n) { f.MakeFolder(n); }, ActAs::CurrentUser, ""},
+    {"LinkToDevZero", [](HostileFolder& f, const std::string& n) { f.Link(n, "/dev/zero"); },
+     ActAs::CurrentUser, ""},
+    {"LinkToDevUrandom", [](HostileFolder& f, const std::string& n) { f.Link(n, "/dev/urandom"); },
+     ActAs::CurrentUser, ""},
+    {"DanglingLink", [](HostileFolder& f, const std::string& n) { f.Link(n, "gone.gpx"); },
+     ActAs::CurrentUser, ""},
+    {"Unreadable",
+     [](HostileFolder& f, const std::string& n) {
+         f.Write(n, FlightFile());
+         f.SetMode(n, 0);
+     },
+     ActAs::OrdinaryUser, ""},
+    {"EmptyFile", [](HostileFolder& f, const std::string& n) { f.Write(n, ""); }, ActAs::CurrentUser, ""},
+    {"AnotherProgramsTrack",
+     [](HostileFolder& f, const std::string& n) {
+         f.Write(n, "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"a logger\" "
+                    "xmlns=\"http://www.topografix.com/GPX/1/1\"><metadata><name>Walk</name></metadata>"
+                    "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>\n");
+     },
+     ActAs::CurrentUser, ""},
+    {"CutInTheSummary",
+     [](HostileFolder& f, const std::string& n) {
+         const std::string text = FlightFile();
+         f.Write(n, text.substr(0, text.find("<pim:track")));
+     },
+     ActAs::CurrentUser, ""},
+    {"TenMegabytesBeforeTheSummary",
+     [](HostileFolder& f, const std::string& n) {
+         std::string text = FlightFile();
+         text.insert(text.find("<metadata>"), 10 * 1024 * 1024, ' ');
+         f.Write(n, text);
+     },
+     ActAs::CurrentUser, ""},
+    {"TenMegabyteBinary",
+     [](HostileFolder& f, const std::string& n) {
+         std::string bytes(10 * 1024 * 1024, '\0');
+         for (std::size_t i = 0; i < bytes.size(); ++i)
+             bytes[i] = static_cast<char>(i * 7919 >> 3);
+         f.Write(n, bytes);
+     },
+     ActAs::CurrentUser, ""},
+    {"EntitiesThatGrow",
+     [](HostileFolder& f, const std::string& n) {
+         std::string text = FlightFile();
+         std::string doctype = "<!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\">";
+         for (char e = 'b'; e <= 'j'; ++e)
+             doctype += std::string("<!ENTITY ") + e + " \"" + std::string(10, '&') + "\">";
+         doctype += "]>";
+         text.insert(text.find("<gpx "), doctype);
+         // Unexpanded, the time it stands in is no time: the summary is refused, never grown.
+         text.insert(text.find("<pim:out>") + 9, "&j;");
+         f.Write(n, text);
+     },
+     ActAs::CurrentUser, ""},
+};
+
+class LogbookFlightHostileTest : public testing::TempWorkingDirTest,
+                                 public ::testing::WithParamInterface<LogbookHostileCase> {};
+
+TEST_P(LogbookFlightHostileTest, TheReportBesideItIsReadAsWithoutAFlight) {
+    const LogbookHostileCase& hostile = GetParam();
+    HostileFolder folder(Dir());
+    try {
+        folder.Write("REP00001.TXT", SampleReport("REP00001.TXT"));
+        folder.Write("REP00002.TXT", SampleReport("REP00002.TXT"));
+        hostile.Make(folder, kFlightName);
+    } catch (const std::exception& error) {
+        FAIL() << "cannot prepare the case: " << error.what();
+    }
+    const auto before = testing::SnapshotFolder();
+
+    const ChildOutcome outcome = testing::RunInChild(ReadFolder, hostile.Actor, kTimeoutSeconds);
+    ASSERT_EQ(outcome.How, ChildOutcome::End::Finished) << testing::Describe(outcome);
+
+    EXPECT_TRUE(testing::SnapshotFolder() == before) << "the reading changed the folder";
+    Fields fields = outcome.Fields;
+    std::sort(fields.begin(), fields.end());
+    const std::string flown = std::string(hostile.Expected) == "flown" ? " flown" : "";
+    EXPECT_EQ(fields, (Fields{"row REP00001.TXT", "row REP00002.TXT" + flown}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, LogbookFlightHostileTest, ::testing::ValuesIn(kFlightCases), CaseName);
 
 } // namespace
 } // namespace pimalorvesta

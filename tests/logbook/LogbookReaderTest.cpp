@@ -5,6 +5,7 @@
 #include "common/DiagnosticLog.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
+#include "logbook/FlightGpx.h"
 
 #include <atomic>
 #include <chrono>
@@ -177,6 +178,123 @@ private:
     bool m_held = false;
     bool m_open = false;
 };
+
+// A flight of block minutes, its landing as firm as sinkFpm, and a short track.
+GpxFlight Flown(int blockMinutes, double sinkFpm) {
+    GpxFlight flight;
+    GpxSummary& s = flight.Summary;
+    s.Out = 1773482495;
+    s.Off = *s.Out + 300;
+    s.On = *s.Out + blockMinutes * 60 - 240;
+    s.In = *s.Out + blockMinutes * 60;
+    s.Landing = GpxLanding{sinkFpm, 1.2, 3, 0, 120, 0};
+    for (int i = 0; i < 3; ++i)
+        flight.Track.push_back({*s.Out + i * 60, 37.6 + i * 0.1, -122.4, 1000.0 * i, 200, 5000});
+    return flight;
+}
+
+GpxSummary SummaryOf(const GpxFlight& flight) {
+    GpxSummary summary = flight.Summary;
+    summary.Flown = TrackFiguresOf(flight.Track);
+    return summary;
+}
+
+const LogbookEntryPointer& Row(const ReadingResult& result, const std::string& fileName) {
+    for (const LogbookEntryPointer& row : result.Rows)
+        if (row->FileName() == fileName)
+            return row;
+    throw std::logic_error("no row " + fileName);
+}
+
+std::string FlightText(const LogbookEntryPointer& row) {
+    const GpxSummary* flight = row->Flight();
+    if (!flight)
+        return "none";
+    return "block " + std::to_string(flight->BlockSeconds().value_or(-1)) + ", landed " +
+           std::to_string(static_cast<int>(flight->Landing ? flight->Landing->VerticalSpeedFpm : 0));
+}
+
+TEST_F(LogbookReaderTest, EachReportHasTheFlightKeptBesideItAndNoneIsAReport) {
+    WriteBytes("REP00001.TXT", Report("REP00001.TXT"));
+    WriteFlightGpx("REP00001.gpx", Flown(125, -142));
+    WriteBytes("REP00002.TXT", Report("REP00002.TXT"));
+    // Damaged, or not ours: the report shows as it would without it.
+    WriteBytes("REP00003.TXT", Report("REP00003.TXT"));
+    WriteBytes("REP00003.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk></trk></gpx>\n");
+    WriteBytes("REP00004.QVA", Report("REP00004.QVA"));
+    WriteBytes("REP00004.gpx", FlightGpxText(Flown(60, -80)).substr(0, 300));
+    WriteBytes("REP00005.TXT", Report("REP00005.TXT"));
+    std::filesystem::create_directory("REP00005.gpx");
+    // A report that is itself named .gpx keeps its name; its flight is beside it as ".gpx.gpx".
+    WriteBytes("odd.gpx", Report("REP00006.TXT"));
+    WriteFlightGpx("odd.gpx.gpx", Flown(90, -300));
+    // A flight whose report has gone is not worth a word, nor a report.
+    WriteFlightGpx("REP00007.gpx", Flown(30, -50));
+    OpenedFiles opened;
+    LogbookReader reader(".", opened.Hook());
+
+    const ReadingResult result = ReadToTheEnd(reader);
+    EXPECT_EQ(result.Error, "");
+    EXPECT_EQ(FileNames(result.Rows), (Names{"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.QVA",
+                                             "REP00005.TXT", "odd.gpx"}));
+    EXPECT_TRUE(result.NotReports.empty()) << result.NotReports.front().Name;
+    EXPECT_EQ(result.OtherFiles, 1u) << "the flight without its report";
+    // The flights beside reports are read as flights, never opened as reports.
+    EXPECT_EQ(opened.TakeSorted(), (Names{"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.QVA",
+                                          "REP00005.TXT", "REP00007.gpx", "odd.gpx"}));
+    ASSERT_TRUE(Row(result, "REP00001.TXT")->Flight());
+    EXPECT_EQ(*Row(result, "REP00001.TXT")->Flight(), SummaryOf(Flown(125, -142)));
+    EXPECT_EQ(FlightText(Row(result, "REP00002.TXT")), "none");
+    EXPECT_EQ(FlightText(Row(result, "REP00003.TXT")), "none");
+    EXPECT_EQ(FlightText(Row(result, "REP00004.QVA")), "none");
+    EXPECT_EQ(FlightText(Row(result, "REP00005.TXT")), "none");
+    EXPECT_EQ(FlightText(Row(result, "odd.gpx")), "block 5400, landed -300");
+    // The report's texts are as without the flight.
+    EXPECT_EQ(Row(result, "REP00001.TXT")->Text(LogbookField::Aircraft), "Dash 8-300");
+}
+
+TEST_F(LogbookReaderTest, AFlightAddedChangedOrRemovedIsSeenWithoutReadingItsReportAgain) {
+    for (const char* name : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
+        WriteBytes(name, Report(name));
+    WriteFlightGpx("REP00001.gpx", Flown(125, -142));
+    WriteFlightGpx("REP00002.gpx", Flown(60, -80));
+    WriteFlightGpx("REP00004.gpx", Flown(45, -60));
+    OpenedFiles opened;
+    LogbookReader reader(".", opened.Hook());
+    const ReadingResult first = ReadToTheEnd(reader);
+    opened.TakeSorted();
+    EXPECT_EQ(FlightText(Row(first, "REP00001.TXT")), "block 7500, landed -142");
+    EXPECT_EQ(FlightText(Row(first, "REP00002.TXT")), "block 3600, landed -80");
+    EXPECT_EQ(FlightText(Row(first, "REP00003.TXT")), "none");
+
+    // Nothing changed: every row is the one read before, flight and all.
+    const ReadingResult second = ReadToTheEnd(reader);
+    EXPECT_EQ(opened.TakeSorted(), Names{});
+    for (const char* name : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
+        EXPECT_EQ(Row(second, name), Row(first, name)) << name << " was built again instead of kept";
+
+    WriteFlightGpx("REP00001.gpx", Flown(130, -400)); // saved again after a second landing
+    std::filesystem::remove("REP00002.gpx");
+    WriteFlightGpx("REP00003.gpx", Flown(50, -90));
+    WriteBytes("REP00004.gpx", "damaged\n");
+    const ReadingResult third = ReadToTheEnd(reader);
+    EXPECT_EQ(opened.TakeSorted(), Names{}) << "no report changed";
+    EXPECT_EQ(FlightText(Row(third, "REP00001.TXT")), "block 7800, landed -400");
+    EXPECT_EQ(FlightText(Row(third, "REP00002.TXT")), "none");
+    EXPECT_EQ(FlightText(Row(third, "REP00003.TXT")), "block 3000, landed -90");
+    EXPECT_EQ(FlightText(Row(third, "REP00004.TXT")), "none");
+    EXPECT_TRUE(third.NotReports.empty());
+    for (const char* name : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
+        EXPECT_EQ(Row(third, name)->Contents(), Row(first, name)->Contents()) << name;
+
+    // A report changed beside an unchanged flight keeps it.
+    WriteBytes("REP00003.TXT", Report("REP00003.TXT", "Cessna"));
+    const ReadingResult fourth = ReadToTheEnd(reader);
+    EXPECT_EQ(opened.TakeSorted(), Names{"REP00003.TXT"});
+    EXPECT_EQ(Row(fourth, "REP00003.TXT")->Text(LogbookField::Aircraft), "Cessna");
+    EXPECT_EQ(FlightText(Row(fourth, "REP00003.TXT")), "block 3000, landed -90");
+    EXPECT_EQ(Row(fourth, "REP00001.TXT"), Row(third, "REP00001.TXT"));
+}
 
 TEST_F(LogbookReaderTest, RowsReachTheWindowWhileTheReadingGoesOn) {
     for (int i = 1; i <= 6; ++i)

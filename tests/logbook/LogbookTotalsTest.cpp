@@ -371,6 +371,56 @@ TEST_F(LogbookTotalsTest, TheFilterFindsEveryWordInAnyCellRouteRemarkOrFileName)
     EXPECT_EQ(matching("Learjet Cessna"), Found{});
 }
 
+// Flights with their .gpx: two whole ones, one whose recording began after OFF (no air time, no track),
+// and the flights without one, which add nothing; filtered rows add only their own.
+TEST(FlownTotalsTest, AirAndBlockTimesAndTheDistanceFlownOfTheFlightsWithTheirGpx) {
+    auto entry = [](const std::string& name, std::optional<std::int64_t> air, std::int64_t block,
+                    std::optional<double> nm) {
+        ParsedReport report;
+        report.Entries = LogbookSampleEntries();
+        const LogbookEntry plain(name, FileStamp{}, report);
+        GpxSummary flight;
+        flight.Out = 1772877600;
+        flight.In = *flight.Out + block;
+        if (air) {
+            flight.Off = *flight.Out + 300;
+            flight.On = *flight.Off + *air;
+        }
+        if (nm)
+            flight.Flown = GpxTrackFigures{{0, 0}, {1, 1}, *nm};
+        return plain.WithFlight(std::make_shared<const GpxSummary>(flight));
+    };
+    ParsedReport report;
+    report.Entries = LogbookSampleEntries();
+    const LogbookEntry without("REP00009.TXT", FileStamp{}, report);
+    const LogbookEntryPointer one = entry("REP00001.TXT", 6420, 7500, 118.3);  // 1:47, 2:05
+    const LogbookEntryPointer two = entry("REP00002.TXT", 3629, 4229, 250.45); // 1:00 29 s, 1:10 29 s
+    const LogbookEntryPointer late = entry("REP00003.TXT", std::nullopt, 1830, std::nullopt);
+
+    const FlownTotals all = ComputeTotals({one.get(), &without, two.get(), late.get()}).Flown;
+    EXPECT_EQ(all.Flights, 3u);
+    EXPECT_EQ(all.AirSeconds, 6420 + 3629);
+    EXPECT_EQ(all.BlockSeconds, 7500 + 4229 + 1830);
+    EXPECT_DOUBLE_EQ(all.DistanceNm, 118.3 + 250.45);
+    EXPECT_EQ(FormatSecondsAsHours(all.AirSeconds), "2:47") << "the sum rounds, not each flight";
+    EXPECT_EQ(FormatSecondsAsHours(all.BlockSeconds), "3:46");
+
+    const FlownTotals shown = ComputeTotals({&without, late.get()}).Flown;
+    EXPECT_EQ(shown.Flights, 1u);
+    EXPECT_EQ(shown.AirSeconds, 0);
+    EXPECT_EQ(shown.BlockSeconds, 1830);
+    EXPECT_EQ(shown.DistanceNm, 0);
+    EXPECT_EQ(ComputeTotals({&without}).Flown.Flights, 0u);
+    // The hours en route are the reports' own, whatever the .gpx says.
+    EXPECT_EQ(ComputeTotals({one.get()}).All.Minutes, 107);
+
+    const std::pair<std::int64_t, const char*> cases[] = {{0, "0:00"},    {29, "0:00"},       {30, "0:01"},
+                                                          {3599, "1:00"}, {360000, "100:00"}, {-90, "-0:02"},
+                                                          {-29, "0:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(FormatSecondsAsHours(seconds), text) << seconds;
+}
+
 TEST(ChartTopTest, TheScaleEndsAtRoundHoursAboveTheLongestBar) {
     const struct {
         std::int64_t longest;

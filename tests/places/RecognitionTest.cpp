@@ -1,5 +1,6 @@
 #include "places/Recognition.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -81,4 +82,49 @@ TEST(RecognitionTest, FoldingForNames) {
                             "B"),
               "a b");
     EXPECT_EQ(FoldPlaceText(""), "");
+}
+
+TEST(RecognitionTest, TheAirportNearAPointWithinTheRadiusAndNoFarther) {
+    const Airport* frankfurt = AirportByIdent("EDDF");
+    const Airport* honolulu = AirportByIdent("PHNL");
+    const Airport* kalaeloa = AirportByIdent("PHIK"); // 1.6 nm from Honolulu's reference point
+    ASSERT_NE(frankfurt, nullptr);
+    ASSERT_NE(honolulu, nullptr);
+    ASSERT_NE(kalaeloa, nullptr);
+    const auto north = [](const Airport* a, double nm) {
+        return GeoPoint{a->latitude + nm / 60, a->longitude};
+    };
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        GeoPoint point;
+        const char* ident; // nullptr: none
+    };
+    const Case cases[] = {
+        {"on the reference point", {frankfurt->latitude, frankfurt->longitude}, "EDDF"},
+        {"at a far gate, 2.9 nm off", north(frankfurt, 2.9), "EDDF"},
+        {"3.1 nm off: no guess", north(frankfurt, 3.1), nullptr},
+        {"out in the North Sea", {55.0, 4.0}, nullptr},
+        {"of two close neighbours, the nearer",
+         {honolulu->latitude + (kalaeloa->latitude - honolulu->latitude) * 0.7,
+          honolulu->longitude + (kalaeloa->longitude - honolulu->longitude) * 0.7},
+         "PHIK"},
+        {"and the other way", {honolulu->latitude, honolulu->longitude}, "PHNL"},
+        {"at the pole", {90, 0}, nullptr},
+        {"no position at all", {nan, 8.5}, nullptr},
+        {"nor a longitude", {50, nan}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Airport* near = AirportNear(c.point);
+        if (c.ident == nullptr) {
+            EXPECT_EQ(near, nullptr) << near->ident;
+        } else {
+            ASSERT_NE(near, nullptr);
+            EXPECT_STREQ(near->ident, c.ident);
+        }
+    }
+    EXPECT_EQ(AirportNear(north(frankfurt, 2.9), 2.0), nullptr) << "a smaller radius asked for";
+    EXPECT_EQ(AirportNear({frankfurt->latitude, frankfurt->longitude}, -1), nullptr);
+    EXPECT_EQ(AirportNear({frankfurt->latitude, frankfurt->longitude}, nan), nullptr);
 }

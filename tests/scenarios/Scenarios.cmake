@@ -7,6 +7,7 @@ set(PIMALORVESTA_WINDOW_SCENARIOS
     ${CMAKE_CURRENT_LIST_DIR}/LogbookWindowScenario.h
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenario.h
     ${CMAKE_CURRENT_LIST_DIR}/FlightPlanWindowScenarios.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FlownLogbookScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogbookWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportWindowScenarios.cpp

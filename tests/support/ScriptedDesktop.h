@@ -129,8 +129,8 @@ public:
 
     void ShowError(const std::string& text) override { m_events.push_back("error: " + text); }
 
-    void SetClipboardText(const std::string& text) override {
-        m_clipboard = text;
+    void SetClipboardText(const FileText& text) override {
+        m_clipboard = text.Bytes;
         m_events.push_back("clipboard");
     }
 

@@ -99,9 +99,12 @@ public:
         if (Form::kControls[Index(control)].Family == forms::ControlFamily::Edit)
             Events().TextChanged(static_cast<typename Form::Edit>(control));
     }
-    std::vector<std::string> Lines(Control control) const override {
+    std::vector<FileText> Lines(Control control) const override {
         Expect(control, forms::ControlFamily::Memo);
-        return Of(control).Lines;
+        std::vector<FileText> lines;
+        for (const std::string& line : Of(control).Lines)
+            lines.push_back({line});
+        return lines;
     }
     bool IsChecked(Control control) const override {
         Expect(control, forms::ControlFamily::RadioButton);

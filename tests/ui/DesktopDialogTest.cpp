@@ -109,14 +109,14 @@ TEST(UiResourcesTest, ProgramIconHasTheSizesWindowManagersShow) {
 
 TEST(QtDesktopTest, ClipboardShowsEveryLineInItsOwnEncoding) {
     QtDesktop desktop;
-    desktop.SetClipboardText("   D\xfcsseldorf Air\r\nRoute1  : Z\xc3\xbcrich\r\n");
+    desktop.SetClipboardText(FileText{"   D\xfcsseldorf Air\r\nRoute1  : Z\xc3\xbcrich\r\n"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QString::fromUtf8("   D\xc3\xbcsseldorf Air\r\nRoute1  : Z\xc3\xbcrich\r\n"));
 }
 
 TEST(QtDesktopTest, ClipboardReceivesTheTextUnchanged) {
     QtDesktop desktop;
-    desktop.SetClipboardText("-----\r\n   Kormira Inland Post\r\nFuel    : 1200\r\n");
+    desktop.SetClipboardText(FileText{"-----\r\n   Kormira Inland Post\r\nFuel    : 1200\r\n"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "-----\r\n   Kormira Inland Post\r\nFuel    : 1200\r\n");
 }
 

@@ -98,7 +98,7 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
 TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
-    ASSERT_EQ(model->columnCount(), 12);
+    ASSERT_EQ(model->columnCount(), 16);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "En route");
     const QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
@@ -154,6 +154,11 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
         {LogbookColumn::TimeEnroute, "En route"},
         {LogbookColumn::Fuel, "12500"},
         {LogbookColumn::Rules, "VFR/IFR"},
+        {LogbookColumn::AirTime, "12:47"},
+        {LogbookColumn::BlockTime, "13:05"},
+        {LogbookColumn::Landing, "\xE2\x88\x92"
+                                 "1250 fpm"},
+        {LogbookColumn::Flown, "6520 nm"},
     };
     QTableView* table = TheLogbookWindow->Table();
     // A cell's text keeps a margin on either side of it.
@@ -173,13 +178,18 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
                   table->columnWidth(static_cast<int>(column)))
             << title.toStdString();
     }
-    // Every column in sight at the form's size: the fuel and the rules need no scrolling.
+    // Every column of the report in sight at the form's size: the fuel and the rules need no scrolling.
+    // The flight's own columns follow them, all in sight in a window wider by their widths.
     int widths = 0;
-    for (std::size_t column = 0; column + 1 < kLogbookColumnCount; ++column)
+    for (std::size_t column = 0; column < static_cast<std::size_t>(kFirstFlownColumn); ++column)
         widths += table->columnWidth(static_cast<int>(column));
-    EXPECT_LE(widths + ColumnFacts(static_cast<LogbookColumn>(kLogbookColumnCount - 1)).Width,
-              table->viewport()->width());
-    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(widths, table->viewport()->width());
+    for (std::size_t column = static_cast<std::size_t>(kFirstFlownColumn); column < kLogbookColumnCount;
+         ++column)
+        widths += ColumnFacts(static_cast<LogbookColumn>(column)).Width;
+    TheLogbookWindow->resize(TheLogbookWindow->width() + widths - table->viewport()->width(),
+                             TheLogbookWindow->height());
+    QTRY_COMPARE(table->horizontalScrollBar()->maximum(), 0);
 
     // The pilot drags a column wider.
     table->horizontalHeader()->resizeSection(static_cast<int>(LogbookColumn::Airline), 300);

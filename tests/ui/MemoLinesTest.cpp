@@ -84,7 +84,7 @@ TEST_F(MemoLinesTest, LinesTakenWhileTheWindowIsHiddenMatchTheShownLayout) {
     QPlainTextEdit* memo = InReport<QPlainTextEdit>("Memo2");
     memo->setPlainText(LongRemarks());
     const QStringList hidden = DisplayedMemoLines(*memo);
-    const Lines entries = Form2->Presenter().Entries().RemarkLines;
+    const Lines entries = m_program->ReportWindow()->Entries().RemarkLines;
 
     Click(InMain<QPushButton>("Button1"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
@@ -112,8 +112,8 @@ TEST_F(MemoLinesTest, EmptyParagraphsCountButNotAFinalEmptyLine) {
         SCOPED_TRACE(c.typed);
         TypeOver(InReport<QPlainTextEdit>("Memo2"), QString::fromUtf8(c.typed));
         TypeOver(InReport<QPlainTextEdit>("Memo1"), QString::fromUtf8(c.typed));
-        EXPECT_EQ(Form2->Presenter().Entries().RemarkLines, c.lines);
-        EXPECT_EQ(Form2->Presenter().Entries().RouteLines, c.lines);
+        EXPECT_EQ(m_program->ReportWindow()->Entries().RemarkLines, c.lines);
+        EXPECT_EQ(m_program->ReportWindow()->Entries().RouteLines, c.lines);
     }
 }
 

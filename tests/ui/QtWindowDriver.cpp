@@ -1,4 +1,5 @@
 #include "ScenarioTest.h"
+#include "forms/ReportWindowBehaviour.h"
 #include "forms/SimBriefFetch.h"
 #include "ui/qt/Logbook.h"
 #include "ui/qt/TForm1.h"
@@ -222,7 +223,7 @@ std::optional<std::string> ScenarioTest::HintOf(Control control) {
 }
 
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
-    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+    m_program->ReportBehaviour()->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }
 
 void ScenarioTest::OpenLogbook() {
@@ -320,7 +321,7 @@ bool ScenarioTest::RunUntil(const std::function<bool()>& done) {
 }
 
 forms::SimulatorPanel& ScenarioTest::SimulatorPanel() {
-    return Form2->Simulator();
+    return m_program->ReportBehaviour()->Simulator();
 }
 
 } // namespace pimalorvesta::testing

@@ -26,8 +26,8 @@ void WindowTest::DestroyWindows() {
 }
 
 void WindowTest::StartProgram() {
-    m_maker = std::make_unique<QtWindowMaker>(m_profile, m_desktop, m_numbers, FixedToday);
-    m_program = std::make_unique<forms::Program>(*m_maker);
+    m_maker = std::make_unique<QtWindowMaker>();
+    m_program = std::make_unique<forms::Program>(*m_maker, m_profile, m_desktop, m_numbers, FixedToday);
     m_program->Start();
     ASSERT_NE(Form1, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));

@@ -275,7 +275,7 @@ TEST_F(DpiScalingTest, WindowsAreTheFormsScaledToTheDisplaysDpiWithRoomForEveryC
     ExpectLogbooksOwnControlsAt(dpi, ColumnWidthsAt(dpi));
 
     // The window that shows a report file as written.
-    TheLogbookWindow->ShowReportText("REP00001.TXT", "Aircraft: Cessna\n");
+    TheLogbookWindow->ShowReportText(Utf8Text{"REP00001.TXT"}, Utf8Text{"Aircraft: Cessna\n"});
     const HWND text = FindWindowA("PimalorvestaReportText", nullptr);
     ASSERT_NE(text, nullptr);
     RECT outer{};

@@ -42,7 +42,7 @@ TEST_F(ReportWindowTest, MemoLinesAreTheLinesTheEditControlDisplays) {
     TypeOver(InReport("Memo1"), route);
     TypeOver(InReport("Memo2"), "First remark\r\n\r\nThird after an empty one\r\n");
 
-    const ReportEntries entries = Form2->Presenter().Entries();
+    const ReportEntries entries = m_program->ReportWindow()->Entries();
     const HWND memo = InReport("Memo1");
     const auto displayed = static_cast<std::size_t>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
     ASSERT_GE(displayed, 3u) << "the route should wrap over three lines";
@@ -61,7 +61,7 @@ TEST_F(ReportWindowTest, MemoLinesAreTheLinesTheEditControlDisplays) {
     EXPECT_EQ(entries.RemarkLines, (Lines{"First remark", "", "Third after an empty one"}));
 
     TypeOver(InReport("Memo2"), "");
-    EXPECT_TRUE(Form2->Presenter().Entries().RemarkLines.empty());
+    EXPECT_TRUE(m_program->ReportWindow()->Entries().RemarkLines.empty());
 }
 
 // Typed as the keyboard gives it to the control: one wide character at a time, over a selected text.
@@ -98,8 +98,8 @@ TEST_F(ReportWindowTest, TypedTextIsSavedInWindows1252WhereItHasTheCharactersAnd
 // name as the file has it, whatever the system's code page.
 TEST_F(ReportWindowTest, AReportNamedInCyrillicShowsItsWholeNameInTheTitleBar) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    Form2->Presenter().LoadReport(ParsedReport{}, "\xD0\xA0\xD0\x95\xD0\x99\xD0\xA1"
-                                                  "0001.TXT");
+    m_program->ReportWindow()->LoadReport(ParsedReport{}, "\xD0\xA0\xD0\x95\xD0\x99\xD0\xA1"
+                                                          "0001.TXT");
     std::wstring title(static_cast<std::size_t>(GetWindowTextLengthW(Form2->Handle())) + 1, L'\0');
     title.resize(static_cast<std::size_t>(
         GetWindowTextW(Form2->Handle(), title.data(), static_cast<int>(title.size()))));

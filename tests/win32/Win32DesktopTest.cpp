@@ -92,13 +92,13 @@ std::string ClipboardBytes() {
 TEST(Win32DesktopTest, ClipboardHoldsTheTextAsCfTextByteForByte) {
     Win32Desktop desktop;
     const std::string text = "Line one\r\nZ\xFCrich \xE9t\xE9\r\n\r\nlast\r\n";
-    desktop.SetClipboardText(text);
+    desktop.SetClipboardText(FileText{text});
     EXPECT_EQ(ClipboardBytes(), text);
 }
 
 TEST(Win32DesktopTest, BusyClipboardIsAnErrorThatSaysSo) {
     Win32Desktop desktop;
-    desktop.SetClipboardText("before\r\n");
+    desktop.SetClipboardText(FileText{"before\r\n"});
     // Another program holds the clipboard open for longer than the retries wait.
     std::atomic<bool> holding{false};
     std::atomic<bool> release{false};
@@ -115,7 +115,7 @@ TEST(Win32DesktopTest, BusyClipboardIsAnErrorThatSaysSo) {
     while (!holding)
         Sleep(10);
     try {
-        desktop.SetClipboardText("during\r\n");
+        desktop.SetClipboardText(FileText{"during\r\n"});
         ADD_FAILURE() << "no error for a busy clipboard";
     } catch (const CoreError& error) {
         EXPECT_NE(std::string(error.what()).find("clipboard is held by another program"), std::string::npos)
@@ -124,7 +124,7 @@ TEST(Win32DesktopTest, BusyClipboardIsAnErrorThatSaysSo) {
     release = true;
     other.join();
     EXPECT_EQ(ClipboardBytes(), "before\r\n");
-    desktop.SetClipboardText("after\r\n");
+    desktop.SetClipboardText(FileText{"after\r\n"});
     EXPECT_EQ(ClipboardBytes(), "after\r\n");
 }
 

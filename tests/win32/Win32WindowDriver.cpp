@@ -1,4 +1,6 @@
 #include "ScenarioTest.h"
+#include "common/WideText.h"
+#include "forms/ReportWindowBehaviour.h"
 #include "forms/SimBriefFetch.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
@@ -167,7 +169,7 @@ std::optional<std::string> ScenarioTest::HintOf(Control control) {
 }
 
 void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
-    Form2->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
+    m_program->ReportBehaviour()->FetchSimBriefPlansWith(fetcher, kSimBriefFetchAddress);
 }
 
 namespace {
@@ -235,7 +237,8 @@ std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
         item.pszText = buffer;
         item.cchTextMax = static_cast<int>(std::size(buffer));
         SendMessageW(TheLogbookWindow->Table(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-        cells.push_back(Narrow(buffer));
+        // In UTF-8 as the Qt table gives them: the flight's figures carry a minus sign.
+        cells.push_back(FromWide(buffer));
     }
     return cells;
 }
@@ -243,9 +246,22 @@ std::vector<std::string> ScenarioTest::CellsOf(LogbookColumn column) {
 // A click on a column's header, as the mouse gives it to the header control.
 void ScenarioTest::ClickHeaderOf(LogbookColumn column) {
     ASSERT_NE(TheLogbookWindow, nullptr);
-    const auto header = reinterpret_cast<HWND>(SendMessageW(TheLogbookWindow->Table(), LVM_GETHEADER, 0, 0));
+    const HWND table = TheLogbookWindow->Table();
+    const auto header = reinterpret_cast<HWND>(SendMessageW(table, LVM_GETHEADER, 0, 0));
     RECT place{};
     SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&place));
+    // A column out of sight is scrolled into it first, as the pilot does.
+    RECT inTable = place;
+    MapWindowPoints(header, table, reinterpret_cast<POINT*>(&inTable), 2);
+    RECT client{};
+    GetClientRect(table, &client);
+    const int dx = inTable.right > client.right ? inTable.right - client.right
+                   : inTable.left < 0           ? inTable.left
+                                                : 0;
+    if (dx != 0) {
+        SendMessageW(table, LVM_SCROLL, static_cast<WPARAM>(dx), 0);
+        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&place));
+    }
     const LPARAM point = MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
     SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, point);
     SendMessageW(header, WM_LBUTTONUP, 0, point);
@@ -305,7 +321,7 @@ bool ScenarioTest::RunUntil(const std::function<bool()>& done) {
 }
 
 forms::SimulatorPanel& ScenarioTest::SimulatorPanel() {
-    return Form2->Simulator();
+    return m_program->ReportBehaviour()->Simulator();
 }
 
 } // namespace pimalorvesta::testing

@@ -21,8 +21,8 @@ CalendarDate FixedToday() {
 }
 
 void Win32WindowTest::StartProgram() {
-    m_maker = std::make_unique<Win32WindowMaker>(m_profile, m_desktop, m_numbers, FixedToday);
-    m_program = std::make_unique<forms::Program>(*m_maker);
+    m_maker = std::make_unique<Win32WindowMaker>();
+    m_program = std::make_unique<forms::Program>(*m_maker, m_profile, m_desktop, m_numbers, FixedToday);
     m_program->Start();
     ASSERT_NE(Form1, nullptr);
 }

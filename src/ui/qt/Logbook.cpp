@@ -104,6 +104,31 @@ private:
     std::vector<MonthBar> m_bars;
 };
 
+// The selected flight's altitude and landing, drawn as the forms lay them out.
+class LogbookWindow::ProfilePanel : public QWidget {
+public:
+    explicit ProfilePanel(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("FlightProfileLine"));
+    }
+
+    void SetProfile(forms::FlightProfile profile) {
+        m_profile = std::move(profile);
+        update();
+    }
+    const forms::FlightProfile& Profile() const { return m_profile; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        Draw(painter, rect(),
+             forms::LayOutFlightProfile(m_profile, width(), height(), QtTextMeasure(fontMetrics())),
+             palette());
+    }
+
+private:
+    forms::FlightProfile m_profile;
+};
+
 LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today,
                              QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::Logbook>()),
@@ -141,12 +166,16 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
 
     m_chart = new HoursChart(this);
     FillFrame(m_ui->HoursChart, m_chart);
+    m_profile = new ProfilePanel(this);
+    FillFrame(m_ui->FlightProfile, m_profile);
     // The table and the chart stand in their form's frames and are announced by the frames' names.
     using C = forms::LogbookControl;
     m_table->setAccessibleName(
         QString::fromUtf8(forms::LogbookForm::kControls[static_cast<int>(C::FlightTable)].Accessible.Name));
     m_chart->setAccessibleName(
         QString::fromUtf8(forms::LogbookForm::kControls[static_cast<int>(C::HoursChart)].Accessible.Name));
+    m_profile->setAccessibleName(
+        QString::fromUtf8(forms::LogbookForm::kControls[static_cast<int>(C::FlightProfile)].Accessible.Name));
     m_ui->TotalsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     m_timer = new QTimer(this);
@@ -212,6 +241,20 @@ void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
     m_chart->setAccessibleDescription(QString::fromUtf8(forms::HoursPerMonthText(bars)));
 }
 
+void LogbookWindow::ShowProfile(const forms::FlightProfile& profile) {
+    m_profile->SetProfile(profile);
+    // A screen reader cannot see the line; it reads the flight's times, highest altitude and landing.
+    m_profile->setAccessibleDescription(QString::fromUtf8(forms::FlightProfileText(profile)));
+}
+
+QWidget* LogbookWindow::ProfileChart() const {
+    return m_profile;
+}
+
+const forms::FlightProfile& LogbookWindow::Profile() const {
+    return m_profile->Profile();
+}
+
 void LogbookWindow::ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) {
     if (m_map == nullptr)
         m_map = new FlightMapWindow(this, [this] { m_presenter.SaveMapPicture(); });
@@ -233,17 +276,17 @@ std::string LogbookWindow::MapPicturePng() const {
     return bytes.toStdString();
 }
 
-void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
+void LogbookWindow::ShowReportText(const Utf8Text& title, const Utf8Text& text) {
     // A window of its own, not modal: the pilot may keep it open beside the logbook.
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("ReportText"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QString::fromUtf8(title));
+    dialog->setWindowTitle(QString::fromUtf8(title.Utf8));
     auto* textBox = new QPlainTextEdit(dialog);
     textBox->setReadOnly(true);
     textBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     textBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    textBox->setPlainText(QString::fromUtf8(text));
+    textBox->setPlainText(QString::fromUtf8(text.Utf8));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
     buttons->setObjectName(QStringLiteral("ReportTextButtons"));
     // The Close button and Escape close it.

@@ -45,12 +45,16 @@ public:
     std::optional<std::size_t> SelectedRow() const override;
     void SelectRow(std::size_t row) override;
     void ShowChart(const std::vector<MonthBar>& bars) override;
+    void ShowProfile(const forms::FlightProfile& profile) override;
+    // The selected flight's panel, and the profile it draws.
+    QWidget* ProfileChart() const;
+    const forms::FlightProfile& Profile() const;
     void ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) override;
     bool MapShown() const override;
     std::string MapPicturePng() const override;
     // The map window, once the pilot has opened it.
     FlightMapWindow* MapWindow() const { return m_map; }
-    void ShowReportText(const std::string& title, const std::string& text) override;
+    void ShowReportText(const Utf8Text& title, const Utf8Text& text) override;
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
     forms::LogbookWindowSize WindowSize() const override;
@@ -64,12 +68,14 @@ protected:
 private:
     class TableModel;
     class HoursChart;
+    class ProfilePanel;
 
     std::unique_ptr<Ui::Logbook> m_ui;
     forms::LogbookPresenter m_presenter;
     TableModel* m_model = nullptr;
     QTableView* m_table = nullptr;
     HoursChart* m_chart = nullptr;
+    ProfilePanel* m_profile = nullptr;
     FlightMapWindow* m_map = nullptr;
     QTimer* m_timer = nullptr;
     // Set while the view itself changes the rows or the selection, which the presenter already knows.

@@ -203,8 +203,8 @@ void QtDesktop::ShowError(const std::string& text) {
     MakeMessageBox(QMessageBox::Critical, ToQt(text), DialogParent())->exec();
 }
 
-void QtDesktop::SetClipboardText(const std::string& text) {
-    QGuiApplication::clipboard()->setText(ToQt(text));
+void QtDesktop::SetClipboardText(const FileText& text) {
+    QGuiApplication::clipboard()->setText(ToQt(text.Bytes));
 }
 
 UrlLauncher::UrlLauncher(QObject* parent) : QObject(parent), m_process(new QProcess(this)) {

@@ -100,7 +100,7 @@ public:
                                              const std::vector<std::string>& patterns,
                                              const std::string& startFolder) override;
     void ShowError(const std::string& text) override;
-    void SetClipboardText(const std::string& text) override;
+    void SetClipboardText(const FileText& text) override;
     void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override;
 };
 

@@ -69,8 +69,11 @@ public:
     void SetText(Control control, const Utf8Text& text) override {
         m_controls.SetText(Index(control), text.Utf8);
     }
-    std::vector<std::string> Lines(Control control) const override {
-        return m_controls.Lines(Index(control));
+    std::vector<FileText> Lines(Control control) const override {
+        std::vector<FileText> lines;
+        for (std::string& line : m_controls.Lines(Index(control)))
+            lines.push_back({std::move(line)});
+        return lines;
     }
     bool IsChecked(Control control) const override { return m_controls.IsChecked(Index(control)); }
     void SetChecked(Control control, bool checked) override {
@@ -104,25 +107,30 @@ public:
     QWidget* Widget(Control control) const { return m_controls.At(Index(control)); }
 
 protected:
-    // Once the window's setupUi has run: finds the controls and hands their events to the presenter,
-    // running afterAction when each has been handled.
-    void Bind(
-        QWidget& window, forms::FormEvents<Form>& events, std::function<void()> afterAction = [] {}) {
+    // Once the window's setupUi has run: finds the controls, whose events go to the events listening
+    // from then on (ListenTo).
+    void BindControls(QWidget& window) {
         m_window = &window;
         m_controls.Bind(window, Form::kControls, std::size(Form::kControls));
-        m_controls.Connect(&window, {[&events, afterAction](int index) {
-                                         events.Click(static_cast<typename Form::Button>(index));
-                                         afterAction();
+        m_controls.Connect(&window, {[this](int index) {
+                                         if (m_events != nullptr)
+                                             m_events->Click(static_cast<typename Form::Button>(index));
                                      },
-                                     [&events, afterAction](int index) {
-                                         events.TextChanged(static_cast<typename Form::Edit>(index));
-                                         afterAction();
+                                     [this](int index) {
+                                         if (m_events != nullptr)
+                                             m_events->TextChanged(static_cast<typename Form::Edit>(index));
                                      },
-                                     [&events, afterAction](int index, int position) {
-                                         events.ArrowChanged(static_cast<typename Form::ScrollBar>(index),
-                                                             position);
-                                         afterAction();
+                                     [this](int index, int position) {
+                                         if (m_events != nullptr)
+                                             m_events->ArrowChanged(
+                                                 static_cast<typename Form::ScrollBar>(index), position);
                                      }});
+    }
+    void ListenTo(forms::FormEvents<Form>& events) { m_events = &events; }
+    // Both at once, for a window that makes its presenter itself.
+    void Bind(QWidget& window, forms::FormEvents<Form>& events) {
+        BindControls(window);
+        ListenTo(events);
     }
 
 private:
@@ -130,6 +138,7 @@ private:
 
     QWidget* m_window = nullptr;
     QtControls m_controls;
+    forms::FormEvents<Form>* m_events = nullptr;
 };
 
 } // namespace pimalorvesta

@@ -16,8 +16,8 @@ int main(int argc, char* argv[]) {
     pimalorvesta::PilotProfile profile;
     pimalorvesta::QtDesktop desktop;
     pimalorvesta::ClockSeededReportNumbers numbers;
-    pimalorvesta::QtWindowMaker maker(profile, desktop, numbers);
-    pimalorvesta::forms::Program program(maker);
+    pimalorvesta::QtWindowMaker maker;
+    pimalorvesta::forms::Program program(maker, profile, desktop, numbers);
     program.Start();
 
     // The report window is hidden whenever the main window can be closed, so closing the main window

@@ -227,6 +227,16 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
         throw std::runtime_error("Cannot create the logbook's chart");
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SendMessageA(m_chart, WM_SETFONT, font, FALSE);
+    const HWND profileFrame = ControlHandle(static_cast<int>(C::FlightProfile));
+    const RECT profilePlace = PlaceOf(profileFrame);
+    ::ShowWindow(profileFrame, SW_HIDE);
+    m_profile = CreateWindowExA(WS_EX_CLIENTEDGE, kChartClass, "", WS_CHILD | WS_VISIBLE, profilePlace.left,
+                                profilePlace.top, profilePlace.right - profilePlace.left,
+                                profilePlace.bottom - profilePlace.top, Handle(), nullptr, instance, nullptr);
+    if (m_profile == nullptr)
+        throw std::runtime_error("Cannot create the logbook's flight profile");
+    SetWindowLongPtrA(m_profile, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SendMessageA(m_profile, WM_SETFONT, font, FALSE);
 
     SetWindowSubclass(m_table, &TableKeys, kTableSubclassId, 0);
     // The table and the chart stand in their form's frames and are announced by the frames' names.
@@ -234,6 +244,9 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
         m_table, {forms::LogbookForm::kControls[static_cast<int>(C::FlightTable)].Accessible.Name, "", {}});
     win32::AnnounceAs(
         m_chart, {forms::LogbookForm::kControls[static_cast<int>(C::HoursChart)].Accessible.Name, "", {}});
+    win32::AnnounceAs(
+        m_profile,
+        {forms::LogbookForm::kControls[static_cast<int>(C::FlightProfile)].Accessible.Name, "", {}});
     SetWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId,
                       reinterpret_cast<DWORD_PTR>(this));
     MakeResizable();
@@ -247,6 +260,7 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
 LogbookWindow::~LogbookWindow() {
     KillTimer(Handle(), kTickTimer);
     SetWindowLongPtrA(m_chart, GWLP_USERDATA, 0);
+    SetWindowLongPtrA(m_profile, GWLP_USERDATA, 0);
     RemoveWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId);
     if (TheLogbookWindow == this)
         TheLogbookWindow = nullptr;
@@ -269,7 +283,8 @@ void LogbookWindow::Stretch() {
                      win32::Scaled(place.Y, Dpi()), win32::Scaled(place.Width, Dpi()),
                      win32::Scaled(place.Height, Dpi()), SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart}}) {
+    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart},
+                                     std::pair{m_profile, C::FlightProfile}}) {
         const RECT place = PlaceOf(ControlHandle(static_cast<int>(frame)));
         SetWindowPos(own, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -296,7 +311,8 @@ void LogbookWindow::ResizeWindow(const forms::LogbookWindowSize& size) {
 void LogbookWindow::DpiChanged(int previousDpi) {
     // The table and the chart take their frames' new places, the window's new font, and the columns
     // their widths at the new DPI, as the pilot may have set them.
-    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart}}) {
+    for (const auto& [own, frame] : {std::pair{m_table, C::FlightTable}, std::pair{m_chart, C::HoursChart},
+                                     std::pair{m_profile, C::FlightProfile}}) {
         const RECT place = PlaceOf(ControlHandle(static_cast<int>(frame)));
         SendMessageW(own, WM_SETFONT, reinterpret_cast<WPARAM>(NormalFont()), FALSE);
         SetWindowPos(own, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
@@ -307,6 +323,7 @@ void LogbookWindow::DpiChanged(int previousDpi) {
         SendMessageW(m_table, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(MulDiv(width, Dpi(), previousDpi), 0));
     }
     InvalidateRect(m_chart, nullptr, TRUE);
+    InvalidateRect(m_profile, nullptr, TRUE);
 }
 
 void LogbookWindow::SetText(Control control, const Utf8Text& text) {
@@ -354,6 +371,14 @@ void LogbookWindow::SelectRow(std::size_t row) {
     m_changingRows = false;
 }
 
+void LogbookWindow::ShowProfile(const forms::FlightProfile& profile) {
+    m_flightProfile = profile;
+    InvalidateRect(m_profile, nullptr, TRUE);
+    // A screen reader cannot see the line; it reads the flight's times, highest altitude and landing.
+    win32::SetAccessibleDescription(m_profile, forms::FlightProfileText(profile));
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, m_profile, OBJID_CLIENT, CHILDID_SELF);
+}
+
 void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
     m_bars = bars;
     InvalidateRect(m_chart, nullptr, TRUE);
@@ -380,7 +405,7 @@ std::string LogbookWindow::MapPicturePng() const {
     return m_map->Png();
 }
 
-void LogbookWindow::ShowReportText(const std::string& title, const std::string& text) {
+void LogbookWindow::ShowReportText(const Utf8Text& title, const Utf8Text& text) {
     RegisterClassOnce(kReportTextClass, &ReportTextMessages, COLOR_BTNFACE);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     // Over the logbook, in the middle of it; owned by it, so it stays in front of it.
@@ -389,9 +414,9 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
     const int width = win32::Scaled(kReportTextWidth, Dpi());
     const int height = win32::Scaled(kReportTextHeight, Dpi());
     const HWND window = CreateWindowExW(
-        WS_EX_DLGMODALFRAME, ToWide(kReportTextClass).c_str(), ToWide(title).c_str(), WS_OVERLAPPEDWINDOW,
-        (logbook.left + logbook.right - width) / 2, (logbook.top + logbook.bottom - height) / 2, width,
-        height, Handle(), nullptr, instance, nullptr);
+        WS_EX_DLGMODALFRAME, ToWide(kReportTextClass).c_str(), ToWide(title.Utf8).c_str(),
+        WS_OVERLAPPEDWINDOW, (logbook.left + logbook.right - width) / 2,
+        (logbook.top + logbook.bottom - height) / 2, width, height, Handle(), nullptr, instance, nullptr);
     if (window == nullptr)
         throw std::runtime_error("Cannot open a window for the report");
     // It may have opened on a monitor of another DPI than the logbook's.
@@ -405,7 +430,7 @@ void LogbookWindow::ShowReportText(const std::string& title, const std::string& 
                                      0, 0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)),
                                      instance, nullptr);
     SetReportTextFont(box, dpi);
-    SetWindowTextW(box, ToWide(WithCarriageReturns(text)).c_str());
+    SetWindowTextW(box, ToWide(WithCarriageReturns(text.Utf8)).c_str());
     SetWindowSubclass(box, &ReportTextBox, 0, 0);
     const HWND close = CreateWindowExW(
         0, L"BUTTON", L"Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window,
@@ -538,17 +563,20 @@ LRESULT CALLBACK LogbookWindow::ChartMessages(HWND chart, UINT message, WPARAM w
     return DefWindowProcA(chart, message, wParam, lParam);
 }
 
-// The chart as the forms lay it out, in the font it keeps.
+// The chart, or the profile, as the forms lay it out, in the font it keeps.
 void LogbookWindow::PaintChart(HWND chart, HDC canvas) {
     RECT area{};
     GetClientRect(chart, &area);
     const auto* logbook = reinterpret_cast<const LogbookWindow*>(GetWindowLongPtrA(chart, GWLP_USERDATA));
     const HGDIOBJ previousFont =
         SelectObject(canvas, reinterpret_cast<HFONT>(SendMessageA(chart, WM_GETFONT, 0, 0)));
-    const forms::Drawing drawing = logbook == nullptr
-                                       ? forms::Drawing{}
-                                       : forms::LayOutHoursChart(logbook->m_bars, area.right, area.bottom,
-                                                                 win32::GdiTextMeasure(canvas));
+    const win32::GdiTextMeasure font(canvas);
+    // The hours per month and the flight's profile are windows of one class.
+    const forms::Drawing drawing =
+        logbook == nullptr ? forms::Drawing{}
+        : chart == logbook->m_profile
+            ? forms::LayOutFlightProfile(logbook->m_flightProfile, area.right, area.bottom, font)
+            : forms::LayOutHoursChart(logbook->m_bars, area.right, area.bottom, font);
     win32::Draw(canvas, area, drawing);
     SelectObject(canvas, previousFont);
 }

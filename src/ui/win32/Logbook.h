@@ -28,6 +28,9 @@ public:
     HWND Table() const { return m_table; }
     HWND Chart() const { return m_chart; }
     const std::vector<MonthBar>& ChartBars() const { return m_bars; }
+    // The selected flight's panel, and the profile it draws.
+    HWND ProfileChart() const { return m_profile; }
+    const forms::FlightProfile& Profile() const { return m_flightProfile; }
 
     using Win32FormView::SetText;
     // Multi-line boxes show lines only with CR LF.
@@ -38,12 +41,13 @@ public:
     std::optional<std::size_t> SelectedRow() const override;
     void SelectRow(std::size_t row) override;
     void ShowChart(const std::vector<MonthBar>& bars) override;
+    void ShowProfile(const forms::FlightProfile& profile) override;
     void ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) override;
     bool MapShown() const override;
     std::string MapPicturePng() const override;
     // The map window, once the pilot has opened it.
     FlightMapWindow* MapWindow() const { return m_map.get(); }
-    void ShowReportText(const std::string& title, const std::string& text) override;
+    void ShowReportText(const Utf8Text& title, const Utf8Text& text) override;
     void StartTicking(int intervalMilliseconds) override;
     void StopTicking() override;
     forms::LogbookWindowSize WindowSize() const override;
@@ -64,6 +68,8 @@ private:
     forms::LogbookPresenter m_presenter;
     HWND m_table = nullptr;
     HWND m_chart = nullptr;
+    HWND m_profile = nullptr; // a chart window too, drawing the profile
+    forms::FlightProfile m_flightProfile;
     std::vector<const LogbookEntry*> m_rows;
     std::vector<MonthBar> m_bars;
     std::unique_ptr<FlightMapWindow> m_map;

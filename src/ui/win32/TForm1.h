@@ -6,23 +6,15 @@
 
 namespace pimalorvesta {
 
-class Desktop;
-struct PilotProfile;
-
-// The main window's Win32 view; its behaviour is forms::MainWindowPresenter's. Closing it ends the
-// program's message loop.
+// The main window's Win32 view: its controls, whose events go to forms::MainWindowPresenter. Closing it
+// ends the program's message loop.
 class TForm1 : public win32::Win32FormView<forms::MainWindowView, forms::TForm1Form> {
 public:
-    // Runs the creation handler.
-    TForm1(forms::OtherWindows& windows, PilotProfile& profile, Desktop& desktop);
+    TForm1();
     ~TForm1() override;
 
-    forms::MainWindowPresenter& Presenter() { return m_presenter; }
-
+    void Listen(forms::FormEvents<forms::TForm1Form>& events) override { Bind(events); }
     void EndProgram() override;
-
-private:
-    forms::MainWindowPresenter m_presenter;
 };
 
 // The program's main window while there is one, set as it is made; no behaviour reads it.

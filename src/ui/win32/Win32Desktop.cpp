@@ -328,7 +328,8 @@ void Win32Desktop::ShowError(const std::string& text) {
     ShowBox(text, kApplicationTitle, MB_OK | MB_ICONERROR);
 }
 
-void Win32Desktop::SetClipboardText(const std::string& text) {
+void Win32Desktop::SetClipboardText(const FileText& report) {
+    const std::string& text = report.Bytes;
     const OpenedClipboard clipboard;
     if (!clipboard.IsOpen())
         throw CoreError("The clipboard is held by another program, so the report could not be copied to it. "

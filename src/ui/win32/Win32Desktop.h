@@ -34,7 +34,7 @@ public:
     void ShowError(const std::string& text) override;
     // Another program may hold the clipboard open for a moment; after a short while of retrying, the
     // copy fails with a CoreError that says so.
-    void SetClipboardText(const std::string& text) override;
+    void SetClipboardText(const FileText& text) override;
     void OpenUrl(const std::string& url, const std::string& messageIfUnopened) override;
 };
 

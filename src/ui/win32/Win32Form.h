@@ -22,7 +22,12 @@ public:
     FileText Text(Control control) const override { return ShownFileText(Id(control)); }
     void SetText(Control control, const FileText& text) override { SetFileText(Id(control), text); }
     void SetText(Control control, const Utf8Text& text) override { SetUtf8Text(Id(control), text); }
-    std::vector<std::string> Lines(Control control) const override { return ShownLines(Id(control)); }
+    std::vector<FileText> Lines(Control control) const override {
+        std::vector<FileText> lines;
+        for (std::string& line : ShownLines(Id(control)))
+            lines.push_back({std::move(line)});
+        return lines;
+    }
     bool IsChecked(Control control) const override { return Find<ButtonCtrl>(Id(control)).IsChecked(); }
     void SetChecked(Control control, bool checked) override {
         Find<ButtonCtrl>(Id(control)).SetChecked(checked);

@@ -41,8 +41,8 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     pimalorvesta::ClockSeededReportNumbers numbers;
     try {
         // The windows are destroyed after the message loop.
-        pimalorvesta::Win32WindowMaker maker(profile, desktop, numbers);
-        pimalorvesta::forms::Program program(maker);
+        pimalorvesta::Win32WindowMaker maker;
+        pimalorvesta::forms::Program program(maker, profile, desktop, numbers);
         program.Start();
         return RunMessageLoop();
     } catch (const pimalorvesta::CoreError& error) {

@@ -1,0 +1,89 @@
+// The selected flight's profile in the Qt logbook window: the panel draws the layout the forms lay
+// out, in the palette's colours, and tells a screen reader what it shows.
+#include "LogbookWindowScenario.h"
+#include "WindowFixture.h"
+#include "forms/FlightProfile.h"
+#include "logbook/FlightGpx.h"
+#include "ui/qt/Logbook.h"
+#include "ui/qt/QtDrawing.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace pimalorvesta {
+namespace {
+
+using FlightProfileWindowTest = testing::LogbookWindowScenario;
+
+GpxFlight ClimbAndDescent() {
+    GpxFlight flight;
+    GpxSummary& s = flight.Summary;
+    s.Out = 1709370000;
+    s.Off = *s.Out + 300;
+    s.On = *s.Out + 3300;
+    s.In = *s.Out + 3600;
+    s.Landing = GpxLanding{-142.4, 1.18, 3, 0, 120, 1};
+    for (int i = 0; i <= 60; ++i) {
+        const double feet = i < 5    ? 0
+                            : i < 25 ? (i - 5) * 1000.0
+                            : i < 40 ? 20000
+                            : i < 57 ? (57 - i) * 1176.0
+                                     : 0;
+        flight.Track.push_back({*s.Out + i * 60, 50 + i * 0.01, 8, feet, 200, 500});
+    }
+    return flight;
+}
+
+TEST_F(FlightProfileWindowTest, ThePanelDrawsTheSelectedFlightsLayoutAndReadsItToAScreenReader) {
+    WriteFlightGpx(GpxNameFor("REP00002.TXT"), ClimbAndDescent());
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    QWidget* panel = TheLogbookWindow->ProfileChart();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TheLogbookWindow->Profile().Message, forms::kNoFlightSelected);
+    EXPECT_EQ(panel->accessibleDescription().toStdString(), forms::kNoFlightSelected);
+    EXPECT_FALSE(panel->accessibleName().isEmpty());
+
+    ClickRow(0); // 2024-03-02, REP00002.TXT
+    ASSERT_EQ(TheLogbookWindow->Profile().Points.size(), 61u);
+    const QImage picture = panel->grab().toImage();
+    ASSERT_EQ(picture.size(), panel->size());
+    const forms::Drawing drawing = forms::LayOutFlightProfile(
+        TheLogbookWindow->Profile(), panel->width(), panel->height(), QtTextMeasure(panel->fontMetrics()));
+    const QRgb marked = InkColour(panel->palette(), forms::Ink::Marked).rgb();
+    const QRgb text = InkColour(panel->palette(), forms::Ink::Text).rgb();
+    const QRgb paper = InkColour(panel->palette(), forms::Ink::Paper).rgb();
+    ASSERT_NE(marked, paper);
+    int steps = 0;
+    int plotTop = -1;
+    for (const forms::Shape& shape : drawing.Shapes) {
+        const auto* stroke = std::get_if<forms::Stroke>(&shape);
+        if (stroke == nullptr)
+            continue;
+        if (stroke->Colour == forms::Ink::Marked) {
+            ++steps;
+            EXPECT_EQ(picture.pixel(stroke->To.X, stroke->To.Y), marked) << "step to " << stroke->To.X;
+        } else {
+            if (plotTop < 0)
+                plotTop = stroke->From.Y;
+            EXPECT_EQ(picture.pixel((stroke->From.X + stroke->To.X) / 2, (stroke->From.Y + stroke->To.Y) / 2),
+                      text);
+        }
+    }
+    EXPECT_GT(steps, 50) << "a step for each column with points";
+    ASSERT_GT(plotTop, 0);
+    // At 20,000 ft the line reaches the scale's top, and above it lies paper.
+    EXPECT_EQ(picture.pixel(panel->width() / 2, plotTop - 2), paper);
+    EXPECT_EQ(panel->accessibleDescription().toStdString(),
+              forms::FlightProfileText(TheLogbookWindow->Profile()));
+    EXPECT_NE(panel->accessibleDescription().toStdString().find("highest 20,000 ft"), std::string::npos);
+
+    // A report without its .gpx: the panel says so and draws no line.
+    ClickRow(1);
+    EXPECT_EQ(TheLogbookWindow->Profile().Message, "REP00001.TXT has no flight recorded beside it.");
+    const QImage without = panel->grab().toImage();
+    EXPECT_EQ(without.pixel(panel->width() / 2, panel->height() / 2), paper);
+}
+
+} // namespace
+} // namespace pimalorvesta
