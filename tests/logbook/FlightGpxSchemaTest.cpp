@@ -209,7 +209,7 @@ TEST_F(FlightGpxSchemaTest, TheSchemaRefusesOurFiguresWhereGpxDoesNotAllowThem) 
          }()},
         {"an elevation that is not a number", replaced("<ele>4.0</ele>", "<ele>4,0</ele>")},
         {"a time without its date", replaced("<time>2027-01-01T22:05:00Z</time>", "<time>22:05:00</time>")},
-        {"a latitude past the pole", replaced("lat=\"21.306800\"", "lat=\"91.000000\"")},
+        {"a latitude past the pole", replaced("<trkpt lat=\"21.306800\"", "<trkpt lat=\"91.000000\"")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
