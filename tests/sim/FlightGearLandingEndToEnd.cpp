@@ -186,8 +186,8 @@ TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) 
     tracker.Configure(settings, timing);
 
     // On the threshold with the parking brake set and the engine off: fuel in both tanks, then
-    // JSBSim's own engine start (the aircraft's starter needs a primed, warm engine and a person's
-    // patience).
+    // JSBSim's own engine start. (The aircraft's starter, tried here, caught and then stopped the
+    // engine as it was let go in one try of two.)
     pilot.Set("/consumables/fuel/tank[0]/level-gal_us", "15");
     pilot.Set("/consumables/fuel/tank[1]/level-gal_us", "15");
     pilot.Set(kMixture, "0.9");
