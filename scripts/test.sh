@@ -102,6 +102,9 @@ scripts/build-windows.sh || status=1
 stage "Windows e2e"
 tests/e2e/file_a_report.sh windows build/windows-release/pimalorvesta.exe \
     build/windows-debug/tests/win32/print_clipboard.exe || status=1
+stage "Windows e2e logbook"
+tests/e2e/logbook.sh windows build/windows-release/pimalorvesta.exe \
+    build/windows-debug/tests/win32/print_clipboard.exe || status=1
 stage "Windows installer"
 tests/packaging/test_windows_installer.sh || status=1
 stage ""

@@ -9,27 +9,12 @@
 #        file_a_report.sh windows PIMALORVESTA.EXE PRINT_CLIPBOARD.EXE [SCREENSHOT_DIR]
 set -euo pipefail
 
-toolkit="$1"
-program="$(realpath "$2")"
-case "$toolkit" in
-qt) screenshot_dir="${3:-}" ;;
-windows)
-    print_clipboard="$(realpath "$3")"
-    screenshot_dir="${4:-}"
-    ;;
-*)
-    echo "usage: file_a_report.sh qt|windows PROGRAM [PRINT_CLIPBOARD.EXE] [SCREENSHOT_DIR]" >&2
-    exit 2
-    ;;
-esac
+scenario_usage="[SCREENSHOT_DIR]"
+# shellcheck source=tests/e2e/toolkit_select.sh
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/toolkit_select.sh"
+screenshot_dir="${scenario_args[0]:-}"
 [ -z "$screenshot_dir" ] || screenshot_dir="$(realpath "$screenshot_dir")"
-here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
 
-# shellcheck source=tests/e2e/desktop_helpers.sh
-source "$here/desktop_helpers.sh"
-failure_name="$toolkit-e2e"
-# shellcheck source=tests/e2e/toolkit_qt.sh
-source "$here/toolkit_$toolkit.sh"
 # A mail handler that writes down the URL it is given (Wine hands mailto URLs to xdg-open), registered
 # before the session starts so that everything the session runs finds it.
 mail_home="$(mktemp -d /tmp/pimalorvesta-mail.XXXXXX)"

@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
-# The logbook with the built program as a pilot uses it: under a real X server, the main window's
-# Logbook button, a click on the newest flight, Copy to clipboard and Send to; then checks the real X
-# clipboard, the mail URL a registered mail handler received, and that the folder is as it was.
-# Usage: logbook.sh PROGRAM
+# The logbook with the built program as a pilot uses it, on either toolkit: under a real X server (the
+# Windows program under Wine), the main window's Logbook button, a click on the newest flight, Copy to
+# clipboard and Send to; then checks the real clipboard, the mail URL a registered mail handler
+# received, and that the folder is as it was. What differs between the toolkits (starting the program,
+# reading the clipboard) is in toolkit_qt.sh and toolkit_windows.sh.
+# Usage: logbook.sh qt PROGRAM
+#        logbook.sh windows PIMALORVESTA.EXE PRINT_CLIPBOARD.EXE
 set -euo pipefail
 
-program="$(realpath "$1")"
-
-here="$(dirname "$(realpath "${BASH_SOURCE[0]}")")"
-
-# shellcheck source=tests/e2e/desktop_helpers.sh
-source "$here/desktop_helpers.sh"
-failure_name="logbook-e2e"
-# shellcheck source=tests/e2e/toolkit_qt.sh
-source "$here/toolkit_qt.sh"
+# shellcheck source=tests/e2e/toolkit_select.sh
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/toolkit_select.sh"
+failure_name="logbook-$toolkit-e2e"
+# A mail handler that writes down the URL it is given (Wine hands mailto URLs to xdg-open), registered
+# before the session starts so that everything the session runs finds it.
+mail_home="$(mktemp -d /tmp/pimalorvesta-mail.XXXXXX)"
+register_mail_handler "$mail_home"
 start_session
-trap end_session EXIT
-register_mail_handler "$work"
+trap 'end_session; rm -rf "$mail_home"' EXIT
 
 # --- the pilot's folder: two reports written on other days, and a note ----------------------------
 mkdir "$work/pilot"
@@ -43,10 +43,10 @@ folder_before="$(sha256sum ./* | sort)"
 start_program "$program"
 
 main="$(wait_for_window Pimalorvesta 799x600)"
-xdotool windowfocus --sync "$main"
+focus_window "$main"
 click "$main" 748 456                         # Logbook at 704,440
 logbook="$(wait_for_window Logbook 1240x660)"
-xdotool windowfocus --sync "$logbook"
+focus_window "$logbook"
 report REP00002.QVP 2024/3/2 "Boeing 737-800" 02:15 "   Kormira Inland Post" "   Virtual Airline Flight Report" \
     "QVA#    : 4711" >"$work/expected-clipboard"
 # The reading runs beside the window: until the rows are there, the click selects nothing and Copy
@@ -63,9 +63,9 @@ before="$(visible_windows)"
 click "$logbook" 292 401                      # Send to at 252,388
 paste_title="$(answer_next_dialog "$before" "paste message")"
 [ "$paste_title" = "pimalorvesta" ] || fail "expected the program's message, saw '$paste_title'"
-wait_until "the mail handler was not called" 15 test -s "$work/mail-url"
+wait_until "the mail handler was not called" 15 test -s "$mail_home/mail-url"
 expected_url="mailto:logbook%2Boffice@kormira-airways.example?Subject=Flight%20Report%20REP00002.QVP&body="
-[ "$(cat "$work/mail-url" 2>/dev/null)" = "$expected_url" ] || fail "mail URL: $(cat "$work/mail-url" 2>/dev/null)"
+[ "$(cat "$mail_home/mail-url" 2>/dev/null)" = "$expected_url" ] || fail "mail URL: $(cat "$mail_home/mail-url" 2>/dev/null)"
 
 click "$logbook" 1189 401                     # Close at 1146,388
 wait_until "Close did not hide the logbook" 10 window_is_gone "$logbook"
@@ -79,4 +79,4 @@ wait "$program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program exited with status $status"
 program_pid=""
 
-echo "end-to-end logbook: 1 passed, 0 failed"
+echo "end-to-end logbook ($toolkit_name): 1 passed, 0 failed"

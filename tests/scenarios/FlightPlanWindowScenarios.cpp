@@ -132,5 +132,41 @@ TEST_F(FlightPlanWindowScenario, NoteTellsWhatTheFillDidAndGoesWithNewReport) {
     EXPECT_EQ(Read(note), "");
 }
 
+// Plans dragged from a file manager: dropped on the window they fill the report; dropped on the
+// remarks box, whose own drops type text, or on a field, they fill it all the same; two at once, or a
+// file that is no plan, are refused with the report left as it was.
+TEST_F(FlightPlanWindowScenario, PlanDroppedOnTheWindowOrOnAFieldFillsTheReport) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    ASSERT_TRUE(DropFilesOn(Window::Report, {PlanFixture("xplane11.fms")}));
+    EXPECT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(Read(In(Report::Edit3)), "KAUS");
+    EXPECT_EQ(Read(In(Report::Edit4)), "KJFK");
+    EXPECT_EQ(Read(In(Report::Edit6)), "37000");
+    EXPECT_EQ(Read(In(Report::Memo1)), "BOWIE LFK SAWED SIE");
+    EXPECT_EQ(Read(In(Report::FlightPlanNote)),
+              "Filled from xplane11.fms: departure, destination, route, altitude.");
+
+    TypeInto(In(Report::Memo2), "Smooth flight");
+    ASSERT_TRUE(DropFilesOn(In(Report::Memo2), {PlanFixture("ofp-lbs.xml")}));
+    EXPECT_TRUE(Events().empty()) << Events().front();
+    EXPECT_EQ(Read(In(Report::Memo2)), "Smooth flight") << "the remarks type no file names";
+    EXPECT_EQ(Read(In(Report::Edit1)), "AAL2417");
+    EXPECT_EQ(Read(In(Report::Edit3)), "KAUS AUSTIN-BERGSTROM INTL");
+
+    ASSERT_TRUE(DropFilesOn(In(Report::Edit1), {PlanFixture("ofp-kgs.xml"), PlanFixture("xplane11.fms")}));
+    EXPECT_EQ(Events(),
+              Lines{"error: Drop one flight plan at a time: 2 files were dropped, and the report was "
+                    "left as it was."});
+    EXPECT_EQ(Read(In(Report::Edit1)), "AAL2417");
+    EXPECT_EQ(Read(In(Report::Edit3)), "KAUS AUSTIN-BERGSTROM INTL");
+
+    ASSERT_TRUE(DropFilesOn(Window::Report, {PlanFixture("malformed.xml")}));
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_NE(Events()[1].find("malformed.xml\": it is not well-formed XML"), std::string::npos)
+        << Events()[1];
+    EXPECT_EQ(Read(In(Report::Edit1)), "AAL2417");
+    EXPECT_EQ(Read(In(Report::Edit3)), "KAUS AUSTIN-BERGSTROM INTL");
+}
+
 } // namespace
 } // namespace pimalorvesta

@@ -27,6 +27,18 @@ protected:
         ASSERT_NE(MakeLogbook(), nullptr);
     }
 
+    // Two of the folder's flights between airports the map knows: REP00001.TXT from Frankfurt to
+    // Zurich, REP00002.TXT, the newest, from Auckland to Honolulu.
+    void WriteFlightsBetweenAirportsOfTheMap() {
+        ReportEntries hop = LogbookFlight("Cessna", "01");
+        hop.Departure = "EDDF Frankfurt/Main";
+        hop.Destination = "LSZH";
+        WriteBytes("REP00001.TXT", LogbookFileBytes(hop, "REP00001.TXT", {2024, 1, 15}));
+        hop.Departure = "NZAA";
+        hop.Destination = "PHNL";
+        WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
+    }
+
     // The first line of the totals.
     std::string TotalsHeadline() {
         const std::string totals = Read(In(forms::LogbookControl::TotalsMemo));

@@ -369,6 +369,76 @@ TEST_F(ReportWindowScenario, UnreadableListFileIsReportedAndEndsTheCreationSeque
     EXPECT_EQ(Read(In(Report::Label23)), "4711");
 }
 
+// Typed key by key, the aboard field takes three digits: the keys beyond them are refused.
+TEST_F(ReportWindowScenario, AboardFieldKeepsTheFirstThreeDigitsTyped) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    TypeKeysOver(In(Report::Edit2), "12345");
+    EXPECT_EQ(Read(In(Report::Edit2)), "123");
+}
+
+// Typed text stays as typed: no completion from "Piper" or "cessna", no new entry and nothing else done
+// on Enter, and no more characters than the box takes.
+TEST_F(ReportWindowScenario, BoxesKeepTypedTextAndAddNothingOnEnter) {
+    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    TypeKeysOver(In(Report::AircraftBox), "Pi");
+    Press(In(Report::AircraftBox), Key::Enter);
+    EXPECT_EQ(Read(In(Report::AircraftBox)), "Pi");
+    TypeKeysOver(In(Report::AircraftBox), "Cessna");
+    Press(In(Report::AircraftBox), Key::Enter);
+    EXPECT_EQ(Read(In(Report::AircraftBox)), "Cessna");
+    EXPECT_EQ(ItemsOf(In(Report::AircraftBox)).size(), 3u);
+
+    TypeKeysOver(In(Report::AircraftBox), std::string(45, 'W'));
+    EXPECT_EQ(Read(In(Report::AircraftBox)), std::string(40, 'W'));
+    TypeKeysOver(In(Report::Airlinebox), "A new airline");
+    Press(In(Report::Airlinebox), Key::Enter);
+    EXPECT_EQ(ItemsOf(In(Report::Airlinebox)).size(), 1u);
+    EXPECT_EQ(Read(In(Report::Airlinebox)), "A new airline");
+    EXPECT_TRUE(Events().empty()) << "Enter in a box saved, copied or asked: " << Events().front();
+    EXPECT_TRUE(IsShown(Window::Report));
+}
+
+// The route box takes 127 characters typed: typing into a full box changes nothing and leaves the cursor
+// where it was; with room for three, only the first three typed stay and the text after them is kept; a
+// paste is cut the same way.
+TEST_F(ReportWindowScenario, RouteBoxTakesAtMost127CharactersAndKeepsTheCursorWhereTyping) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const testing::Control route = In(Report::Memo1);
+    TypeKeysAtTheCursor(route, std::string(130, 'x'));
+    EXPECT_EQ(Read(route), std::string(127, 'x'));
+
+    PutCursorAt(route, 10);
+    TypeKeysAtTheCursor(route, "AB");
+    EXPECT_EQ(Read(route), std::string(127, 'x'));
+    EXPECT_EQ(CursorOf(route), 10);
+
+    for (int i = 0; i < 3; ++i)
+        Press(route, Key::Delete);
+    TypeKeysAtTheCursor(route, "ABCDE");
+    EXPECT_EQ(Read(route), std::string(10, 'x') + "ABC" + std::string(114, 'x'));
+    EXPECT_EQ(CursorOf(route), 13);
+
+    for (int i = 0; i < 5; ++i)
+        Press(route, Key::Backspace);
+    PasteAtTheCursor(route, "1234567");
+    EXPECT_EQ(Read(route), std::string(8, 'x') + "12345" + std::string(114, 'x'));
+}
+
+// The box's own list, opened by its arrow, offers the sorted entries; a click on one picks it and
+// closes the list, and the box keeps its entries.
+TEST_F(ReportWindowScenario, DropDownListOffersTheSortedEntriesAndPicksOne) {
+    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const testing::Control aircraft = In(Report::AircraftBox);
+    EXPECT_EQ(OpenListOf(aircraft), (std::optional<Lines>{{"Beech", "cessna", "Piper"}}));
+    ASSERT_TRUE(ListIsOpen(aircraft));
+    ASSERT_NO_FATAL_FAILURE(ClickInOpenListOf(aircraft, 2));
+    EXPECT_FALSE(ListIsOpen(aircraft));
+    EXPECT_EQ(Read(aircraft), "Piper");
+    EXPECT_EQ(ItemsOf(aircraft).size(), 3u);
+}
+
 TEST_F(ReportWindowScenario, EnterOnAFocusedButtonPressesIt) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
     ASSERT_TRUE(IsShown(Window::Report));

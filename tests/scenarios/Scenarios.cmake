@@ -6,6 +6,8 @@ set(PIMALORVESTA_WINDOW_SCENARIOS
     ${CMAKE_CURRENT_LIST_DIR}/WindowDriver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogbookWindowScenario.h
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenario.h
+    ${CMAKE_CURRENT_LIST_DIR}/FlightMapTrackScenario.h
+    ${CMAKE_CURRENT_LIST_DIR}/FlightMapTrackScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FlightPlanWindowScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FlownLogbookScenarios.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogbookWindowScenarios.cpp

@@ -118,5 +118,34 @@ TEST_F(SimulatorWindowScenario, TheSettingsApplyWhenTheEditingIsFinished) {
     EXPECT_TRUE(Events().empty());
 }
 
+// The simulator's controls sit inside the window beside the times and cover no other control of the
+// form, shown or hidden for now.
+TEST_F(SimulatorWindowScenario, TheControlsSitBesideTheTimesWithoutCoveringAnyOtherControl) {
+    ASSERT_NO_FATAL_FAILURE(StartReport());
+    const Report ours[] = {Report::SimLabel,     Report::SimBox,  Report::SimHostLabel, Report::SimHost,
+                           Report::SimPortLabel, Report::SimPort, Report::SimStatus};
+    const auto isOurs = [&ours](int index) {
+        return std::any_of(std::begin(ours), std::end(ours),
+                           [index](Report control) { return static_cast<int>(control) == index; });
+    };
+    const testing::WindowSize window = ClientSizeOf(Window::Report);
+    for (const Report control : ours) {
+        const testing::Place place = PlaceOf(In(control));
+        SCOPED_TRACE(forms::TForm2Form::kControls[static_cast<int>(control)].Name);
+        EXPECT_GE(place.x, 0);
+        EXPECT_GE(place.y, 0);
+        EXPECT_LE(place.x + place.width, window.width);
+        EXPECT_LE(place.y + place.height, window.height);
+        for (int other = 0; other < static_cast<int>(std::size(forms::TForm2Form::kControls)); ++other) {
+            if (isOurs(other))
+                continue;
+            const testing::Place there = PlaceOf({Window::Report, other});
+            const bool apart = place.x + place.width <= there.x || there.x + there.width <= place.x ||
+                               place.y + place.height <= there.y || there.y + there.height <= place.y;
+            EXPECT_TRUE(apart) << "covers " << forms::TForm2Form::kControls[other].Name;
+        }
+    }
+}
+
 } // namespace
 } // namespace pimalorvesta

@@ -1,10 +1,6 @@
-#include "LogbookFlights.h"
 #include "LogbookWindowScenario.h"
 #include "WindowFixture.h"
-#include "common/FileSystem.h"
-#include "common/TextFile.h"
 #include "forms/LogbookChart.h"
-#include "report/ReportLayout.h"
 #include "ui/qt/FlightMapWindow.h"
 #include "ui/qt/Logbook.h"
 #include "ui/qt/QtDrawing.h"
@@ -12,28 +8,18 @@
 #include "ui/qt/TForm2.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QImage>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace pimalorvesta {
 namespace {
-
-using Names = std::vector<std::string>;
-
-using testing::LogbookFileBytes;
-using testing::LogbookFlight;
 
 // The logbook window's tests that only this toolkit has, on the shared scenarios' folder; the
 // scenarios both toolkits share are in tests/scenarios/LogbookWindowScenarios.cpp.
@@ -45,18 +31,8 @@ protected:
             ADD_FAILURE() << "no control " << name;
         return widget;
     }
-
-    static QDialog* ReportTextWindow() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String("ReportText") && window->isVisible())
-                return qobject_cast<QDialog*>(window);
-        }
-        return nullptr;
-    }
 };
 
-// The table's header: the columns' titles, and the column and order it sorts by, which a click on a
-// header changes. (The rows that follow are a shared scenario.)
 // The chart as the window draws it, against its layout: each bar, the axes and the paper around them
 // where the layout puts them, in the palette's colours.
 TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
@@ -95,44 +71,12 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     EXPECT_EQ(at(chart->width() / 2, plotTop + 2), paper) << "no bar reaches above the half of the scale";
 }
 
-TEST_F(LogbookWindowTest, TheHeaderTitlesTheColumnsAndShowsTheSortColumnAndOrder) {
+// The window has no largest size of its own: the pilot may make it as large as the screen. (How it
+// grows, and that it is never smaller than its form, is a shared scenario.)
+TEST_F(LogbookWindowTest, TheWindowHasNoLargestSizeOfItsOwn) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const QAbstractItemModel* model = TheLogbookWindow->Table()->model();
-    ASSERT_EQ(model->columnCount(), 16);
-    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
-    EXPECT_EQ(model->headerData(8, Qt::Horizontal).toString(), "En route");
-    const QHeaderView* header = TheLogbookWindow->Table()->horizontalHeader();
-    EXPECT_EQ(header->sortIndicatorSection(), 0);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    ClickHeaderOf(LogbookColumn::Aircraft);
-    EXPECT_EQ(header->sortIndicatorSection(), static_cast<int>(LogbookColumn::Aircraft));
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
-    ClickHeaderOf(LogbookColumn::Aircraft);
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-}
-
-TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItTheTableTakingTheRoom) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    const QSize form(forms::LogbookForm::kWindow.ClientWidth, forms::LogbookForm::kWindow.ClientHeight);
-    EXPECT_EQ(TheLogbookWindow->size(), form);
-    EXPECT_EQ(TheLogbookWindow->minimumSize(), form) << "never smaller than its form";
     EXPECT_GT(TheLogbookWindow->maximumWidth(), 4000);
     EXPECT_GT(TheLogbookWindow->maximumHeight(), 4000);
-    QWidget* table = InLogbook<QWidget>("FlightTable");
-    QWidget* close = InLogbook<QWidget>("CloseButton");
-    QWidget* show = InLogbook<QWidget>("ShowButton");
-    QWidget* chart = InLogbook<QWidget>("HoursChart");
-    const QRect tableBefore = table->geometry();
-    const QRect closeBefore = close->geometry();
-    const QRect showBefore = show->geometry();
-    const QRect chartBefore = chart->geometry();
-
-    TheLogbookWindow->resize(form.width() + 320, form.height() + 240);
-    QTRY_COMPARE(table->geometry(), tableBefore.adjusted(0, 0, 320, 240));
-    EXPECT_EQ(close->geometry(), closeBefore.translated(320, 240));
-    EXPECT_EQ(show->geometry(), showBefore.translated(0, 240));
-    EXPECT_EQ(chart->geometry(), chartBefore.translated(0, 240).adjusted(0, 0, 320, 0));
-    EXPECT_EQ(TheLogbookWindow->Table()->geometry().size(), table->size()) << "the table fills its frame";
 }
 
 // The texts a usual report puts in each column, which show whole at the column's width.
@@ -196,97 +140,19 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeFitTheWindowAndThePilotResiz
     EXPECT_EQ(table->columnWidth(static_cast<int>(LogbookColumn::Airline)), 300);
 }
 
-TEST_F(LogbookWindowTest, TheWindowOpensAtTheSizeThePilotLeftIt) {
+// The map window draws the layout the forms lay out, point for point, and the picture it saves is what
+// it draws. (What it shows, how it follows the selection and the saving are a shared scenario.)
+TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutAndSavesThePictureItDraws) {
+    WriteFlightsBetweenAirportsOfTheMap();
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    TheLogbookWindow->resize(1300, 800);
-    Click(InLogbook<QPushButton>("CloseButton"));
-    EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName), "1300\r\n800\r\n");
-    // The next run's logbook window.
-    const LogbookWindow again(*m_program, m_desktop, testing::FixedToday);
-    EXPECT_EQ(again.size(), QSize(1300, 800));
-}
-
-TEST_F(LogbookWindowTest, TheReportShownClosesByItsButtonAndByEscapeAndEnterOnARowShowsIt) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(0);
-    TheLogbookWindow->Table()->setFocus();
-    QTest::keyClick(TheLogbookWindow->Table(), Qt::Key_Return);
-    QTRY_VERIFY(ReportTextWindow() != nullptr);
-    QDialog* shown = ReportTextWindow();
-    EXPECT_EQ(shown->windowTitle(), "REP00002.TXT");
-    EXPECT_EQ(shown->parentWidget(), TheLogbookWindow) << "a window over the logbook";
-    auto* buttons = shown->findChild<QDialogButtonBox*>(QStringLiteral("ReportTextButtons"));
-    ASSERT_NE(buttons, nullptr);
-    ASSERT_NE(buttons->button(QDialogButtonBox::Close), nullptr);
-    Click(buttons->button(QDialogButtonBox::Close));
-    QTRY_VERIFY(ReportTextWindow() == nullptr);
-
-    Click(InLogbook<QPushButton>("ShowButton"));
-    QTRY_VERIFY(ReportTextWindow() != nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ReportTextWindow()));
-    QTest::keyClick(ReportTextWindow()->findChild<QPlainTextEdit*>(), Qt::Key_Escape);
-    QTRY_VERIFY(ReportTextWindow() == nullptr);
-}
-
-TEST_F(LogbookWindowTest, EnterOnAFocusedButtonPressesIt) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(0);
-    QPushButton* show = InLogbook<QPushButton>("ShowButton");
-    show->setFocus();
-    QTest::keyClick(show, Qt::Key_Return);
-    QTRY_VERIFY(ReportTextWindow() != nullptr);
-    ReportTextWindow()->close();
-    QTRY_VERIFY(ReportTextWindow() == nullptr);
-    QPushButton* close = InLogbook<QPushButton>("CloseButton");
-    close->setFocus();
-    QTest::keyClick(close, Qt::Key_Enter);
-    EXPECT_FALSE(TheLogbookWindow->isVisible());
-}
-
-TEST_F(LogbookWindowTest, AnEmptyFolderSaysThereAreNoReportsYetAndWhere) {
-    for (const char* file : {"REP00001.TXT", "REP00002.TXT", "REP00003.TXT", "REP00004.TXT"})
-        std::filesystem::remove(file);
-    Click(InMain<QPushButton>("Button5"));
-    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
-    const QString totals = InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText();
-    EXPECT_TRUE(totals.startsWith("There are no reports in this folder yet.")) << totals.toStdString();
-    EXPECT_TRUE(totals.endsWith(QString::fromStdString(std::filesystem::current_path().string())))
-        << totals.toStdString();
-}
-
-TEST_F(LogbookWindowTest, ACopyMadeInAFileManagerCountsOnceAndIsNamed) {
-    WriteBytes("REP00001 - Kopie.TXT", ReadBytes("REP00001.TXT"));
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(InLogbook<QLabel>("CopiesLabel")->text(),
-              "1 file is a copy of another report and counts once: REP00001 - Kopie.TXT (of REP00001.TXT)");
-    EXPECT_EQ(InLogbook<QPlainTextEdit>("TotalsMemo")->toPlainText().section('\n', 0, 0),
-              "All 3 flights, 4:30 h en route");
-}
-
-// The map window draws the layout the forms lay out, point for point, follows the selection and
-// saves what it shows as a PNG picture.
-TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutFollowsTheSelectionAndSavesAPicture) {
-    ReportEntries hop = LogbookFlight("Cessna", "01");
-    hop.Departure = "EDDF Frankfurt/Main";
-    hop.Destination = "LSZH";
-    WriteBytes("REP00001.TXT", LogbookFileBytes(hop, "REP00001.TXT", {2024, 1, 15}));
-    hop.Departure = "NZAA";
-    hop.Destination = "PHNL";
-    WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(TheLogbookWindow->MapWindow(), nullptr);
     Click(InLogbook<QPushButton>("MapButton"));
     ASSERT_NE(TheLogbookWindow->MapWindow(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow->MapWindow()));
     FlightMapView* map = TheLogbookWindow->MapWindow()->Map();
 
-    ClickRow(0); // the newest: NZAA to PHNL
+    ClickRow(0); // the newest: NZAA to PHNL, selected
     const forms::flightmap::MapPicture layout = map->Layout();
-    ASSERT_EQ(layout.Routes.size(), 2u);
-    ASSERT_EQ(layout.Dots.size(), 4u);
-    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
-    EXPECT_LT(layout.LongitudeSpan, 360.0) << "zoomed to the flights";
-
+    ASSERT_FALSE(layout.Routes.empty());
     const QImage drawn = map->grab().toImage();
     ASSERT_EQ(drawn.width(), layout.Width);
     ASSERT_EQ(drawn.height(), layout.Height);
@@ -312,20 +178,15 @@ TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutFollowsTheSelectionAndSavesAPictur
         EXPECT_GT(inked, 5) << text.Text;
     }
 
-    ClickRow(1);
-    EXPECT_EQ(map->Layout().Texts.front().Text, "EDDF") << "the selected flight's idents first";
-
+    // The saved picture, read back by Qt's own PNG reader.
     m_desktop.QueueAnswer("map.png");
     Click(TheLogbookWindow->MapWindow()->findChild<QPushButton*>(QStringLiteral("SaveMapButton")));
-    EXPECT_EQ(Events().back(),
-              "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
-                  AbsoluteName("."));
     const std::string png = ReadBytes("map.png");
     QImage saved;
     ASSERT_TRUE(
         saved.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
     EXPECT_EQ(saved.size(), map->size());
-    const forms::flightmap::MapDot dot = map->Layout().Dots.front();
+    const forms::flightmap::MapDot dot = layout.Dots.front();
     EXPECT_EQ(saved.pixelColor(static_cast<int>(dot.Centre.X), static_cast<int>(dot.Centre.Y)),
               MapColour(palette, dot.Colour));
 }

@@ -8,7 +8,6 @@
 #include "ui/qt/TForm1.h"
 #include "ui/qt/TForm2.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,13 +38,6 @@ using Lines = std::vector<std::string>;
 // The report window's tests that only Qt has; the scenarios both toolkits share are in
 // tests/scenarios/ReportWindowScenarios.cpp.
 class ReportWindowTest : public testing::ReportWindowScenario {};
-
-TEST_F(ReportWindowTest, AboardFieldKeepsTheFirstThreeDigitsTyped) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QLineEdit* aboard = InReport<QLineEdit>("Edit2");
-    TypeOver(aboard, "12345");
-    EXPECT_EQ(aboard->text(), "123");
-}
 
 // The events that are error boxes.
 Lines Errors(const Lines& events) {
@@ -174,78 +166,6 @@ TEST_F(ReportWindowTest, TextFromWindowsFilesShowsRightAndGoesBackOutByteForByte
     EXPECT_NE(m_desktop.Clipboard()->find("\r\nName    : J\xfcrgen M\xfcller\r\n"), std::string::npos);
     EXPECT_EQ(ReadBytes("airline.dat"), "KorMira Island Airways\r\nD\xfcsseldorf Air\r\nK\xc3\xb6ln Air\r\n");
     EXPECT_TRUE(Errors(Events()).empty());
-}
-
-TEST_F(ReportWindowTest, BoxesKeepTypedTextAndAddNothingOnEnter) {
-    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QComboBox* aircraft = InReport<QComboBox>("AircraftBox");
-
-    // Typed text stays as typed: no completion from "Piper" or "cessna", no new entry on Enter.
-    TypeOver(aircraft, "Pi");
-    QTest::keyClick(aircraft->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(aircraft->currentText(), "Pi");
-    TypeOver(aircraft, "Cessna");
-    QTest::keyClick(aircraft->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(aircraft->currentText(), "Cessna");
-    EXPECT_EQ(aircraft->count(), 3);
-
-    TypeOver(aircraft, QString(45, u'W'));
-    EXPECT_EQ(aircraft->currentText(), QString(40, u'W'));
-    TypeOver(InReport<QComboBox>("Airlinebox"), "A new airline");
-    QTest::keyClick(InReport<QComboBox>("Airlinebox")->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->count(), 1);
-    EXPECT_EQ(InReport<QComboBox>("Airlinebox")->currentText(), "A new airline");
-}
-
-TEST_F(ReportWindowTest, DropDownListOffersTheSortedEntriesAndPicksOne) {
-    WriteBytes("planes.dat", "Piper\r\nBeech\r\ncessna\r\n");
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QComboBox* aircraft = InReport<QComboBox>("AircraftBox");
-
-    aircraft->showPopup();
-    QAbstractItemView* list = aircraft->view();
-    ASSERT_TRUE(list->isVisible());
-    QStringList shown;
-    for (int row = 0; row < list->model()->rowCount(); ++row)
-        shown << list->model()->index(row, 0).data().toString();
-    EXPECT_EQ(shown, (QStringList{"Beech", "cessna", "Piper"}));
-
-    const QRect piper = list->visualRect(list->model()->index(2, 0));
-    ASSERT_TRUE(list->viewport()->rect().contains(piper.center()));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, piper.center());
-    EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(aircraft->currentText(), "Piper");
-    EXPECT_EQ(aircraft->count(), 3);
-}
-
-TEST_F(ReportWindowTest, RouteBoxTakesAtMost127CharactersAndKeepsTheCursorWhereTyping) {
-    ASSERT_NO_FATAL_FAILURE(StartReport());
-    QPlainTextEdit* route = InReport<QPlainTextEdit>("Memo1");
-    route->setFocus();
-    QTest::keyClicks(route, QString(130, u'x'));
-    EXPECT_EQ(route->toPlainText(), QString(127, u'x'));
-
-    // Typing in the middle of a full box changes nothing and leaves the cursor in place.
-    QTextCursor cursor = route->textCursor();
-    cursor.setPosition(10);
-    route->setTextCursor(cursor);
-    QTest::keyClicks(route, "AB");
-    EXPECT_EQ(route->toPlainText(), QString(127, u'x'));
-    EXPECT_EQ(route->textCursor().position(), 10);
-
-    // With room for three, only the first three typed characters stay; the text after them is kept.
-    for (int i = 0; i < 3; ++i)
-        QTest::keyClick(route, Qt::Key_Delete);
-    QTest::keyClicks(route, "ABCDE");
-    EXPECT_EQ(route->toPlainText(), QString(10, u'x') + "ABC" + QString(114, u'x'));
-    EXPECT_EQ(route->textCursor().position(), 13);
-
-    // A paste is cut the same way.
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(route, Qt::Key_Backspace);
-    route->insertPlainText("1234567");
-    EXPECT_EQ(route->toPlainText(), QString(8, u'x') + "12345" + QString(114, u'x'));
 }
 
 TEST_F(ReportWindowTest, ControlsStandAsTheFormSaysWithItsHintsLimitsAndTabOrder) {

@@ -1,5 +1,5 @@
-// The simulator controls of the Qt report window as Qt lays them out. (The flight heard and the
-// settings applied are shared scenarios, in tests/scenarios/SimulatorWindowScenarios.cpp.)
+// The simulator status of the Qt report window in Qt's fonts. (The flight heard, the settings applied and
+// where the controls sit are shared scenarios, in tests/scenarios/SimulatorWindowScenarios.cpp.)
 #include "ScriptedPeers.h"
 #include "StatusMessages.h"
 #include "WindowFixture.h"
@@ -39,26 +39,6 @@ TEST_F(SimulatorWindowTest, TheStatusShowsEachMessageWholeBesideTheSimulatorsCon
         EXPECT_EQ(status->text().toStdString(), message);
         EXPECT_TRUE(status->wordWrap());
         EXPECT_LE(status->heightForWidth(status->width()), status->height());
-    }
-}
-
-TEST_F(SimulatorWindowTest, TheControlsSitBesideTheTimesWithoutCoveringAnyOtherControl) {
-    StartReport();
-    const char* ours[] = {"SimLabel",     "SimBox",  "SimHostLabel", "SimHost",
-                          "SimPortLabel", "SimPort", "SimStatus"};
-    for (const char* name : ours) {
-        QWidget* control = InReport<QWidget>(name);
-        ASSERT_NE(control, nullptr);
-        const QRect place = control->geometry();
-        EXPECT_TRUE(Report()->rect().contains(place)) << name;
-        for (QWidget* other : Report()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (other == control || std::find_if(std::begin(ours), std::end(ours), [&](const char* n) {
-                                        return other->objectName() == n;
-                                    }) != std::end(ours))
-                continue;
-            EXPECT_FALSE(place.intersects(other->geometry()))
-                << name << " covers " << other->objectName().toStdString();
-        }
     }
 }
 

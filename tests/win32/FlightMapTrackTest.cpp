@@ -1,4 +1,4 @@
-#include "LogbookWindowScenario.h"
+#include "FlightMapTrackScenario.h"
 #include "RecordedHop.h"
 #include "Win32WindowTest.h"
 #include "ui/win32/FlightMapWindow.h"
@@ -20,13 +20,10 @@ using testing::kHopFrom;
 using testing::kHopTo;
 using testing::kHopTurn;
 
-class FlightMapTrackTest : public testing::LogbookWindowScenario {
+// The track as the Win32 map paints it. (That it takes the arc's place in the map's layout is a shared
+// scenario.)
+class FlightMapTrackTest : public testing::FlightMapTrackScenario {
 protected:
-    void SetUp() override {
-        LogbookWindowScenario::SetUp();
-        testing::WriteRecordedHop();
-    }
-
     static int Difference(COLORREF a, COLORREF b) {
         return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
                std::abs(GetBValue(a) - GetBValue(b));
@@ -34,33 +31,9 @@ protected:
 };
 
 TEST_F(FlightMapTrackTest, TheSelectedRecordedTrackIsPaintedInPlaceOfItsArc) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    HWND mapButton = nullptr;
-    for (std::size_t index = 0; index < std::size(forms::LogbookForm::kControls); ++index) {
-        if (std::string(forms::LogbookForm::kControls[index].Name) == "MapButton")
-            mapButton = TheLogbookWindow->ControlHandle(static_cast<int>(index));
-    }
-    ASSERT_NE(mapButton, nullptr);
-    Click(mapButton);
-    ASSERT_NE(TheLogbookWindow->MapWindow(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowTheRecordedFlightOnTheMap());
     FlightMapWindow& window = *TheLogbookWindow->MapWindow();
-    ClickRow(1); // newest first: REP00006, then the recorded REP00005
-
-    // The track comes in on the logbook's timer; until then the map shows the arc.
-    const auto turnDrawn = [&] {
-        const forms::flightmap::MapPicture layout = window.Layout();
-        const forms::flightmap::MapPoint turn = Project(layout, kHopTurn);
-        for (const forms::flightmap::MapPoint& p : layout.Routes.back().Points)
-            if (std::hypot(p.X - turn.X, p.Y - turn.Y) < 1)
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(RunUntil(turnDrawn)) << "the recorded track never reached the map";
-
     const forms::flightmap::MapPicture layout = window.Layout();
-    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
-    EXPECT_LT(layout.Routes.back().Points.size(), 1201u) << "thinned to what the map can show";
-    EXPECT_EQ(layout.Routes.front().Colour, forms::flightmap::MapInk::Route) << "the unrecorded flight's arc";
 
     // The map's painting, into a bitmap of its size as WM_PRINTCLIENT asks.
     const HDC screen = GetDC(nullptr);

@@ -1,5 +1,6 @@
-// The Win32 report window's flight plan wiring: the real button with the desktop's file answer, and a
-// real HDROP in WM_DROPFILES, as the shell sends it, reaching the presenter and showing its result.
+// The Win32 report window's flight plan as only this toolkit has it: the note's edit control, narrow
+// names in a real HDROP, and folders and plans named in any script. (The button, the shell's drops and
+// what the note says are shared scenarios.)
 #include "FolderNames.h"
 #include "ScriptedFetcher.h"
 #include "Win32WindowTest.h"
@@ -34,45 +35,8 @@ std::string PlanFixture(const std::string& name) {
     return std::string(PIMALORVESTA_PLAN_FIXTURES) + "/" + name;
 }
 
-// The name Windows programs see for a file of the Linux file system under Wine.
-std::string AsWindowsName(std::string name) {
-    for (char& c : name) {
-        if (c == '/')
-            c = '\\';
-    }
-    return "Z:" + name;
-}
-
-// Drops files on the window as the shell does: a DROPFILES block in global memory, which the window
-// must hand back with DragFinish. The shell's names are wide; a program of old may drop narrow ones.
-enum class DropNames { Narrow, Wide };
-void DropFiles(HWND window, const std::vector<std::string>& files, DropNames kind = DropNames::Narrow) {
-    std::string names;
-    for (const std::string& file : files) {
-        if (kind == DropNames::Narrow) {
-            names += file + '\0';
-        } else {
-            const std::wstring wide = ToWide(file) + L'\0';
-            names.append(reinterpret_cast<const char*>(wide.c_str()), wide.size() * sizeof(wchar_t));
-        }
-    }
-    names.append(kind == DropNames::Narrow ? 1 : sizeof(wchar_t), '\0');
-    const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
-    ASSERT_NE(memory, nullptr);
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->pt = POINT{300, 200};
-    drop->fNC = FALSE;
-    drop->fWide = kind == DropNames::Wide;
-    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
-    GlobalUnlock(memory);
-    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
-}
-
 class FlightPlanWindowTest : public Win32WindowTest {};
 
-// "From SimBrief" through the real window: the name asked and kept, the fetch, the same fill and a
-// note that names SimBrief.
 // The note is read whole where it stands: a read-only box that wraps its lines and scrolls, clear of
 // every other control. (What it says, and that New Report puts it away, is a shared scenario.)
 TEST_F(FlightPlanWindowTest, NoteIsReadOnlyWrapsAndScrollsClearOfEveryOtherControl) {
@@ -102,30 +66,16 @@ TEST_F(FlightPlanWindowTest, NoteIsReadOnlyWrapsAndScrollsClearOfEveryOtherContr
     }
 }
 
-TEST_F(FlightPlanWindowTest, FilesDroppedFromTheShellFillTheReport) {
+// A program of old drops narrow names, in the system's code page: they fill the report as the shell's
+// wide ones do. (The drops themselves are a shared scenario.)
+TEST_F(FlightPlanWindowTest, NarrowNamesDroppedByAProgramOfOldFillTheReportToo) {
     ASSERT_NO_FATAL_FAILURE(StartReport());
-    EXPECT_NE(GetWindowLongPtrA(Form2->Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
-
-    DropFiles(Form2->Handle(), {AsWindowsName(PlanFixture("xplane11.fms"))});
+    DropFiles(Form2->Handle(), POINT{300, 200}, {AsWindowsName(PlanFixture("xplane11.fms"))},
+              DropNames::Narrow);
     EXPECT_TRUE(Events().empty()) << Events().front();
     EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
-    EXPECT_EQ(TextOf(InReport("Edit4")), "KJFK");
-    EXPECT_EQ(TextOf(InReport("Memo1")), "BOWIE LFK SAWED SIE");
     EXPECT_EQ(TextOf(InReport("FlightPlanNote")),
               "Filled from xplane11.fms: departure, destination, route, altitude.");
-
-    DropFiles(Form2->Handle(),
-              {AsWindowsName(PlanFixture("ofp-lbs.xml")), AsWindowsName(PlanFixture("ofp-kgs.xml"))});
-    EXPECT_EQ(Events(),
-              Lines{"error: Drop one flight plan at a time: 2 files were dropped, and the report was "
-                    "left as it was."});
-    EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
-
-    DropFiles(Form2->Handle(), {AsWindowsName(PlanFixture("malformed.xml"))});
-    ASSERT_EQ(Events().size(), 2u);
-    EXPECT_NE(Events()[1].find("malformed.xml\": it is not well-formed XML"), std::string::npos)
-        << Events()[1];
-    EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
 }
 
 // Started in a folder whose name a Western code page cannot spell, as a Windows user's documents
@@ -153,7 +103,7 @@ TEST_P(UnicodeFolderWindowTest, ThePilotsFileIsReadAndPlansOfAnyNameFillTheRepor
     Click(InMain("Button1"));
     ASSERT_TRUE(Form2->IsVisible());
 
-    DropFiles(Form2->Handle(), {plan}, DropNames::Wide);
+    DropFiles(Form2->Handle(), POINT{300, 200}, {plan}, DropNames::Wide);
     EXPECT_TRUE(Events().empty()) << Events().front();
     EXPECT_EQ(TextOf(InReport("Edit3")), "KAUS");
 
@@ -188,7 +138,7 @@ TEST_P(UnicodeFolderWindowTest, NamesOfAnyScriptShowWholeInTheControls) {
     ASSERT_TRUE(Form2->IsVisible());
     EXPECT_EQ(WideTextOf(InReport("Label3")), GetParam());
 
-    DropFiles(Form2->Handle(), {AbsoluteName(plan)}, DropNames::Wide);
+    DropFiles(Form2->Handle(), POINT{300, 200}, {AbsoluteName(plan)}, DropNames::Wide);
     ASSERT_TRUE(Events().empty()) << Events().front();
     EXPECT_EQ(WideTextOf(InReport("FlightPlanNote")),
               "Filled from " + plan + ": departure, destination, route, altitude.");

@@ -1,16 +1,11 @@
-#include "LogbookFlights.h"
 #include "LogbookWindowScenario.h"
 #include "Win32WindowTest.h"
-#include "common/FileSystem.h"
-#include "common/TextFile.h"
 #include "forms/LogbookChart.h"
-#include "report/ReportLayout.h"
 #include "ui/win32/GdiDrawing.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
-#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -25,11 +20,6 @@
 
 namespace pimalorvesta {
 namespace {
-
-using Names = std::vector<std::string>;
-
-using testing::LogbookFileBytes;
-using testing::LogbookFlight;
 
 std::string Utf8(const std::wstring& wide) {
     std::string text;
@@ -50,15 +40,6 @@ protected:
         ADD_FAILURE() << "no control " << name;
         return nullptr;
     }
-
-    static std::wstring WideTextOf(HWND control) {
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-        text.resize(
-            static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
-
-    static HWND ReportTextWindow() { return FindWindowA("PimalorvestaReportText", nullptr); }
 };
 
 // The chart as the window draws it (into a picture of its own, as WM_PRINTCLIENT asks), against its
@@ -123,75 +104,13 @@ TEST_F(LogbookWindowTest, TheChartIsDrawnWhereItsLayoutPutsEachBarAndAxis) {
     DeleteDC(canvas);
 }
 
-TEST_F(LogbookWindowTest, EnterOnARowShowsTheReportInAWindowOverTheLogbookClosedByItsButtonOrEscape) {
-    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    ClickRow(0);
-    PressKey(TheLogbookWindow->Table(), VK_RETURN);
-    HWND shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(Utf8(WideTextOf(shown)), "REP00002.TXT");
-    EXPECT_EQ(GetWindow(shown, GW_OWNER), TheLogbookWindow->Handle()) << "it stays over the logbook";
-    RECT logbook{};
-    RECT report{};
-    GetWindowRect(TheLogbookWindow->Handle(), &logbook);
-    GetWindowRect(shown, &report);
-    const POINT middle{(report.left + report.right) / 2, (report.top + report.bottom) / 2};
-    EXPECT_TRUE(PtInRect(&logbook, middle)) << "in the middle of the logbook, not in a corner of the screen";
-    const HWND close = FindWindowExA(shown, nullptr, "BUTTON", "Close");
-    ASSERT_NE(close, nullptr);
-    EXPECT_TRUE(IsWindowVisible(close));
-    Click(close);
-    EXPECT_EQ(ReportTextWindow(), nullptr);
-
-    Click(InLogbook("ShowButton"));
-    shown = ReportTextWindow();
-    ASSERT_NE(shown, nullptr);
-    PressKey(GetWindow(shown, GW_CHILD), VK_ESCAPE);
-    EXPECT_EQ(ReportTextWindow(), nullptr) << "Escape in the text closes it";
-    Click(InLogbook("ShowButton"));
-    ASSERT_NE(ReportTextWindow(), nullptr);
-    PressKey(FindWindowExA(ReportTextWindow(), nullptr, "BUTTON", "Close"), VK_RETURN);
-    EXPECT_EQ(ReportTextWindow(), nullptr) << "Enter on its Close button closes it";
-}
-
-TEST_F(LogbookWindowTest, TheWindowGrowsAsThePilotResizesItAndOpensAtThatSizeAgain) {
+// The window has the frame that resizes it and a maximise box. (How it grows, and that it is never
+// smaller than its form, is a shared scenario.)
+TEST_F(LogbookWindowTest, TheWindowHasAFrameToResizeItByAndAMaximizeBox) {
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
     const auto style = static_cast<DWORD>(GetWindowLongPtrA(TheLogbookWindow->Handle(), GWL_STYLE));
     EXPECT_NE(style & WS_THICKFRAME, 0u);
     EXPECT_NE(style & WS_MAXIMIZEBOX, 0u);
-    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    const RECT tableBefore = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
-    const RECT closeBefore = Win32WindowTest::PlaceOf(InLogbook("CloseButton"));
-    const RECT showBefore = Win32WindowTest::PlaceOf(InLogbook("ShowButton"));
-
-    RECT outer{};
-    GetWindowRect(TheLogbookWindow->Handle(), &outer);
-    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 120,
-                 outer.bottom - outer.top + 100, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 120);
-    const RECT table = Win32WindowTest::PlaceOf(TheLogbookWindow->Table());
-    EXPECT_EQ(table.right - table.left, tableBefore.right - tableBefore.left + 120);
-    EXPECT_EQ(table.bottom - table.top, tableBefore.bottom - tableBefore.top + 100);
-    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("CloseButton")).left, closeBefore.left + 120);
-    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("CloseButton")).top, closeBefore.top + 100);
-    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("ShowButton")).left, showBefore.left);
-    EXPECT_EQ(Win32WindowTest::PlaceOf(InLogbook("ShowButton")).top, showBefore.top + 100);
-
-    // Never smaller than the form.
-    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cx, forms::LogbookForm::kWindow.ClientWidth);
-    EXPECT_EQ(ClientSize(TheLogbookWindow->Handle()).cy, forms::LogbookForm::kWindow.ClientHeight);
-
-    SetWindowPos(TheLogbookWindow->Handle(), nullptr, 0, 0, outer.right - outer.left + 60,
-                 outer.bottom - outer.top + 40, SWP_NOMOVE | SWP_NOZORDER);
-    Click(InLogbook("CloseButton"));
-    EXPECT_EQ(ReadBytes(forms::kLogbookWindowFileName),
-              std::to_string(forms::LogbookForm::kWindow.ClientWidth + 60) + "\r\n" +
-                  std::to_string(forms::LogbookForm::kWindow.ClientHeight + 40) + "\r\n");
-    // The next run's logbook window.
-    const LogbookWindow again(*m_program, m_desktop, testing::FixedToday);
-    EXPECT_EQ(ClientSize(again.Handle()).cx, forms::LogbookForm::kWindow.ClientWidth + 60);
-    EXPECT_EQ(ClientSize(again.Handle()).cy, forms::LogbookForm::kWindow.ClientHeight + 40);
 }
 
 TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {
@@ -243,29 +162,18 @@ TEST_F(LogbookWindowTest, ColumnsShowUsualTextsWholeAndAllFitTheWindow) {
         << "the fuel and the rules need no scrolling";
 }
 
-// The map window paints the layout the forms lay out, point for point, follows the selection and
-// saves what it shows as a PNG picture.
-TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPicture) {
-    ReportEntries hop = LogbookFlight("Cessna", "01");
-    hop.Departure = "EDDF Frankfurt/Main";
-    hop.Destination = "LSZH";
-    WriteBytes("REP00001.TXT", LogbookFileBytes(hop, "REP00001.TXT", {2024, 1, 15}));
-    hop.Departure = "NZAA";
-    hop.Destination = "PHNL";
-    WriteBytes("REP00002.TXT", LogbookFileBytes(hop, "REP00002.TXT", {2024, 3, 2}));
+// The map window paints the layout the forms lay out, point for point. (What it shows, how it follows
+// the selection, the saving and the closing are a shared scenario.)
+TEST_F(LogbookWindowTest, TheMapPaintsItsLayout) {
+    WriteFlightsBetweenAirportsOfTheMap();
     ASSERT_NO_FATAL_FAILURE(OpenLogbook());
-    EXPECT_EQ(TheLogbookWindow->MapWindow(), nullptr);
     Click(InLogbook("MapButton"));
     ASSERT_NE(TheLogbookWindow->MapWindow(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(TheLogbookWindow->MapWindow()->Handle()));
     const HWND map = TheLogbookWindow->MapWindow()->Map();
 
-    ClickRow(0); // the newest: NZAA to PHNL
+    ClickRow(0); // the newest: NZAA to PHNL, selected
     const forms::flightmap::MapPicture layout = TheLogbookWindow->MapWindow()->Layout();
-    ASSERT_EQ(layout.Routes.size(), 2u);
-    ASSERT_EQ(layout.Dots.size(), 4u);
-    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
-    EXPECT_LT(layout.LongitudeSpan, 360.0) << "zoomed to the flights";
+    ASSERT_FALSE(layout.Routes.empty());
 
     // The map's painting, taken the way the chart's is: into a bitmap of its size.
     const HDC screen = GetDC(nullptr);
@@ -294,29 +202,6 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayoutFollowsTheSelectionAndSavesAPictu
     SelectObject(canvas, previous);
     DeleteObject(bitmap);
     DeleteDC(canvas);
-
-    ClickRow(1);
-    EXPECT_EQ(TheLogbookWindow->MapWindow()->Layout().Texts.front().Text, "EDDF")
-        << "the selected flight's idents first";
-
-    m_desktop.QueueAnswer("map.png");
-    Click(TheLogbookWindow->MapWindow()->SaveButton());
-    EXPECT_EQ(m_desktop.Events().back(),
-              "ask file: Save map as picture | logbook-map.png | PNG pictures (*.png) | in " +
-                  AbsoluteName("."));
-    const std::string png = ReadBytes("map.png");
-    ASSERT_GT(png.size(), 33u);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(png.substr(12, 4), "IHDR");
-    const auto bigEndian = [&](std::size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-    };
-    EXPECT_EQ(bigEndian(16), layout.Width);
-    EXPECT_EQ(bigEndian(20), layout.Height);
-
-    SendMessageW(TheLogbookWindow->MapWindow()->Handle(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(IsWindowVisible(TheLogbookWindow->MapWindow()->Handle())) << "closing only hides it";
 }
 
 } // namespace

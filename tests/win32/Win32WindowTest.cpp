@@ -1,14 +1,17 @@
 #include "Win32WindowTest.h"
 
+#include "common/WideText.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
 #include "ui/win32/TForm2.h"
 
 #include <cstddef>
+#include <cstring>
 // windows.h comes first: the other system headers build on it.
 // clang-format off
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 // clang-format on
 #include <gtest/gtest.h>
 #include <iterator>
@@ -97,10 +100,11 @@ void Win32WindowTest::Click(HWND button) {
     SendMessageA(button, BM_CLICK, 0, 0);
 }
 
-void Win32WindowTest::PressKey(HWND focus, UINT key) {
-    SetFocus(focus);
-    PostMessageA(focus, WM_KEYDOWN, key, 1);
-    PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+namespace {
+
+// Delivers what waits in the thread's queue as the program's message loop does: the dialog keys first,
+// then the control.
+void DeliverPostedMessages() {
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         if (win32::HandleDialogKeys(message))
@@ -108,6 +112,32 @@ void Win32WindowTest::PressKey(HWND focus, UINT key) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+}
+
+} // namespace
+
+void Win32WindowTest::TypeKeys(HWND control, const std::string& text) {
+    SetFocus(control);
+    SendMessageA(control, EM_SETSEL, 0, -1);
+    TypeKeysHere(control, text);
+}
+
+void Win32WindowTest::TypeKeysHere(HWND control, const std::string& text) {
+    // The focus is given only when it is elsewhere: an edit control that takes it selects its text.
+    if (GetFocus() != control)
+        SetFocus(control);
+    for (const char character : text)
+        PostMessageA(control, WM_CHAR, static_cast<unsigned char>(character), 1);
+    DeliverPostedMessages();
+}
+
+void Win32WindowTest::PressKey(HWND focus, UINT key, KeyOrigin origin) {
+    SetFocus(focus);
+    // A repeat count of one, and bit 24 for an extended key; the key's release sets bits 30 and 31.
+    const LPARAM flags = 1 | (origin == KeyOrigin::Extended ? LPARAM{1} << 24 : 0);
+    PostMessageA(focus, WM_KEYDOWN, key, flags);
+    PostMessageA(focus, WM_KEYUP, key, flags | static_cast<LPARAM>(0xC0000000));
+    DeliverPostedMessages();
 }
 
 void Win32WindowTest::TypeOver(HWND control, const std::string& text) {
@@ -120,6 +150,56 @@ void Win32WindowTest::ClickArrow(HWND bar, Arrow arrow, int times) {
                      reinterpret_cast<LPARAM>(bar));
         SendMessageA(GetParent(bar), WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(bar));
     }
+}
+
+std::string Win32WindowTest::AsWindowsName(std::string name) {
+    for (char& c : name) {
+        if (c == '/')
+            c = '\\';
+    }
+    return "Z:" + name;
+}
+
+void Win32WindowTest::DropFiles(HWND window, POINT at, const std::vector<std::string>& files,
+                                DropNames kind) {
+    std::string names;
+    for (const std::string& file : files) {
+        if (kind == DropNames::Narrow) {
+            names += file + '\0';
+        } else {
+            const std::wstring wide = ToWide(file) + L'\0';
+            names.append(reinterpret_cast<const char*>(wide.c_str()), wide.size() * sizeof(wchar_t));
+        }
+    }
+    names.append(kind == DropNames::Narrow ? 1 : sizeof(wchar_t), '\0');
+    const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    ASSERT_NE(memory, nullptr);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = at;
+    drop->fNC = FALSE;
+    drop->fWide = kind == DropNames::Wide;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
+    GlobalUnlock(memory);
+    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+}
+
+// The shell gives a drop to the nearest window, from the one under the mouse up, that takes files.
+bool Win32WindowTest::DropFromTheShell(HWND under, const std::vector<std::string>& files) {
+    HWND target = under;
+    while (target != nullptr && (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0)
+        target = GetParent(target);
+    if (target == nullptr)
+        return false;
+    RECT place{};
+    GetWindowRect(under, &place);
+    POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    ScreenToClient(target, &middle);
+    std::vector<std::string> names;
+    for (const std::string& file : files)
+        names.push_back(AsWindowsName(file));
+    DropFiles(target, middle, names, DropNames::Wide);
+    return true;
 }
 
 int Win32WindowTest::PositionOf(HWND bar) {

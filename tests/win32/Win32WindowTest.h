@@ -56,11 +56,29 @@ protected:
     static SIZE ClientSize(HWND window);
 
     static void Click(HWND button);
+    // Where on the keyboard a key lies: the number pad's Enter is the main Enter sent as an extended key.
+    enum class KeyOrigin { Main, Extended };
     // A key pressed and let go while focus has the focus, delivered by the program's own message loop:
     // the dialog keys first, then the control.
-    static void PressKey(HWND focus, UINT key);
+    static void PressKey(HWND focus, UINT key, KeyOrigin origin = KeyOrigin::Main);
+    // Selects the control's whole text and types over it, each character a WM_CHAR that the program's
+    // own message loop delivers, as the keyboard's would be.
+    static void TypeKeys(HWND control, const std::string& text);
+    // Types where the control's cursor stands, selecting nothing first.
+    static void TypeKeysHere(HWND control, const std::string& text);
     // Replaces the control's whole text, as WM_SETTEXT does.
     static void TypeOver(HWND control, const std::string& text);
+
+    // Drops files on the window as the shell does, at that point of its client area: a DROPFILES block
+    // in global memory, which the window must hand back with DragFinish. The shell's names are wide; a
+    // program of old may drop narrow ones.
+    enum class DropNames { Narrow, Wide };
+    // The name Windows programs see for a file of the Linux file system under Wine.
+    static std::string AsWindowsName(std::string name);
+    // Files of the Linux file system dropped from the shell on the middle of the window or control
+    // under; whether a window took them.
+    static bool DropFromTheShell(HWND under, const std::vector<std::string>& files);
+    static void DropFiles(HWND window, POINT at, const std::vector<std::string>& files, DropNames kind);
 
     enum class Arrow { Up, Down };
     // What the scroll bar sends its window when one of its arrows is clicked.
