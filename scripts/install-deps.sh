@@ -31,6 +31,7 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
     "$(dirname "${BASH_SOURCE[0]}")/fetch-pugixml-source.sh"
     "$(dirname "${BASH_SOURCE[0]}")/fetch-map-data.sh"
+    "$(dirname "${BASH_SOURCE[0]}")/fetch-schemas.sh"
     exit 0
 fi
 
@@ -45,3 +46,5 @@ DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-r
 "$(dirname "${BASH_SOURCE[0]}")/fetch-pugixml-source.sh"
 # The airport table and the world map are compiled in from pinned open data (see the script).
 "$(dirname "${BASH_SOURCE[0]}")/fetch-map-data.sh"
+# The schemas the tests check our files against, from pinned Debian packages (see the script).
+"$(dirname "${BASH_SOURCE[0]}")/fetch-schemas.sh"

@@ -64,11 +64,13 @@ cmake --build --preset tsan
 stage "tsan tests"
 ctest --preset tsan --output-on-failure || status=1
 
-# A flight through the real FlightGear, heard by the simulator link (a private X server; about two
-# minutes, most of it FlightGear starting).
+# Flights through the real FlightGear, heard by the simulator link (a private X server each): a
+# scripted one, one by the JSBSim flight model in the wind, and a take-off, approach and landing flown
+# by properties (about two minutes each, printed at the end of each).
 stage "FlightGear e2e"
 tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests || status=1
 tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests jsbsim || status=1
+tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests landing || status=1
 
 # The Debian package: built, installed with apt, started from its menu entry, removed.
 stage "Debian package"

@@ -274,8 +274,8 @@ TEST_F(FlightGpxFileTest, GpsBabelReadsEveryPointAndTime) {
     EXPECT_EQ(SplitTextLines(csv), expected) << csv;
 }
 
-// The file is well-formed XML to libxml2 as well. The GPX 1.1 schema itself carries no licence that
-// allows a copy here, so its structure is checked by GPSBabel above, not by the schema.
+// The file is well-formed XML to libxml2 as well (FlightGpxSchemaTest checks it against the GPX 1.1
+// schema).
 TEST_F(FlightGpxFileTest, LibXml2FindsItWellFormed) {
     WriteFlightGpx("flight.gpx", SampleFlight());
     EXPECT_EQ(Output(std::string(PIMALORVESTA_XMLLINT) + " --noout --nonet flight.gpx 2>&1; echo $?"), "0\n");

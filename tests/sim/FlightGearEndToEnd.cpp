@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace pimalorvesta {
@@ -227,6 +228,10 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     EXPECT_EQ(kept->On, flight.On.ComputerUtc);
     EXPECT_EQ(kept->In, flight.In.ComputerUtc);
     EXPECT_EQ(ParseFlightGpx(ReadWholeFile("REP00001.gpx"))->Track.size(), flight.Track.Points().size());
+    // The file against the GPX 1.1 schema.
+    const std::string check = std::string(PIMALORVESTA_XMLLINT) + " --noout --nonet --schema '" +
+                              PIMALORVESTA_GPX_SCHEMA + "' REP00001.gpx 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0) << check;
     ASSERT_TRUE(fill) << "the form is filled at IN";
     EXPECT_EQ(fill->DepartureHours + ":" + fill->DepartureMinutes, UtcClockText(flight.Out.ComputerUtc));
     EXPECT_EQ(fill->ArrivalHours + ":" + fill->ArrivalMinutes, UtcClockText(flight.In.ComputerUtc));

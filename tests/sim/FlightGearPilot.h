@@ -5,6 +5,7 @@
 #include <asio.hpp>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pimalorvesta::testing {
@@ -27,6 +28,22 @@ public:
     // belong to one instant of the simulation.
     std::vector<std::string> GetAll(const std::vector<std::string>& paths) {
         std::string commands;
+        for (const std::string& path : paths)
+            commands += "get " + path + "\r\n";
+        asio::write(m_socket, asio::buffer(commands));
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            values.push_back(Line());
+        return values;
+    }
+
+    // Sets, then asks, in one write: FlightGear takes the controls and answers in the same frame, so a
+    // controller flying by properties acts on what it read one frame before, not two.
+    std::vector<std::string> SetAllThenGetAll(const std::vector<std::pair<std::string, std::string>>& sets,
+                                              const std::vector<std::string>& paths) {
+        std::string commands;
+        for (const auto& [path, value] : sets)
+            commands += "set " + path + " " + value + "\r\n";
         for (const std::string& path : paths)
             commands += "get " + path + "\r\n";
         asio::write(m_socket, asio::buffer(commands));

@@ -2,7 +2,7 @@
 # Flies through the real FlightGear from Debian and checks what the program's simulator link heard.
 # FlightGear renders with Mesa under a private X server and needs a session bus.
 #
-#   tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests [scripted|jsbsim]
+#   tests/sim/flightgear_e2e.sh build/debug/tests/sim/flightgear_e2e_tests [scripted|jsbsim|landing]
 #
 # scripted (the default): --fdm=null keeps FlightGear from moving the aircraft, and the test flies a
 # whole flight by setting its properties (FlightGearEndToEnd.cpp). FlightGear needs about a minute to
@@ -14,13 +14,21 @@
 # server opens: 2 to 6 minutes in all on a loaded 2-core machine; the test has 420 seconds, most of
 # them for that wait.
 #
-# Both are bounded: a FlightGear that does not open its property server within
+# landing: FlightGear's JSBSim Cessna 172 on the threshold of runway 26L at Honolulu, engine off; the
+# test starts it, takes off, climbs to 300 ft, flies a short approach straight ahead, lands on the same
+# runway, stops and shuts down, all by properties, and compares the landing the program's recorder gave
+# with FlightGear's own figures (FlightGearLandingEndToEnd.cpp). About 30 s for FlightGear to start
+# here and two minutes of flight.
+#
+# All are bounded: a FlightGear that does not open its property server within
 # PIMALORVESTA_FLIGHTGEAR_WAIT seconds (default 200, 420 for jsbsim) fails with the end of its log.
 set -euo pipefail
 
 test_program=$(realpath "${1:?the flightgear_e2e_tests program}")
 mode=${2:-scripted}
 fgfs=/usr/games/fgfs
+frame_rate=5
+telnet_rate=10
 case "$mode" in
 scripted)
     port=${PIMALORVESTA_FLIGHTGEAR_PORT:-15417}
@@ -39,8 +47,19 @@ jsbsim)
     flight=(--aircraft=c172p --airport=KSFO --wind=270@30 --in-air --altitude=4000 --vc=100 --heading=360
         --prop:/sim/rendering/draw-mask/terrain=false)
     ;;
+landing)
+    port=${PIMALORVESTA_FLIGHTGEAR_PORT:-15419}
+    wait_limit=${PIMALORVESTA_FLIGHTGEAR_WAIT:-300}
+    test_limit=300
+    filter='FlightGearLandingEndToEnd.*'
+    # The shipped scenery is Hawaii's: the runway is there to land on. The controller reads and moves
+    # the controls once a frame, so FlightGear draws 30 frames a second and serves its properties at 60.
+    flight=(--aircraft=c172p --airport=PHNL --runway=26L --prop:/sim/rendering/draw-mask/terrain=false)
+    frame_rate=30
+    telnet_rate=60
+    ;;
 *)
-    echo "FAIL: unknown flight \"$mode\" (scripted or jsbsim)" >&2
+    echo "FAIL: unknown flight \"$mode\" (scripted, jsbsim or landing)" >&2
     exit 2
     ;;
 esac
@@ -55,16 +74,23 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pimalorvesta-flightgear.XXXXXX")
 xvfb_pid=""
 fg_pid=""
 finish() {
-    # FlightGear runs under dbus-run-session: end the session's children, then the session.
+    # FlightGear runs under dbus-run-session: end the session's children, then the session, and wait
+    # for FlightGear itself, which goes on serving its port for a while after the session has ended.
     if [ -n "$fg_pid" ]; then
+        children=$(pgrep -P "$fg_pid" || true)
         pkill -TERM -P "$fg_pid" 2>/dev/null || true
         kill -TERM "$fg_pid" 2>/dev/null || true
-        for _ in $(seq 1 50); do
-            kill -0 "$fg_pid" 2>/dev/null || break
+        for _ in $(seq 1 100); do
+            alive=""
+            for pid in $fg_pid $children; do
+                if kill -0 "$pid" 2>/dev/null; then alive=1; fi
+            done
+            [ -n "$alive" ] || break
             sleep 0.1
         done
-        pkill -KILL -P "$fg_pid" 2>/dev/null || true
-        kill -KILL "$fg_pid" 2>/dev/null || true
+        for pid in $children $fg_pid; do
+            kill -KILL "$pid" 2>/dev/null || true
+        done
     fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
@@ -91,11 +117,18 @@ else
     display=":$number"
 fi
 
+# A port already served would be another program's (or a FlightGear still ending): the test would talk
+# to it and not to ours.
+if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "FAIL: 127.0.0.1:$port is already in use; PIMALORVESTA_FLIGHTGEAR_PORT names another" >&2
+    exit 1
+fi
+
 mkdir -p "$work/home"
 DISPLAY=$display HOME=$work/home dbus-run-session -- "$fgfs" "${flight[@]}" \
-    --telnet=socket,bi,10,127.0.0.1,"$port",tcp \
+    --telnet=socket,bi,"$telnet_rate",127.0.0.1,"$port",tcp \
     --disable-sound --disable-splash-screen --geometry=320x240 \
-    --disable-terrasync --disable-real-weather-fetch --prop:/sim/frame-rate-throttle-hz=5 \
+    --disable-terrasync --disable-real-weather-fetch --prop:/sim/frame-rate-throttle-hz="$frame_rate" \
     --disable-ai-traffic --disable-random-objects --launcher=0 >"$work/fgfs.log" 2>&1 &
 fg_pid=$!
 
