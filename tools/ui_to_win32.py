@@ -19,6 +19,10 @@ What a screen reader says of a control comes from the form too, so both toolkits
 Every control the pilot can reach or see as a picture must end up with a name; a form that leaves one
 without is refused.
 
+A widget the program draws itself (a custom widget the form promotes from QWidget or QFrame, as the map)
+is a placeholder frame for Win32, in whose place the window puts its own drawing; it too must be named,
+as the screen reader announces the drawing by it.
+
 So a control moved in the form moves in both programs, and a control added to it is a new identifier
 that every `switch` over its family must handle.
 
@@ -41,6 +45,8 @@ FAMILIES = {
     "QFrame": "Panel",
 }
 CONTAINERS = {"GroupBox", "Panel"}
+# The Qt classes a custom widget may extend to stand in the form as a placeholder frame.
+CUSTOM_BASES = {"QWidget", "QFrame"}
 # The families whose controls tell the form logic of the pilot's actions; each gets an enum of its own.
 EVENT_FAMILIES = ["Button", "Edit", "ScrollBar"]
 # The families a screen reader stops at: each of their controls needs a name.
@@ -115,19 +121,29 @@ def font_of(widget, family):
     return "SmallBold" if family == "Label" else "Bold"
 
 
-def collect(parent, container, origin, controls):
+def custom_widgets(root):
+    """The form's custom widgets, each by its class, with the Qt class it extends."""
+    return {custom.findtext("class"): custom.findtext("extends") for custom in root.findall(
+        "customwidgets/customwidget")}
+
+
+def collect(parent, container, origin, controls, customs):
     for widget in parent.findall("widget"):
         qt_class = widget.get("class")
         name = widget.get("name")
-        if qt_class not in FAMILIES:
+        custom = qt_class in customs
+        if custom:
+            if customs[qt_class] not in CUSTOM_BASES:
+                raise SystemExit(f"{name}: a custom widget must extend QWidget or QFrame, not {customs[qt_class]}")
+        elif qt_class not in FAMILIES:
             raise SystemExit(f"{name}: no Win32 control for {qt_class}")
         if not IDENTIFIER.match(name):
             raise SystemExit(f"{name}: a control's name must be a C++ identifier")
-        family = FAMILIES[qt_class]
+        family = "Panel" if custom else FAMILIES[qt_class]
         # A label that shows one of the program's pictures says which one in its "picture" property.
         picture = text_of(widget, "picture")
         if picture is not None:
-            if family != "Label" or not IDENTIFIER.match(picture):
+            if custom or family != "Label" or not IDENTIFIER.match(picture):
                 raise SystemExit(f"{name}: the picture role belongs on a label and must be a plain name")
             family = "Picture"
         x, y, width, height = geometry_of(widget)
@@ -153,9 +169,10 @@ def collect(parent, container, origin, controls):
             "accessible_name": text_of(widget, "accessibleName"),
             "accessible_description": text_of(widget, "accessibleDescription"),
             "value_field": object_name_of(widget, "valueField"),
+            "custom": custom,
         })
-        if family in CONTAINERS:
-            collect(widget, name, (x, y), controls)
+        if family in CONTAINERS and not custom:
+            collect(widget, name, (x, y), controls, customs)
 
 
 def resolve_accessibility(form_path, controls):
@@ -182,7 +199,7 @@ def resolve_accessibility(form_path, controls):
             name = control["text"]
         if not name and label >= 0:
             name = controls[label]["text"]
-        if not name and control["family"] in NAMED_FAMILIES:
+        if not name and (control["family"] in NAMED_FAMILIES or control["custom"]):
             unnamed.append(control["name"])
         value_field = control["value_field"]
         if value_field is not None:
@@ -334,7 +351,7 @@ def main():
     window = {"geometry": geometry_of(widget), "caption": text_of(widget, "windowTitle") or ""}
 
     controls = []
-    collect(widget, None, (0, 0), controls)
+    collect(widget, None, (0, 0), controls, custom_widgets(root))
     resolve_accessibility(form_path, controls)
     tab_stops = [stop.text for stop in root.findall("tabstops/tabstop")]
     known = {control["name"] for control in controls}

@@ -96,6 +96,17 @@ ControlStretch LogbookStretch(LogbookControl control) {
     return {};
 }
 
+ControlStretch MapWindowStretch(FlightMapControl control) {
+    switch (control) {
+    case FlightMapControl::Map:
+        return {false, false, true, true};
+    case FlightMapControl::SaveMapButton:
+    case FlightMapControl::CloseButton:
+        return {true, true, false, false};
+    }
+    return {};
+}
+
 ControlPlace StretchedPlace(const ControlPlace& formPlace, const ControlStretch& stretch, int grownX,
                             int grownY) {
     ControlPlace place = formPlace;

@@ -2,6 +2,7 @@
 
 #include "forms/ControlFacts.h"
 #include "forms/FlightMap.h"
+#include "forms/FlightMapControls.h"
 #include "forms/FlightProfile.h"
 #include "forms/FormView.h"
 #include "forms/LogbookControls.h"
@@ -52,6 +53,9 @@ struct ControlStretch {
     bool Heighten = false;
 };
 ControlStretch LogbookStretch(LogbookControl control);
+// How each control of the map window follows the window's size: the map takes all the room the window
+// gains or loses, the buttons keep to its bottom right corner.
+ControlStretch MapWindowStretch(FlightMapControl control);
 // The place of a control of the form in a window grown by grownX and grownY over the form's size;
 // every figure in the same units.
 ControlPlace StretchedPlace(const ControlPlace& formPlace, const ControlStretch& stretch, int grownX,

@@ -10,14 +10,16 @@ import unittest
 GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "ui_to_win32.py")
 
 
-def form(widgets, tabstops=()):
+def form(widgets, tabstops=(), customs=()):
     stops = "".join(f"<tabstop>{name}</tabstop>" for name in tabstops)
+    promoted = "".join(f"<customwidget><class>{qt_class}</class><extends>{base}</extends>"
+                       f"<header>Probe.h</header></customwidget>" for qt_class, base in customs)
     return f"""<?xml version="1.0" encoding="UTF-8"?>
 <ui version="4.0"><class>Probe</class>
 <widget class="QWidget" name="ProbeWindow">
 <property name="geometry"><rect><x>0</x><y>0</y><width>200</width><height>100</height></rect></property>
 {widgets}
-</widget><tabstops>{stops}</tabstops></ui>"""
+</widget><customwidgets>{promoted}</customwidgets><tabstops>{stops}</tabstops></ui>"""
 
 
 def widget(qt_class, name, *properties, y=0):
@@ -79,6 +81,15 @@ class GeneratorTest(unittest.TestCase):
                  if line.startswith("    {")]
         self.assertEqual(order, ["Save", "FuelLabel", "Fuel"])
 
+    def test_a_custom_widget_is_a_named_placeholder_frame(self):
+        done, header = self.run_generator("win32", form(
+            widget("probe::Drawing", "Drawing", string("accessibleName", "The drawing")),
+            customs=[("probe::Drawing", "QWidget")]))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn('{0, "Drawing", ControlKind::Panel, nullptr, {0, 0, 50, 20}, "", "", 0, nullptr, '
+                      'ControlFont::Normal, false, true, false, false, false, {"The drawing", "", -1, -1}},',
+                      header)
+
     def test_refused_forms(self):
         cases = {
             "a field without a name": (widget("QLineEdit", "Fuel"), "no label or accessibleName names Fuel"),
@@ -106,6 +117,18 @@ class GeneratorTest(unittest.TestCase):
         for title, (widgets, message) in cases.items():
             with self.subTest(title):
                 done, _ = self.run_generator("controls", form(widgets))
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn(message, done.stderr)
+        custom_cases = {
+            "a custom widget without a name": (
+                widget("probe::Drawing", "Drawing"), "QWidget", "no label or accessibleName names Drawing"),
+            "a custom widget of a class with no placeholder": (
+                widget("probe::Drawing", "Drawing", string("accessibleName", "D")), "QLineEdit",
+                "must extend QWidget or QFrame"),
+        }
+        for title, (widgets, base, message) in custom_cases.items():
+            with self.subTest(title):
+                done, _ = self.run_generator("controls", form(widgets, customs=[("probe::Drawing", base)]))
                 self.assertNotEqual(done.returncode, 0)
                 self.assertIn(message, done.stderr)
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -189,6 +190,47 @@ TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutAndSavesThePictureItDraws) {
     const forms::flightmap::MapDot dot = layout.Dots().front();
     EXPECT_EQ(saved.pixelColor(static_cast<int>(dot.Centre.X), static_cast<int>(dot.Centre.Y)),
               InkColour(palette, dot.Colour));
+}
+
+// The map takes all the room its window gains or loses; the buttons keep their distance from the
+// window's bottom right corner; the window grows no smaller than leaves the map its least size.
+TEST_F(LogbookWindowTest, TheMapFillsItsWindowAndTheButtonsKeepToItsCorner) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    Click(InLogbook<QPushButton>("MapButton"));
+    FlightMapWindow* window = TheLogbookWindow->MapWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Map of the flights shown"));
+    EXPECT_EQ(window->Map()->accessibleName(), QStringLiteral("Map of the flights shown"));
+    auto* save = window->findChild<QPushButton*>(QStringLiteral("SaveMapButton"));
+    auto* close = window->findChild<QPushButton*>(QStringLiteral("CloseButton"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(save->text(), QStringLiteral("Save map as picture..."));
+    EXPECT_EQ(close->text(), QStringLiteral("Close"));
+
+    struct Case {
+        QSize Asked;
+        QSize Given;
+    };
+    const Case cases[] = {
+        {{900, 560}, {900, 560}},   // as it opens
+        {{1300, 820}, {1300, 820}}, // grown
+        {{640, 400}, {640, 400}},   // shrunk
+        {{100, 100}, {320, 241}},   // no smaller than the map's least size and the buttons' row
+    };
+    EXPECT_EQ(window->size(), QSize(900, 560)) << "opens at its form's size";
+    for (const Case& c : cases) {
+        window->resize(c.Asked);
+        ASSERT_EQ(window->size(), c.Given) << c.Asked.width() << "x" << c.Asked.height();
+        const int width = c.Given.width();
+        const int height = c.Given.height();
+        EXPECT_EQ(window->Map()->geometry(), QRect(0, 0, width, height - 41)) << width << "x" << height;
+        EXPECT_EQ(save->geometry(), QRect(width - 262, height - 33, 160, 25)) << width << "x" << height;
+        EXPECT_EQ(close->geometry(), QRect(width - 94, height - 33, 86, 25)) << width << "x" << height;
+    }
+    Click(close);
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "LogbookWindowScenario.h"
 #include "Win32WindowTest.h"
 #include "forms/LogbookChart.h"
+#include "ui/win32/DpiScale.h"
+#include "ui/win32/FlightMapWindow.h"
 #include "ui/win32/GdiDrawing.h"
 #include "ui/win32/Logbook.h"
 #include "ui/win32/TForm1.h"
@@ -202,6 +204,52 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayout) {
     SelectObject(canvas, previous);
     DeleteObject(bitmap);
     DeleteDC(canvas);
+}
+
+// The map takes all the room its window gains or loses and the buttons keep their distance from the
+// bottom right corner of its client area, at the window's DPI.
+TEST_F(LogbookWindowTest, TheMapFillsItsWindowAndTheButtonsKeepToItsCorner) {
+    ASSERT_NO_FATAL_FAILURE(OpenLogbook());
+    Click(InLogbook("MapButton"));
+    ASSERT_NE(TheLogbookWindow->MapWindow(), nullptr);
+    const FlightMapWindow& window = *TheLogbookWindow->MapWindow();
+    const int dpi = TheLogbookWindow->Dpi();
+    const auto scaled = [dpi](int length) { return win32::Scaled(length, dpi); };
+    const auto placeOf = [&window](HWND control) {
+        RECT place{};
+        GetWindowRect(control, &place);
+        MapWindowPoints(HWND_DESKTOP, window.Handle(), reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    };
+    const auto text = [](HWND control) {
+        wchar_t shown[64] = {};
+        GetWindowTextW(control, shown, static_cast<int>(std::size(shown)));
+        return Utf8(shown);
+    };
+    EXPECT_EQ(text(window.Handle()), "Map of the flights shown");
+    EXPECT_EQ(text(window.Map()), "Map of the flights shown") << "what a screen reader announces";
+    EXPECT_EQ(text(window.SaveButton()), "Save map as picture...");
+    RECT outer{};
+    GetWindowRect(window.Handle(), &outer);
+    EXPECT_EQ(outer.right - outer.left, scaled(900)) << "opens at its old size";
+    EXPECT_EQ(outer.bottom - outer.top, scaled(560));
+
+    for (const SIZE size : {SIZE{900, 560}, SIZE{1300, 820}, SIZE{640, 400}}) {
+        SetWindowPos(window.Handle(), nullptr, 0, 0, scaled(size.cx), scaled(size.cy),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        GetClientRect(window.Handle(), &client);
+        const RECT map = placeOf(window.Map());
+        EXPECT_EQ(map.left, 0);
+        EXPECT_EQ(map.top, 0);
+        EXPECT_EQ(map.right, client.right) << size.cx << "x" << size.cy;
+        EXPECT_EQ(map.bottom, client.bottom - scaled(41)) << size.cx << "x" << size.cy;
+        const RECT save = placeOf(window.SaveButton());
+        EXPECT_EQ(save.left, client.right - scaled(262)) << size.cx << "x" << size.cy;
+        EXPECT_EQ(save.top, client.bottom - scaled(33)) << size.cx << "x" << size.cy;
+        EXPECT_EQ(save.right - save.left, scaled(160));
+        EXPECT_EQ(save.bottom - save.top, scaled(25));
+    }
 }
 
 } // namespace

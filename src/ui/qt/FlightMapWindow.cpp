@@ -1,12 +1,14 @@
 #include "ui/qt/FlightMapWindow.h"
 
+#include "forms/Logbook.h"
 #include "ui/qt/QtDrawing.h"
+#include "ui_FlightMap.h"
 
-#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <iterator>
 
 namespace pimalorvesta {
 
@@ -21,7 +23,6 @@ void DrawMap(QPainter& painter, const MapPicture& picture, const QPalette& palet
 } // namespace
 
 FlightMapView::FlightMapView(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FlightMap"));
     setMinimumSize(320, 200);
 }
 
@@ -47,21 +48,33 @@ void FlightMapView::paintEvent(QPaintEvent*) {
     DrawMap(painter, Layout(), palette());
 }
 
-FlightMapWindow::FlightMapWindow(QWidget* parent, std::function<void()> save) : QDialog(parent) {
-    setObjectName(QStringLiteral("FlightMapWindow"));
-    setWindowTitle(QStringLiteral("Map of the flights shown"));
-    m_map = new FlightMapView(this);
-    m_map->setAccessibleName(QStringLiteral("Map of the flights shown"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* saveButton =
-        buttons->addButton(QStringLiteral("Save map as picture..."), QDialogButtonBox::ActionRole);
-    saveButton->setObjectName(QStringLiteral("SaveMapButton"));
-    connect(saveButton, &QPushButton::clicked, this, [save = std::move(save)] { save(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_map, 1);
-    layout->addWidget(buttons);
-    resize(900, 560);
+FlightMapWindow::FlightMapWindow(QWidget* parent, std::function<void()> save)
+    : QDialog(parent), m_ui(std::make_unique<Ui::FlightMap>()) {
+    m_ui->setupUi(this);
+    m_map = m_ui->Map;
+    connect(m_ui->SaveMapButton, &QPushButton::clicked, this, [save = std::move(save)] { save(); });
+    connect(m_ui->CloseButton, &QPushButton::clicked, this, &QDialog::close);
+    // No smaller than leaves the map its least size beside the buttons.
+    const forms::ControlPlace& map =
+        forms::FlightMapForm::kControls[static_cast<int>(forms::FlightMapControl::Map)].Place;
+    setMinimumSize(forms::FlightMapForm::kWindow.ClientWidth - map.Width + m_map->minimumWidth(),
+                   forms::FlightMapForm::kWindow.ClientHeight - map.Height + m_map->minimumHeight());
+}
+
+FlightMapWindow::~FlightMapWindow() = default;
+
+void FlightMapWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int grownX = event->size().width() - forms::FlightMapForm::kWindow.ClientWidth;
+    const int grownY = event->size().height() - forms::FlightMapForm::kWindow.ClientHeight;
+    QWidget* const controls[] = {m_ui->Map, m_ui->SaveMapButton, m_ui->CloseButton};
+    static_assert(std::size(controls) == std::size(forms::FlightMapForm::kControls));
+    for (std::size_t index = 0; index < std::size(controls); ++index) {
+        const auto control = static_cast<forms::FlightMapControl>(index);
+        const forms::ControlPlace place = forms::StretchedPlace(
+            forms::FlightMapForm::kControls[index].Place, forms::MapWindowStretch(control), grownX, grownY);
+        controls[index]->setGeometry(place.X, place.Y, place.Width, place.Height);
+    }
 }
 
 } // namespace pimalorvesta

@@ -6,7 +6,12 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace Ui {
+class FlightMap;
+}
 
 namespace pimalorvesta {
 
@@ -27,13 +32,18 @@ private:
     std::vector<forms::flightmap::MapFlight> m_flights;
 };
 
-// The logbook's map window: the map and "Save map as picture...", which calls save.
+// The logbook's map window, made from its form: the map and "Save map as picture...", which calls save.
 class FlightMapWindow : public QDialog {
 public:
     FlightMapWindow(QWidget* parent, std::function<void()> save);
+    ~FlightMapWindow() override;
     FlightMapView* Map() const { return m_map; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    std::unique_ptr<Ui::FlightMap> m_ui;
     FlightMapView* m_map = nullptr;
 };
 

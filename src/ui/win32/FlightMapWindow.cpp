@@ -1,9 +1,12 @@
 #include "ui/win32/FlightMapWindow.h"
 
 #include "common/WideText.h"
+#include "forms/Logbook.h"
 #include "ui/win32/DpiScale.h"
+#include "ui/win32/FlightMapLayout.h"
 #include "ui/win32/GdiDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <objidl.h>
 #include <stdexcept>
@@ -17,11 +20,8 @@ namespace {
 
 constexpr const char* kFrameClass = "PimalorvestaFlightMap";
 constexpr const char* kMapClass = "PimalorvestaFlightMapView";
-constexpr int kSaveId = 101;
-constexpr int kWidth = 900;
-constexpr int kHeight = 560;
-constexpr int kButtonHeight = 25;
-constexpr int kMargin = 8;
+using Control = forms::FlightMapControl;
+using Form = forms::FlightMapForm;
 
 void RegisterOnce(const char* name, WNDPROC procedure, int background) {
     WNDCLASSEXA existing{};
@@ -56,25 +56,42 @@ FlightMapWindow::FlightMapWindow(HWND owner, int dpi, std::function<void()> save
     RegisterOnce(kFrameClass, &FrameMessages, COLOR_BTNFACE);
     RegisterOnce(kMapClass, &MapMessages, COLOR_WINDOW);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    m_window = CreateWindowExW(0, ToWide(kFrameClass).c_str(), L"Map of the flights shown",
-                               WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, win32::Scaled(kWidth, dpi),
-                               win32::Scaled(kHeight, dpi), owner, nullptr, instance, nullptr);
+    // The form's size is the window's outer size here, frame and caption included, as it has always
+    // opened at; the controls keep to the client area's edges as the form places them.
+    const win32::WindowDefinition& form = win32::layout::kFlightMapWindow;
+    m_window =
+        CreateWindowExW(0, ToWide(kFrameClass).c_str(), ToWide(form.Caption).c_str(), WS_OVERLAPPEDWINDOW,
+                        CW_USEDEFAULT, CW_USEDEFAULT, win32::Scaled(form.ClientWidth, dpi),
+                        win32::Scaled(form.ClientHeight, dpi), owner, nullptr, instance, nullptr);
     if (m_window == nullptr)
         throw std::runtime_error("Cannot open a window for the map");
     SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_map = CreateWindowExW(0, ToWide(kMapClass).c_str(), L"Map of the flights shown", WS_CHILD | WS_VISIBLE,
-                            0, 0, 0, 0, m_window, nullptr, instance, nullptr);
-    SetWindowLongPtrA(m_map, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_save = CreateWindowExW(0, L"BUTTON", L"Save map as picture...",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, m_window,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSaveId)), instance, nullptr);
-    m_close = CreateWindowExW(0, L"BUTTON", L"Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-                              0, 0, 0, m_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDCANCEL)),
-                              instance, nullptr);
     m_font = CreateFontA(-win32::Scaled(13, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
-    for (HWND control : {m_save, m_close})
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    for (const win32::ControlDefinition& definition : win32::layout::kFlightMapControls) {
+        const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(definition.Id));
+        HWND made = nullptr;
+        if (definition.Kind == win32::ControlKind::Panel) {
+            // The map is drawn by a window of its own in its frame's place; its text is what a screen
+            // reader announces of it.
+            made = CreateWindowExW(0, ToWide(kMapClass).c_str(), ToWide(definition.Accessible.Name).c_str(),
+                                   WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, m_window, id, instance, nullptr);
+            if (made != nullptr)
+                SetWindowLongPtrA(made, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        } else {
+            made = CreateWindowExW(0, L"BUTTON", ToWide(definition.Text).c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, m_window,
+                                   id, instance, nullptr);
+            if (made != nullptr)
+                SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        }
+        if (made == nullptr)
+            throw std::runtime_error("Cannot make the map window's controls");
+        m_controls[static_cast<std::size_t>(definition.Id)] = made;
+    }
+    m_map = m_controls[static_cast<std::size_t>(Control::Map)];
+    m_save = m_controls[static_cast<std::size_t>(Control::SaveMapButton)];
+    m_close = m_controls[static_cast<std::size_t>(Control::CloseButton)];
     Place();
 }
 
@@ -192,17 +209,27 @@ std::string FlightMapWindow::Png() const {
 }
 
 void FlightMapWindow::Place() {
+    // Each control keeps its distance in the form, at the window's DPI, from the client area's edges
+    // it follows; the map shrinks no further than to nothing.
     RECT area{};
     GetClientRect(m_window, &area);
-    const int margin = win32::Scaled(kMargin, m_dpi);
-    const int buttonHeight = win32::Scaled(kButtonHeight, m_dpi);
-    const int saveWidth = win32::Scaled(160, m_dpi);
-    const int closeWidth = win32::Scaled(86, m_dpi);
-    const int buttonsTop = area.bottom - margin - buttonHeight;
-    MoveWindow(m_map, 0, 0, area.right, std::max(0, buttonsTop - margin), TRUE);
-    MoveWindow(m_save, area.right - margin - closeWidth - margin - saveWidth, buttonsTop, saveWidth,
-               buttonHeight, TRUE);
-    MoveWindow(m_close, area.right - margin - closeWidth, buttonsTop, closeWidth, buttonHeight, TRUE);
+    for (const win32::ControlDefinition& definition : win32::layout::kFlightMapControls) {
+        const forms::ControlPlace& place = definition.Place;
+        const forms::ControlStretch stretch = forms::MapWindowStretch(static_cast<Control>(definition.Id));
+        const int fromRight = Form::kWindow.ClientWidth - place.X;
+        const int fromBottom = Form::kWindow.ClientHeight - place.Y;
+        const int rightGap = fromRight - place.Width;
+        const int bottomGap = fromBottom - place.Height;
+        const int left =
+            stretch.MoveRight ? area.right - win32::Scaled(fromRight, m_dpi) : win32::Scaled(place.X, m_dpi);
+        const int top =
+            stretch.MoveDown ? area.bottom - win32::Scaled(fromBottom, m_dpi) : win32::Scaled(place.Y, m_dpi);
+        const int width = stretch.Widen ? std::max(0, area.right - win32::Scaled(rightGap, m_dpi) - left)
+                                        : win32::Scaled(place.Width, m_dpi);
+        const int height = stretch.Heighten ? std::max(0, area.bottom - win32::Scaled(bottomGap, m_dpi) - top)
+                                            : win32::Scaled(place.Height, m_dpi);
+        MoveWindow(m_controls[static_cast<std::size_t>(definition.Id)], left, top, width, height, TRUE);
+    }
 }
 
 LRESULT CALLBACK FlightMapWindow::FrameMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -213,11 +240,12 @@ LRESULT CALLBACK FlightMapWindow::FrameMessages(HWND window, UINT message, WPARA
             self->Place();
         return 0;
     case WM_COMMAND:
-        if (self != nullptr && LOWORD(wParam) == kSaveId) {
+        if (self != nullptr && LOWORD(wParam) == static_cast<int>(Control::SaveMapButton)) {
             self->m_onSave();
             return 0;
         }
-        if (LOWORD(wParam) == IDCANCEL) {
+        // Escape asks for IDCANCEL, as in a dialog.
+        if (LOWORD(wParam) == static_cast<int>(Control::CloseButton) || LOWORD(wParam) == IDCANCEL) {
             ShowWindow(window, SW_HIDE);
             return 0;
         }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "forms/FlightMap.h"
+#include "forms/FlightMapControls.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,8 +11,8 @@
 
 namespace pimalorvesta {
 
-// The logbook's map window: the map, laid out at its size whenever it paints, and "Save map as
-// picture...", which calls save. Closing it only hides it.
+// The logbook's map window, made from its form: the map, laid out at its size whenever it paints, and "Save
+// map as picture...", which calls save. Closing it only hides it.
 class FlightMapWindow {
 public:
     FlightMapWindow(HWND owner, int dpi, std::function<void()> save);
@@ -34,6 +36,8 @@ private:
     void Paint(HDC canvas) const;
 
     HWND m_window = nullptr;
+    // Indexed by the form's controls.
+    std::array<HWND, std::size(forms::FlightMapForm::kControls)> m_controls{};
     HWND m_map = nullptr;
     HWND m_save = nullptr;
     HWND m_close = nullptr;
