@@ -213,6 +213,8 @@ void FlightMapWindow::Place() {
     // it follows; the map shrinks no further than to nothing.
     RECT area{};
     GetClientRect(m_window, &area);
+    const int right = static_cast<int>(area.right);
+    const int bottom = static_cast<int>(area.bottom);
     for (const win32::ControlDefinition& definition : win32::layout::kFlightMapControls) {
         const forms::ControlPlace& place = definition.Place;
         const forms::ControlStretch stretch = forms::MapWindowStretch(static_cast<Control>(definition.Id));
@@ -221,12 +223,12 @@ void FlightMapWindow::Place() {
         const int rightGap = fromRight - place.Width;
         const int bottomGap = fromBottom - place.Height;
         const int left =
-            stretch.MoveRight ? area.right - win32::Scaled(fromRight, m_dpi) : win32::Scaled(place.X, m_dpi);
+            stretch.MoveRight ? right - win32::Scaled(fromRight, m_dpi) : win32::Scaled(place.X, m_dpi);
         const int top =
-            stretch.MoveDown ? area.bottom - win32::Scaled(fromBottom, m_dpi) : win32::Scaled(place.Y, m_dpi);
-        const int width = stretch.Widen ? std::max(0, area.right - win32::Scaled(rightGap, m_dpi) - left)
+            stretch.MoveDown ? bottom - win32::Scaled(fromBottom, m_dpi) : win32::Scaled(place.Y, m_dpi);
+        const int width = stretch.Widen ? std::max(0, right - win32::Scaled(rightGap, m_dpi) - left)
                                         : win32::Scaled(place.Width, m_dpi);
-        const int height = stretch.Heighten ? std::max(0, area.bottom - win32::Scaled(bottomGap, m_dpi) - top)
+        const int height = stretch.Heighten ? std::max(0, bottom - win32::Scaled(bottomGap, m_dpi) - top)
                                             : win32::Scaled(place.Height, m_dpi);
         MoveWindow(m_controls[static_cast<std::size_t>(definition.Id)], left, top, width, height, TRUE);
     }
