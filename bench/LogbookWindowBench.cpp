@@ -78,7 +78,10 @@ int main(int argc, char* argv[]) {
     std::vector<double> readings;
     for (int round = 0; round < rounds; ++round) {
         forms::NoOtherWindows alone;
-        LogbookWindow window(alone, desktop);
+        LogbookWindow window;
+        forms::LogbookPresenter logbook(window, alone, desktop);
+        window.Listen(logbook);
+        logbook.Start();
         QElapsedTimer reading;
         QElapsedTimer sinceProbe;
         double longest = 0;
@@ -93,13 +96,13 @@ int main(int argc, char* argv[]) {
             longestWork = std::max(longestWork, thread - threadAtProbe);
             threadAtProbe = thread;
             sinceProbe.restart();
-            if (!window.Presenter().Reading()) {
+            if (!logbook.Reading()) {
                 probe.stop();
                 app.quit();
             }
         });
         reading.start();
-        window.Presenter().Open();
+        logbook.Open();
         sinceProbe.start();
         threadAtProbe = ThreadMilliseconds();
         probe.start(kProbeMilliseconds);

@@ -57,10 +57,31 @@ ControlStretch LogbookStretch(LogbookControl control);
 ControlPlace StretchedPlace(const ControlPlace& formPlace, const ControlStretch& stretch, int grownX,
                             int grownY);
 
+// The pilot's actions in the logbook window: those on its form's controls, and those on the table, the
+// map window and the window as a whole, which the form does not list.
+class LogbookEvents : public FormEvents<LogbookForm> {
+public:
+    // The window became the active one.
+    virtual void Activated() = 0;
+    // The window's timer, as StartTicking set it going.
+    virtual void Tick() = 0;
+    // A click on a column's header.
+    virtual void SortBy(LogbookColumn column) = 0;
+    // The pilot selected another row, or none; not when the view changed the rows or the selection
+    // itself.
+    virtual void SelectionChanged() = 0;
+    // A double click or Enter on a row.
+    virtual void RowActivated() = 0;
+    // The map window's "Save map as picture...".
+    virtual void SaveMapPicture() = 0;
+};
+
 // The logbook window as its presenter sees it. The texts this presenter sets are made for showing and
 // are UTF-8; the table, the chart and the report text window are the view's own controls.
 class LogbookView : public FormView<LogbookControl> {
 public:
+    // Hands the pilot's actions in the window to events from now on.
+    virtual void Listen(LogbookEvents& events) = 0;
     // The table shows these rows in this order; the view asks CellText of the cells it draws, and
     // forgets its selection. Its columns are the logbook's table of columns (ColumnSpec).
     virtual void ShowRows(const std::vector<const LogbookEntry*>& rows) = 0;
@@ -83,7 +104,7 @@ public:
     virtual std::string MapPicturePng() const = 0;
     // A report file's text as written, shown decoded, in a window of its own.
     virtual void ShowReportText(const Utf8Text& title, const Utf8Text& text) = 0;
-    // Calls the presenter's Tick about every interval milliseconds until StopTicking.
+    // Calls the listener's Tick about every interval milliseconds until StopTicking.
     virtual void StartTicking(int intervalMilliseconds) = 0;
     virtual void StopTicking() = 0;
     // The window's size as the pilot left it, and a size to give it; never smaller than its form.
@@ -95,7 +116,7 @@ public:
 // totals of the flights shown and a chart of their hours in the last 24 months. The folder is read on a
 // thread of its own; the window takes the rows as they come. Opening the window again reads only the
 // files that changed.
-class LogbookPresenter : public FormEvents<LogbookForm> {
+class LogbookPresenter : public LogbookEvents {
 public:
     // How often the window takes what the reading brought, and how long a reading runs before the
     // window says how far it is.
@@ -116,22 +137,22 @@ public:
     void Open();
     // The window became the active one again, perhaps after a report was saved meanwhile: reads the
     // folder again, which costs a look at each file and a read of the changed ones only.
-    void Activated();
+    void Activated() override;
 
     // Takes what the reading brought since the last tick and shows it.
-    void Tick();
+    void Tick() override;
 
     // A click on a column's header: sorts by it, the other way round when it sorts by it already.
-    void SortBy(LogbookColumn column);
-    void SelectionChanged();
+    void SortBy(LogbookColumn column) override;
+    void SelectionChanged() override;
     // The map window's "Save map as picture...": asks where, and writes the map as a PNG picture.
-    void SaveMapPicture();
+    void SaveMapPicture() override;
     // The flights shown whose airports are known, the selected one marked, as the map draws them, each
     // with its recorded track once that is read (off the window's thread: the map shows the arcs
     // first and the tracks as they come in).
     std::vector<flightmap::MapFlight> MapFlights() const;
     // A double click or Enter on a row: shows the report as written.
-    void RowActivated();
+    void RowActivated() override;
 
     void Click(LogbookButton button) override;
     void TextChanged(LogbookEdit field) override;

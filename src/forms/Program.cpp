@@ -14,7 +14,8 @@ Program::Program(WindowMaker& maker, PilotProfile& profile, Desktop& desktop, Re
     : m_maker(maker), m_profile(profile), m_desktop(desktop), m_numbers(numbers), m_today(std::move(today)) {}
 
 Program::~Program() {
-    m_logbook = {};
+    m_logbook.reset();
+    m_logbookView.reset();
     m_report.reset();
     m_reportView.reset();
     m_main.reset();
@@ -41,14 +42,18 @@ ReportWindowPresenter* Program::ReportWindow() {
 }
 
 LogbookPresenter* Program::Logbook() {
-    if (m_logbook.Behaviour == nullptr)
-        m_logbook = m_maker.MakeLogbook(*this, m_desktop, m_today);
-    return m_logbook.Behaviour;
+    if (m_logbook == nullptr) {
+        m_logbookView = m_maker.MakeLogbook();
+        m_logbook = std::make_unique<LogbookPresenter>(*m_logbookView, *this, m_desktop, ".", m_today);
+        m_logbookView->Listen(*m_logbook);
+        m_logbook->Start();
+    }
+    return m_logbook.get();
 }
 
 void Program::EndProgram() {
-    if (m_logbook.Behaviour != nullptr)
-        m_logbook.Behaviour->CloseRequested();
+    if (m_logbook != nullptr)
+        m_logbook->CloseRequested();
     if (m_mainView != nullptr)
         m_mainView->EndProgram();
 }

@@ -5,7 +5,6 @@
 #include "report/ReportNaming.h"
 
 #include <memory>
-#include <utility>
 
 namespace pimalorvesta {
 
@@ -48,38 +47,24 @@ public:
     void EndProgram() override {}
 };
 
-// A window a toolkit made with its presenter: its view, which owns the widgets and the presenter bound
-// to them, and that presenter. The logbook is made so.
-template <typename View, typename Presenter> struct MadeWindow {
-    std::unique_ptr<View> Widgets;
-    Presenter* Behaviour = nullptr;
-};
-
-// Each toolkit makes its windows' widgets here, and nothing else: the main and report windows as bare
-// views, whose behaviour Program makes over them; the logbook with its presenter, reaching the other
-// windows through the OtherWindows it was given.
+// Each toolkit makes its windows' widgets here, and nothing else: bare views, whose behaviour Program
+// makes over them.
 class WindowMaker {
 public:
     virtual ~WindowMaker() = default;
 
     virtual std::unique_ptr<MainWindowView> MakeMainWindow() = 0;
     virtual std::unique_ptr<ReportWindowView> MakeReportWindow() = 0;
-    virtual MadeWindow<LogbookView, LogbookPresenter> MakeLogbook(OtherWindows& windows, Desktop& desktop,
-                                                                  TodayFunction today) = 0;
+    virtual std::unique_ptr<LogbookView> MakeLogbook() = 0;
 };
 
-// A toolkit's windows made as its classes of them are made, the same in every toolkit: Main and Report
-// take nothing; Logbook takes the other windows, the desktop and today, and has Presenter().
+// A toolkit's windows made as its classes of them are made, the same in every toolkit: each takes
+// nothing.
 template <typename Main, typename Report, typename Logbook> class WindowMakerOf final : public WindowMaker {
 public:
     std::unique_ptr<MainWindowView> MakeMainWindow() override { return std::make_unique<Main>(); }
     std::unique_ptr<ReportWindowView> MakeReportWindow() override { return std::make_unique<Report>(); }
-    MadeWindow<LogbookView, LogbookPresenter> MakeLogbook(OtherWindows& windows, Desktop& desktop,
-                                                          TodayFunction today) override {
-        auto window = std::make_unique<Logbook>(windows, desktop, std::move(today));
-        LogbookPresenter* presenter = &window->Presenter();
-        return {std::move(window), presenter};
-    }
+    std::unique_ptr<LogbookView> MakeLogbook() override { return std::make_unique<Logbook>(); }
 };
 
 // The program's windows, the same for every toolkit: which exist, in which order they are made, and
@@ -121,7 +106,8 @@ private:
     std::unique_ptr<MainWindowPresenter> m_main;
     std::unique_ptr<ReportWindowView> m_reportView;
     std::unique_ptr<ReportWindowBehaviour> m_report;
-    MadeWindow<LogbookView, LogbookPresenter> m_logbook;
+    std::unique_ptr<LogbookView> m_logbookView;
+    std::unique_ptr<LogbookPresenter> m_logbook;
 };
 
 } // namespace forms

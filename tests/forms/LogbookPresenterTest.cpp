@@ -27,6 +27,8 @@ using Names = std::vector<std::string>;
 
 class ScriptedLogbookView : public testing::ScriptedFormView<forms::LogbookView, forms::LogbookForm> {
 public:
+    using ScriptedFormView::Listen;
+    void Listen(forms::LogbookEvents& events) override { ScriptedFormView::Listen(events); }
     void ShowRows(const std::vector<const LogbookEntry*>& rows) override {
         Rows = rows;
         Selection.reset();

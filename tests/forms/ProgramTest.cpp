@@ -20,6 +20,8 @@ using testing::ScriptedReportView;
 
 class ScriptedLogbookView : public testing::ScriptedFormView<forms::LogbookView, forms::LogbookForm> {
 public:
+    using ScriptedFormView::Listen;
+    void Listen(forms::LogbookEvents& events) override { ScriptedFormView::Listen(events); }
     void ShowRows(const std::vector<const LogbookEntry*>&) override {}
     void ShowSortOrder(LogbookColumn, bool) override {}
     std::optional<std::size_t> SelectedRow() const override { return std::nullopt; }
@@ -36,11 +38,6 @@ public:
         return {forms::LogbookForm::kWindow.ClientWidth + 40, forms::LogbookForm::kWindow.ClientHeight};
     }
     void ResizeWindow(const forms::LogbookWindowSize&) override {}
-};
-
-// A view and its presenter, owned together as a toolkit's logbook window owns them.
-template <typename View, typename Presenter> struct ScriptedWindow : View {
-    std::unique_ptr<Presenter> Behaviour;
 };
 
 // Makes the windows over scripted views and says in which order it was asked.
@@ -61,16 +58,11 @@ public:
         Report = window.get();
         return window;
     }
-    forms::MadeWindow<forms::LogbookView, forms::LogbookPresenter>
-    MakeLogbook(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today) override {
+    std::unique_ptr<forms::LogbookView> MakeLogbook() override {
         Made.push_back("logbook");
-        auto window = std::make_unique<ScriptedWindow<ScriptedLogbookView, forms::LogbookPresenter>>();
-        window->Behaviour = std::make_unique<forms::LogbookPresenter>(*window, windows, desktop, ".", today);
-        window->Listen(*window->Behaviour);
-        window->Behaviour->Start();
+        auto window = std::make_unique<ScriptedLogbookView>();
         Logbook = window.get();
-        forms::LogbookPresenter* presenter = window->Behaviour.get();
-        return {std::move(window), presenter};
+        return window;
     }
 
     std::vector<std::string> Made;

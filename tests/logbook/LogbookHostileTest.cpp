@@ -120,15 +120,16 @@ Fields ReadFolder() {
     }
 }
 
-class LogbookHostileTest : public testing::TempWorkingDirTest,
-                           public ::testing::WithParamInterface<LogbookHostileCase> {};
-
-TEST_P(LogbookHostileTest, TheReadingNamesTheFileWithoutHangingCrashingOrWriting) {
-    const LogbookHostileCase& hostile = GetParam();
-    HostileFolder folder(Dir());
+// Writes good reports and the hostile file beside them, reads the folder in a child as the window does
+// and gives what it read, sorted; fails when the case cannot be made, the child does not finish, or
+// the reading changed the folder.
+void ReadBesideGoodReports(const std::filesystem::path& dir, const LogbookHostileCase& hostile,
+                           const std::vector<std::string>& reports, const char* hostileName, Fields& fields) {
+    HostileFolder folder(dir);
     try {
-        folder.Write("REP00001.TXT", SampleReport("REP00001.TXT"));
-        hostile.Make(folder, kHostileName);
+        for (const std::string& report : reports)
+            folder.Write(report, SampleReport(report));
+        hostile.Make(folder, hostileName);
     } catch (const std::exception& error) {
         FAIL() << "cannot prepare the case: " << error.what();
     }
@@ -138,8 +139,17 @@ TEST_P(LogbookHostileTest, TheReadingNamesTheFileWithoutHangingCrashingOrWriting
     ASSERT_EQ(outcome.How, ChildOutcome::End::Finished) << testing::Describe(outcome);
 
     EXPECT_TRUE(testing::SnapshotFolder() == before) << "the reading changed the folder";
-    Fields fields = outcome.Fields;
+    fields = outcome.Fields;
     std::sort(fields.begin(), fields.end());
+}
+
+class LogbookHostileTest : public testing::TempWorkingDirTest,
+                           public ::testing::WithParamInterface<LogbookHostileCase> {};
+
+TEST_P(LogbookHostileTest, TheReadingNamesTheFileWithoutHangingCrashingOrWriting) {
+    const LogbookHostileCase& hostile = GetParam();
+    Fields fields;
+    ASSERT_NO_FATAL_FAILURE(ReadBesideGoodReports(Dir(), hostile, {"REP00001.TXT"}, kHostileName, fields));
     const auto good = std::find(fields.begin(), fields.end(), "row REP00001.TXT");
     ASSERT_NE(good, fields.end()) << "the good report beside it is no longer a flight";
     fields.erase(good);
@@ -238,22 +248,9 @@ class LogbookFlightHostileTest : public testing::TempWorkingDirTest,
 
 TEST_P(LogbookFlightHostileTest, TheReportBesideItIsReadAsWithoutAFlight) {
     const LogbookHostileCase& hostile = GetParam();
-    HostileFolder folder(Dir());
-    try {
-        folder.Write("REP00001.TXT", SampleReport("REP00001.TXT"));
-        folder.Write("REP00002.TXT", SampleReport("REP00002.TXT"));
-        hostile.Make(folder, kFlightName);
-    } catch (const std::exception& error) {
-        FAIL() << "cannot prepare the case: " << error.what();
-    }
-    const auto before = testing::SnapshotFolder();
-
-    const ChildOutcome outcome = testing::RunInChild(ReadFolder, hostile.Actor, kTimeoutSeconds);
-    ASSERT_EQ(outcome.How, ChildOutcome::End::Finished) << testing::Describe(outcome);
-
-    EXPECT_TRUE(testing::SnapshotFolder() == before) << "the reading changed the folder";
-    Fields fields = outcome.Fields;
-    std::sort(fields.begin(), fields.end());
+    Fields fields;
+    ASSERT_NO_FATAL_FAILURE(
+        ReadBesideGoodReports(Dir(), hostile, {"REP00001.TXT", "REP00002.TXT"}, kFlightName, fields));
     const std::string flown = std::string(hostile.Expected) == "flown" ? " flown" : "";
     EXPECT_EQ(fields, (Fields{"row REP00001.TXT", "row REP00002.TXT" + flown}));
 }

@@ -218,7 +218,7 @@ TEST_F(AccessibilityTest, TheLogbookNamesItsTableTotalsAndChartAndReadsTheChartA
     Click(InMain<QPushButton>("Button5"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow));
     QTRY_COMPARE_WITH_TIMEOUT(TheLogbookWindow->Table()->model()->rowCount(), 2, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program->Logbook()->Reading(), 60000);
 
     ExpectNamed<forms::LogbookForm>(TheLogbookWindow, {{"FilterEdit", "Filter:"},
                                                        {"TotalsMemo", "Totals"},

@@ -379,7 +379,7 @@ void ScenarioTest::OpenLogbook() {
     ClickOn(In(forms::TForm1Control::Button5));
     ASSERT_NE(TheLogbookWindow, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(TheLogbookWindow));
-    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program->Logbook()->Reading(), 60000);
 }
 
 const void* ScenarioTest::LogbookWindowMade() {
@@ -388,8 +388,8 @@ const void* ScenarioTest::LogbookWindowMade() {
 
 void ScenarioTest::ActivateLogbook() {
     ASSERT_NE(TheLogbookWindow, nullptr);
-    TheLogbookWindow->Presenter().Activated();
-    QTRY_VERIFY_WITH_TIMEOUT(!TheLogbookWindow->Presenter().Reading(), 60000);
+    m_program->Logbook()->Activated();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program->Logbook()->Reading(), 60000);
 }
 
 Place ScenarioTest::PlaceOfTheTable() {
@@ -413,7 +413,10 @@ WindowSize ScenarioTest::ClientSizeOfTheNextRunsLogbook() {
     LogbookWindow* const shown = TheLogbookWindow;
     WindowSize size{-1, -1};
     {
-        const LogbookWindow next(*m_program, m_desktop, FixedToday);
+        LogbookWindow next;
+        forms::LogbookPresenter behaviour(next, *m_program, m_desktop, ".", FixedToday);
+        next.Listen(behaviour);
+        behaviour.Start();
         size = {next.width(), next.height()};
     }
     TheLogbookWindow = shown;

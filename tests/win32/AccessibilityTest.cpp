@@ -194,7 +194,7 @@ TEST_F(AccessibilityTest, TheLogbookNamesItsTableAndChartAndReadsTheChartAsHours
     Click(InMain("Button5"));
     ASSERT_TRUE(TheLogbookWindow->IsVisible());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (TheLogbookWindow->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
+    while (m_program->Logbook()->Reading() && std::chrono::steady_clock::now() < deadline) {
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
             TranslateMessage(&message);
@@ -202,7 +202,7 @@ TEST_F(AccessibilityTest, TheLogbookNamesItsTableAndChartAndReadsTheChartAsHours
         }
         Sleep(1);
     }
-    ASSERT_FALSE(TheLogbookWindow->Presenter().Reading()) << "the reading did not end within a minute";
+    ASSERT_FALSE(m_program->Logbook()->Reading()) << "the reading did not end within a minute";
 
     const auto inLogbook = [](const char* name) {
         for (std::size_t index = 0; index < std::size(forms::LogbookForm::kControls); ++index)

@@ -1,6 +1,7 @@
 // The selected flight's profile in the Windows logbook window: the panel draws the layout the forms lay
 // out, in the system's colours, and tells a screen reader what it shows.
 #include "LogbookWindowScenario.h"
+#include "RecordedClimb.h"
 #include "Win32WindowTest.h"
 #include "common/WideText.h"
 #include "forms/FlightProfile.h"
@@ -21,24 +22,7 @@ namespace {
 
 using FlightProfileWindowTest = testing::LogbookWindowScenario;
 
-GpxFlight ClimbAndDescent() {
-    GpxFlight flight;
-    GpxSummary& s = flight.Summary;
-    s.Out = 1709370000;
-    s.Off = *s.Out + 300;
-    s.On = *s.Out + 3300;
-    s.In = *s.Out + 3600;
-    s.Landing = GpxLanding{-142.4, 1.18, 3, 0, 120, 1};
-    for (int i = 0; i <= 60; ++i) {
-        const double feet = i < 5    ? 0
-                            : i < 25 ? (i - 5) * 1000.0
-                            : i < 40 ? 20000
-                            : i < 57 ? (57 - i) * 1176.0
-                                     : 0;
-        flight.Track.push_back({*s.Out + i * 60, 50 + i * 0.01, 8, feet, 200, 500});
-    }
-    return flight;
-}
+using testing::ClimbAndDescent;
 
 // What a screen reader hears as the control's description.
 std::string DescriptionOf(HWND control) {

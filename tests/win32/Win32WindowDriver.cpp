@@ -302,9 +302,9 @@ void ScenarioTest::FetchSimBriefPlansWith(HttpsFetcher& fetcher) {
 namespace {
 
 // Delivers the thread's messages, the logbook's timer among them, until the reading is over.
-void PumpUntilTheLogbookHasRead() {
+void PumpUntilTheLogbookHasRead(const forms::LogbookPresenter& logbook) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (TheLogbookWindow->Presenter().Reading() && std::chrono::steady_clock::now() < deadline) {
+    while (logbook.Reading() && std::chrono::steady_clock::now() < deadline) {
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
             TranslateMessage(&message);
@@ -312,7 +312,7 @@ void PumpUntilTheLogbookHasRead() {
         }
         Sleep(1);
     }
-    ASSERT_FALSE(TheLogbookWindow->Presenter().Reading()) << "the reading did not end within a minute";
+    ASSERT_FALSE(logbook.Reading()) << "the reading did not end within a minute";
 }
 
 } // namespace
@@ -321,7 +321,7 @@ void ScenarioTest::OpenLogbook() {
     ClickOn(In(forms::TForm1Control::Button5));
     ASSERT_NE(TheLogbookWindow, nullptr);
     ASSERT_TRUE(TheLogbookWindow->IsVisible());
-    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
+    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead(*m_program->Logbook()));
 }
 
 const void* ScenarioTest::LogbookWindowMade() {
@@ -330,8 +330,8 @@ const void* ScenarioTest::LogbookWindowMade() {
 
 void ScenarioTest::ActivateLogbook() {
     ASSERT_NE(TheLogbookWindow, nullptr);
-    TheLogbookWindow->Presenter().Activated();
-    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead());
+    m_program->Logbook()->Activated();
+    ASSERT_NO_FATAL_FAILURE(PumpUntilTheLogbookHasRead(*m_program->Logbook()));
 }
 
 namespace {
@@ -373,7 +373,10 @@ WindowSize ScenarioTest::ClientSizeOfTheNextRunsLogbook() {
     LogbookWindow* const shown = TheLogbookWindow;
     WindowSize size{-1, -1};
     {
-        const LogbookWindow next(*m_program, m_desktop, FixedToday);
+        LogbookWindow next;
+        forms::LogbookPresenter behaviour(next, *m_program, m_desktop, ".", FixedToday);
+        next.Listen(behaviour);
+        behaviour.Start();
         const SIZE client = ClientSize(next.Handle());
         size = {static_cast<int>(client.cx), static_cast<int>(client.cy)};
     }

@@ -129,10 +129,7 @@ private:
     forms::FlightProfile m_profile;
 };
 
-LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today,
-                             QWidget* parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::Logbook>()),
-      m_presenter(*this, windows, desktop, ".", std::move(today)) {
+LogbookWindow::LogbookWindow(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::Logbook>()) {
     TheLogbookWindow = this;
     SetUpFixedWindow<forms::LogbookForm>(*this);
     // The pilot may make it larger, up to the whole screen, but never smaller than its form.
@@ -179,25 +176,37 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
     m_ui->TotalsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     m_timer = new QTimer(this);
-    connect(m_timer, &QTimer::timeout, this, [this] { m_presenter.Tick(); });
-    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { m_presenter.SortBy(static_cast<LogbookColumn>(section)); });
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_changingRows)
-            m_presenter.SelectionChanged();
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        if (m_listener != nullptr)
+            m_listener->Tick();
     });
-    connect(m_table, &QAbstractItemView::activated, this, [this] { m_presenter.RowActivated(); });
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (m_listener != nullptr)
+            m_listener->SortBy(static_cast<LogbookColumn>(section));
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_changingRows && m_listener != nullptr)
+            m_listener->SelectionChanged();
+    });
+    connect(m_table, &QAbstractItemView::activated, this, [this] {
+        if (m_listener != nullptr)
+            m_listener->RowActivated();
+    });
 
-    Bind(*this, m_presenter);
+    BindControls(*this);
     m_bound = true;
-    m_presenter.Start();
 }
 
 LogbookWindow::~LogbookWindow() {
-    // The reading thread stops before the rows it hands over go.
+    // Its listener goes before it: no tick may reach it now.
     m_timer->stop();
     if (TheLogbookWindow == this)
         TheLogbookWindow = nullptr;
+}
+
+void LogbookWindow::Listen(forms::LogbookEvents& events) {
+    ListenTo(events);
+    m_listener = &events;
 }
 
 QWidget* LogbookWindow::Chart() const {
@@ -257,7 +266,10 @@ const forms::FlightProfile& LogbookWindow::Profile() const {
 
 void LogbookWindow::ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) {
     if (m_map == nullptr)
-        m_map = new FlightMapWindow(this, [this] { m_presenter.SaveMapPicture(); });
+        m_map = new FlightMapWindow(this, [this] {
+            if (m_listener != nullptr)
+                m_listener->SaveMapPicture();
+        });
     m_map->Map()->SetFlights(flights);
     if (!m_map->isVisible())
         m_map->show();
@@ -331,13 +343,14 @@ void LogbookWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void LogbookWindow::closeEvent(QCloseEvent* event) {
-    m_presenter.CloseRequested();
+    if (m_listener != nullptr)
+        m_listener->CloseRequested();
     event->accept();
 }
 
 void LogbookWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_presenter.Activated();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_listener != nullptr)
+        m_listener->Activated();
     QWidget::changeEvent(event);
 }
 

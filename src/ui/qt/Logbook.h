@@ -20,21 +20,19 @@ class Logbook;
 
 namespace pimalorvesta {
 
-class Desktop;
 class FlightMapWindow;
 
-// The logbook window's Qt view; its behaviour is forms::LogbookPresenter's. The table and the chart are
-// its own widgets, placed in the frames the form keeps for them. Closing it only hides it.
+// The logbook window's Qt view: it makes the widgets and hands the pilot's actions to its listener. The
+// table and the chart are its own widgets, placed in the frames the form keeps for them. Closing it only
+// hides it.
 class LogbookWindow : public QWidget, public QtFormView<forms::LogbookView, forms::LogbookForm> {
     Q_OBJECT
 
 public:
-    // Runs the creation sequence; the folder is read when the window is first opened.
-    LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today = SystemToday,
-                  QWidget* parent = nullptr);
+    explicit LogbookWindow(QWidget* parent = nullptr);
     ~LogbookWindow() override;
 
-    forms::LogbookPresenter& Presenter() { return m_presenter; }
+    void Listen(forms::LogbookEvents& events) override;
     QTableView* Table() const { return m_table; }
     // The chart of hours per month, and the bars it draws.
     QWidget* Chart() const;
@@ -71,14 +69,14 @@ private:
     class ProfilePanel;
 
     std::unique_ptr<Ui::Logbook> m_ui;
-    forms::LogbookPresenter m_presenter;
+    forms::LogbookEvents* m_listener = nullptr;
     TableModel* m_model = nullptr;
     QTableView* m_table = nullptr;
     HoursChart* m_chart = nullptr;
     ProfilePanel* m_profile = nullptr;
     FlightMapWindow* m_map = nullptr;
     QTimer* m_timer = nullptr;
-    // Set while the view itself changes the rows or the selection, which the presenter already knows.
+    // Set while the view itself changes the rows or the selection, which the listener already knows.
     bool m_changingRows = false;
     bool m_bound = false; // the form's controls found, so that they can be placed
 };

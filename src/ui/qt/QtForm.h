@@ -127,11 +127,6 @@ protected:
                                      }});
     }
     void ListenTo(forms::FormEvents<Form>& events) { m_events = &events; }
-    // Both at once, for a window that makes its presenter itself.
-    void Bind(QWidget& window, forms::FormEvents<Form>& events) {
-        BindControls(window);
-        ListenTo(events);
-    }
 
 private:
     static int Index(Control control) { return static_cast<int>(control); }

@@ -178,10 +178,9 @@ LRESULT CALLBACK TableKeys(HWND table, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today)
+LogbookWindow::LogbookWindow()
     : Win32FormView(win32::layout::kLogbookControls, win32::layout::kLogbookWindow, COLOR_BTNFACE,
-                    "PimalorvestaLogbook"),
-      m_presenter(*this, windows, desktop, ".", std::move(today)) {
+                    "PimalorvestaLogbook") {
     TheLogbookWindow = this;
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     const auto font =
@@ -253,8 +252,6 @@ LogbookWindow::LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, Tod
     // The table asked the window at its creation which notifications it takes; now the answer is wide
     // characters.
     SendMessageW(m_table, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(Handle()), NF_REQUERY);
-    Bind(m_presenter);
-    m_presenter.Start();
 }
 
 LogbookWindow::~LogbookWindow() {
@@ -264,6 +261,11 @@ LogbookWindow::~LogbookWindow() {
     RemoveWindowSubclass(Handle(), &LogbookWindow::WindowMessages, kSubclassId);
     if (TheLogbookWindow == this)
         TheLogbookWindow = nullptr;
+}
+
+void LogbookWindow::Listen(forms::LogbookEvents& events) {
+    Bind(events);
+    m_listener = &events;
 }
 
 void LogbookWindow::Stretch() {
@@ -389,7 +391,10 @@ void LogbookWindow::ShowChart(const std::vector<MonthBar>& bars) {
 
 void LogbookWindow::ShowMap(const std::vector<forms::flightmap::MapFlight>& flights) {
     if (m_map == nullptr)
-        m_map = std::make_unique<FlightMapWindow>(Handle(), Dpi(), [this] { m_presenter.SaveMapPicture(); });
+        m_map = std::make_unique<FlightMapWindow>(Handle(), Dpi(), [this] {
+            if (m_listener != nullptr)
+                m_listener->SaveMapPicture();
+        });
     m_map->SetFlights(flights);
     if (!IsWindowVisible(m_map->Handle()))
         ::ShowWindow(m_map->Handle(), SW_SHOW);
@@ -469,16 +474,20 @@ bool LogbookWindow::Notified(const NMHDR& header) {
         return true;
     }
     case LVN_COLUMNCLICK:
-        m_presenter.SortBy(static_cast<LogbookColumn>(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem));
+        if (m_listener != nullptr)
+            m_listener->SortBy(
+                static_cast<LogbookColumn>(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem));
         return true;
     case LVN_ITEMCHANGED: {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-        if (!m_changingRows && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0)
-            m_presenter.SelectionChanged();
+        if (!m_changingRows && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED) != 0 &&
+            m_listener != nullptr)
+            m_listener->SelectionChanged();
         return true;
     }
     case LVN_ITEMACTIVATE:
-        m_presenter.RowActivated();
+        if (m_listener != nullptr)
+            m_listener->RowActivated();
         return true;
     default:
         return false;
@@ -500,13 +509,14 @@ LRESULT CALLBACK LogbookWindow::WindowMessages(HWND window, UINT message, WPARAM
         break;
     case WM_TIMER:
         if (wParam == kTickTimer) {
-            logbook->m_presenter.Tick();
+            if (logbook->m_listener != nullptr)
+                logbook->m_listener->Tick();
             return 0;
         }
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE)
-            logbook->m_presenter.Activated();
+        if (LOWORD(wParam) != WA_INACTIVE && logbook->m_listener != nullptr)
+            logbook->m_listener->Activated();
         break;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)

@@ -12,19 +12,17 @@
 
 namespace pimalorvesta {
 
-class Desktop;
-
-// The logbook window's Win32 view; its behaviour is forms::LogbookPresenter's. The table is a list view
+// The logbook window's Win32 view: it makes the controls and hands the pilot's actions to its listener.
+// The table is a list view
 // that asks for each cell as it draws it, the chart a window of its own painted with GDI, both in the
 // frames the form keeps for them. The texts the logbook makes are UTF-8 and are shown through the
 // controls' wide-character side, whatever the system's code page. Closing it only hides it.
 class LogbookWindow : public win32::Win32FormView<forms::LogbookView, forms::LogbookForm> {
 public:
-    // Runs the creation sequence; the folder is read when the window is first opened.
-    LogbookWindow(forms::OtherWindows& windows, Desktop& desktop, TodayFunction today = SystemToday);
+    LogbookWindow();
     ~LogbookWindow() override;
 
-    forms::LogbookPresenter& Presenter() { return m_presenter; }
+    void Listen(forms::LogbookEvents& events) override;
     HWND Table() const { return m_table; }
     HWND Chart() const { return m_chart; }
     const std::vector<MonthBar>& ChartBars() const { return m_bars; }
@@ -65,7 +63,7 @@ private:
     void Stretch();
     static void PaintChart(HWND chart, HDC canvas);
 
-    forms::LogbookPresenter m_presenter;
+    forms::LogbookEvents* m_listener = nullptr;
     HWND m_table = nullptr;
     HWND m_chart = nullptr;
     HWND m_profile = nullptr; // a chart window too, drawing the profile
@@ -73,7 +71,7 @@ private:
     std::vector<const LogbookEntry*> m_rows;
     std::vector<MonthBar> m_bars;
     std::unique_ptr<FlightMapWindow> m_map;
-    // Set while the view itself changes the rows or the selection, which the presenter already knows.
+    // Set while the view itself changes the rows or the selection, which the listener already knows.
     bool m_changingRows = false;
 };
 
