@@ -404,12 +404,14 @@ TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) 
     // touch, 1.0 a frame later), so the test's raw peak says only that the wheels took more than the
     // weight.
     // The link takes FlightGear's damped load, which every frame feeds: a gentle touch (about 250 fpm
-    // here) reads as one, whichever frames the polls catch (1.3 g seen where the raw spike read 2.4).
+    // here) reads as one, whichever frames the polls catch. Seen: 1.3 g where the raw spike read 2.4,
+    // 1.9 g where it read 5.2 (the highest raw frame seen here); the band leaves room above that and
+    // still refuses the raw figures of 2.3 to 4.7 g the link used to give for the same touch.
     ASSERT_TRUE(landing.PeakLoadG);
     EXPECT_GT(*landing.PeakLoadG, 1.02) << "a touchdown loads the wheels beyond the weight";
-    EXPECT_LT(*landing.PeakLoadG, 2.0) << "a gentle touch reads as a gentle one";
+    EXPECT_LT(*landing.PeakLoadG, 2.2) << "a gentle touch reads as a gentle one";
     EXPECT_GT(seen.PeakLoadG, 1.02) << "FlightGear's own load at the touch";
-    EXPECT_LT(seen.PeakDampedLoadG, 2.0) << "FlightGear's own damped load at the touch";
+    EXPECT_LT(seen.PeakDampedLoadG, 2.2) << "FlightGear's own damped load at the touch";
     EXPECT_GT(landing.PitchDeg, -2);
     EXPECT_LT(landing.PitchDeg, 12);
     EXPECT_LT(std::fabs(landing.BankDeg), 6);
