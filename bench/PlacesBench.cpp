@@ -16,6 +16,7 @@
 #include "places/Airports.h"
 #include "places/GreatCircle.h"
 #include "ui/qt/FlightMapWindow.h"
+#include "ui/qt/QtDrawing.h"
 
 #include <QApplication>
 #include <QFont>
@@ -100,13 +101,14 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round) {
             Clock::time_point start = Clock::now();
             const forms::flightmap::MapPicture picture =
-                forms::flightmap::LayOutFlightMap(shown, 900, 520, QtMapTextMeasure(font));
+                forms::flightmap::LayOutFlightMap(shown, 900, 520, QtTextMeasure(QFontMetrics(font)));
             layouts.push_back(Milliseconds(start));
             QImage image(900, 520, QImage::Format_RGB32);
             start = Clock::now();
             QPainter painter(&image);
             painter.setFont(font);
-            DrawFlightMap(painter, picture, QApplication::palette());
+            Draw(painter, QRect(0, 0, picture.Width, picture.Height), picture.Drawing,
+                 QApplication::palette());
             painter.end();
             drawings.push_back(Milliseconds(start));
         }

@@ -16,6 +16,9 @@ enum class Ink {
     Paper,  // the background of text boxes and lists
     Text,   // text on Paper
     Marked, // what stands out, as a selected row does
+    Face,   // the face of buttons and panels
+    Shade,  // a mid shadow, between Face and Dark
+    Dark,   // a dark shadow
 };
 
 struct Box {
@@ -49,6 +52,34 @@ struct Stroke {
     Ink Colour = Ink::Text;
 };
 
+// A point of a shape whose place is fractional: the toolkits draw such shapes anti-aliased where they
+// can.
+struct Spot {
+    double X = 0;
+    double Y = 0;
+};
+
+// A closed outline through the points, filled with Colour and outlined one pixel wide in Outline.
+struct Polygon {
+    std::vector<Spot> Points;
+    Ink Colour = Ink::Face;
+    Ink Outline = Ink::Shade;
+};
+
+// An open line through the points, Width pixels wide, with round ends and joins.
+struct Polyline {
+    std::vector<Spot> Points;
+    Ink Colour = Ink::Dark;
+    double Width = 1;
+};
+
+// A filled circle.
+struct Dot {
+    Spot Centre;
+    double Radius = 2;
+    Ink Colour = Ink::Text;
+};
+
 enum class TextAlignment { Left, Centre, Right };
 
 // One line of text in the drawing's font, at the top of its box, aligned in it.
@@ -59,9 +90,20 @@ struct Label {
     Ink Colour = Ink::Text;
 };
 
-// A new kind of shape (the map's arcs and dots, a profile's line) joins this list; the build then stops
+// One line of text, left-aligned at the top of a box whose place is fractional; the box is as wide as
+// the text measured.
+struct Caption {
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+    std::string Text; // UTF-8
+    Ink Colour = Ink::Text;
+};
+
+// A new kind of shape (a profile's line) joins this list; the build then stops
 // until each toolkit's Draw draws it.
-using Shape = std::variant<Fill, Stroke, Label>;
+using Shape = std::variant<Fill, Stroke, Label, Polygon, Polyline, Dot, Caption>;
 
 struct Drawing {
     // The whole area is painted Paper first, then each shape in turn, the later over the earlier.

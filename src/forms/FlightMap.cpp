@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -182,6 +183,11 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
                         (picture.North - latitude) * scale.PerDegreeY};
     };
 
+    std::vector<MapPolygon> land;
+    std::vector<MapPolyline> routes;
+    std::vector<MapDot> dots;
+    std::vector<MapText> texts;
+
     // Land: each ring wherever a copy of it, a whole turn east or west, falls in the picture.
     for (const places::LandRing& ring : places::LandRings()) {
         double ringWest = 180, ringEast = -180, ringSouth = 90, ringNorth = -90;
@@ -204,7 +210,7 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
             for (const places::LandPoint* p = ring.begin; p != ring.end; ++p) {
                 polygon.Points.push_back(pixel(p->longitude + shift, p->latitude));
             }
-            picture.Land.push_back(std::move(polygon));
+            land.push_back(std::move(polygon));
         }
     }
 
@@ -254,9 +260,9 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
             MapPolyline copy = line;
             for (MapPoint& p : copy.Points)
                 p.X += offset;
-            picture.Routes.push_back(std::move(copy));
+            routes.push_back(std::move(copy));
         }
-        picture.Routes.push_back(std::move(line));
+        routes.push_back(std::move(line));
     }
 
     // Airports: a dot each; idents where they fit, the selected flight's first, then the busiest.
@@ -287,7 +293,7 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
         return a->Visits > b->Visits;
     });
     for (const Place* place : ranked) {
-        picture.Dots.push_back({place->At, kDotRadius, place->Selected ? MapInk::Selected : MapInk::Airport});
+        dots.push_back({place->At, kDotRadius, place->Selected ? MapInk::Selected : MapInk::Airport});
     }
     const double lineHeight = font.LineHeight();
     for (const Place* place : ranked) {
@@ -304,16 +310,23 @@ MapPicture LayOutFlightMap(const std::vector<MapFlight>& flights, int width, int
                 text.Top + text.Height > picture.Height) {
                 continue;
             }
-            const bool crowded = std::any_of(picture.Texts.begin(), picture.Texts.end(),
+            const bool crowded = std::any_of(texts.begin(), texts.end(),
                                              [&](const MapText& other) { return Overlap(text, other); }) ||
-                                 std::any_of(picture.Dots.begin(), picture.Dots.end(),
+                                 std::any_of(dots.begin(), dots.end(),
                                              [&](const MapDot& dot) { return Covers(text, dot.Centre); });
             if (!crowded) {
-                picture.Texts.push_back(std::move(text));
+                texts.push_back(std::move(text));
                 break;
             }
         }
     }
+
+    std::vector<Shape>& shapes = picture.Drawing.Shapes;
+    shapes.reserve(land.size() + routes.size() + dots.size() + texts.size());
+    std::move(land.begin(), land.end(), std::back_inserter(shapes));
+    std::move(routes.begin(), routes.end(), std::back_inserter(shapes));
+    std::move(dots.begin(), dots.end(), std::back_inserter(shapes));
+    std::move(texts.begin(), texts.end(), std::back_inserter(shapes));
     return picture;
 }
 

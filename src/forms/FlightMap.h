@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Drawing.h"
 #include "places/GreatCircle.h"
 
 #include <memory>
@@ -8,77 +9,54 @@
 
 namespace pimalorvesta::forms::flightmap {
 
-// The logbook's map of flights, laid out here once as shapes in pixels of the area it fills and drawn
-// by each toolkit as it stands. Coordinates grow right and down from the area's top left corner and
-// are fractional: the toolkits draw them anti-aliased where they can.
+// The logbook's map of flights, laid out here once as the forms' shapes in pixels of the area it
+// fills and drawn by each toolkit's one drawer as it stands. Its shapes' places are fractional: the
+// toolkits draw them anti-aliased where they can.
 
-enum class MapInk {
-    Sea,      // the background
-    Land,     // Natural Earth's land, filled
-    Coast,    // the land's outline
-    Route,    // a flight's great-circle arc
-    Selected, // the selected flight's arc and its airports
-    Airport,  // an airport's dot and ident
-};
+// What each part of the map is drawn in.
+namespace MapInk {
+constexpr Ink Sea = Ink::Paper;       // the background
+constexpr Ink Land = Ink::Face;       // Natural Earth's land, filled
+constexpr Ink Coast = Ink::Shade;     // the land's outline
+constexpr Ink Route = Ink::Dark;      // a flight's great-circle arc
+constexpr Ink Selected = Ink::Marked; // the selected flight's arc and its airports
+constexpr Ink Airport = Ink::Text;    // an airport's dot and ident
+} // namespace MapInk
 
-struct MapPoint {
-    double X = 0;
-    double Y = 0;
-};
+// The map's parts by the shapes they are.
+using MapPoint = Spot;
+using MapPolygon = Polygon;   // a ring of land
+using MapPolyline = Polyline; // a flight's arc or track
+using MapDot = Dot;           // an airport
+using MapText = Caption;      // an airport's ident
+using MapTextMeasure = TextMeasure;
 
-// A closed, filled outline.
-struct MapPolygon {
-    std::vector<MapPoint> Points;
-    MapInk Fill = MapInk::Land;
-    MapInk Outline = MapInk::Coast;
-};
-
-// An open line through the points, Width pixels wide.
-struct MapPolyline {
-    std::vector<MapPoint> Points;
-    MapInk Colour = MapInk::Route;
-    double Width = 1;
-};
-
-// A filled circle.
-struct MapDot {
-    MapPoint Centre;
-    double Radius = 2;
-    MapInk Colour = MapInk::Airport;
-};
-
-// One line of text whose box's top left corner is Left, Top.
-struct MapText {
-    double Left = 0;
-    double Top = 0;
-    double Width = 0;
-    double Height = 0;
-    std::string Text; // UTF-8
-    MapInk Colour = MapInk::Airport;
-};
-
-// Drawn in this order over the Sea: land, routes (the selected one last), dots, texts.
 struct MapPicture {
     int Width = 0;
     int Height = 0;
-    std::vector<MapPolygon> Land;
-    std::vector<MapPolyline> Routes;
-    std::vector<MapDot> Dots;
-    std::vector<MapText> Texts;
+    // Drawn in this order over the Sea: land, routes (the selected one last), dots, texts.
+    forms::Drawing Drawing;
     // What the map shows, in degrees: its west edge (which may lie beyond 180 or -180 when the map is
     // centred on the Pacific), its width in longitude, and the latitudes of its bottom and top.
     double West = -180;
     double LongitudeSpan = 360;
     double South = -90;
     double North = 90;
-};
 
-// What the layout needs of the toolkit's font: how high a line is and how wide a text, in pixels.
-class MapTextMeasure {
-public:
-    virtual ~MapTextMeasure() = default;
-    virtual int LineHeight() const = 0;
-    virtual int Width(const std::string& utf8) const = 0;
+    // The drawing's shapes of one kind, in their order.
+    std::vector<MapPolygon> Land() const { return Of<MapPolygon>(); }
+    std::vector<MapPolyline> Routes() const { return Of<MapPolyline>(); }
+    std::vector<MapDot> Dots() const { return Of<MapDot>(); }
+    std::vector<MapText> Texts() const { return Of<MapText>(); }
+
+private:
+    template <typename Kind> std::vector<Kind> Of() const {
+        std::vector<Kind> shapes;
+        for (const Shape& shape : Drawing.Shapes)
+            if (const Kind* piece = std::get_if<Kind>(&shape))
+                shapes.push_back(*piece);
+        return shapes;
+    }
 };
 
 struct MapAirport {

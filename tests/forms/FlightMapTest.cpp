@@ -91,9 +91,9 @@ TEST(FlightMapTest, ARecordedTrackIsDrawnInPlaceOfTheArcThinnedToWhatThePixelsSh
     // Sampled as a recorder at a second's interval does, a point every 0.002 degrees.
     const MapFlight flight = Recorded("EDDF", "LSZH", {west}, false, 0.002);
     const MapPicture picture = LayOutFlightMap({flight}, 400, 300, FixedFont());
-    ASSERT_EQ(picture.Routes.size(), 1u);
-    const std::vector<MapPoint>& line = picture.Routes[0].Points;
-    EXPECT_EQ(picture.Routes[0].Colour, MapInk::Route);
+    ASSERT_EQ(picture.Routes().size(), 1u);
+    const std::vector<MapPoint> line = picture.Routes()[0].Points;
+    EXPECT_EQ(picture.Routes()[0].Colour, MapInk::Route);
     // Every recorded point lies on the line drawn, within a pixel; the arc's middle does not.
     for (const places::GeoPoint& p : *flight.Track) {
         EXPECT_LT(DistanceToLine(Project(picture, p), line), 1.0) << p.latitude << "," << p.longitude;
@@ -111,8 +111,8 @@ TEST(FlightMapTest, ARecordedTrackIsDrawnInPlaceOfTheArcThinnedToWhatThePixelsSh
     EXPECT_NEAR(line.back().X, zurich.X, 1e-6);
     EXPECT_NEAR(line.back().Y, zurich.Y, 1e-6);
     // The airports keep their dots and idents.
-    EXPECT_EQ(picture.Dots.size(), 2u);
-    EXPECT_EQ(picture.Texts.size(), 2u);
+    EXPECT_EQ(picture.Dots().size(), 2u);
+    EXPECT_EQ(picture.Texts().size(), 2u);
 }
 
 TEST(FlightMapTest, TheZoomTakesTheTracksIn) {
@@ -136,8 +136,8 @@ TEST(FlightMapTest, ATrackAcrossTheAntimeridianLiesInOnePiece) {
     const MapPicture picture = LayOutFlightMap({flight}, 600, 400, FixedFont());
     // The short way: far less than the 300-odd degrees the wrong way round would take.
     EXPECT_LT(picture.LongitudeSpan, 150);
-    ASSERT_EQ(picture.Routes.size(), 1u);
-    const std::vector<MapPoint>& line = picture.Routes[0].Points;
+    ASSERT_EQ(picture.Routes().size(), 1u);
+    const std::vector<MapPoint> line = picture.Routes()[0].Points;
     for (std::size_t i = 0; i < line.size(); ++i) {
         ExpectInside(picture, line[i]);
         if (i > 0) {
@@ -147,7 +147,7 @@ TEST(FlightMapTest, ATrackAcrossTheAntimeridianLiesInOnePiece) {
     // On a map of the whole world the same track draws across its edge again at the other.
     std::vector<MapFlight> world{flight, Flight("EGLL", "KJFK"), Flight("RJTT", "FAOR")};
     const MapPicture wide = LayOutFlightMap(world, 720, 360, FixedFont());
-    for (const MapPolyline& route : wide.Routes) {
+    for (const MapPolyline& route : wide.Routes()) {
         for (std::size_t i = 1; i < route.Points.size(); ++i) {
             EXPECT_LT(std::abs(route.Points[i].X - route.Points[i - 1].X), 40);
         }
@@ -158,30 +158,30 @@ TEST(FlightMapTest, TheSelectedTrackIsHighlightedAndDrawnLast) {
     const std::vector<MapFlight> flights{Recorded("EDDF", "LSZH", {{48.5, 6.5}}, true),
                                          Flight("EDDF", "EGLL"), Recorded("EGLL", "LSZH", {{49.0, 2.5}})};
     const MapPicture picture = LayOutFlightMap(flights, 500, 400, FixedFont());
-    ASSERT_EQ(picture.Routes.size(), 3u);
-    const MapPolyline& last = picture.Routes.back();
+    ASSERT_EQ(picture.Routes().size(), 3u);
+    const MapPolyline last = picture.Routes().back();
     EXPECT_EQ(last.Colour, MapInk::Selected);
-    EXPECT_GT(last.Width, picture.Routes[0].Width);
+    EXPECT_GT(last.Width, picture.Routes()[0].Width);
     EXPECT_LT(DistanceToLine(Project(picture, {48.5, 6.5}), last.Points), 1.0);
-    for (std::size_t i = 0; i + 1 < picture.Routes.size(); ++i) {
-        EXPECT_EQ(picture.Routes[i].Colour, MapInk::Route);
+    for (std::size_t i = 0; i + 1 < picture.Routes().size(); ++i) {
+        EXPECT_EQ(picture.Routes()[i].Colour, MapInk::Route);
     }
     // A track of a single point is no line: the arc stands in for it.
     MapFlight single = Flight("EDDF", "LSZH");
     single.Track = std::make_shared<std::vector<places::GeoPoint>>(1, places::GeoPoint{48.5, 6.5});
     const MapPicture fallback = LayOutFlightMap({single}, 400, 300, FixedFont());
-    ASSERT_EQ(fallback.Routes.size(), 1u);
-    EXPECT_GT(DistanceToLine(Project(fallback, {48.5, 6.5}), fallback.Routes[0].Points), 20);
+    ASSERT_EQ(fallback.Routes().size(), 1u);
+    EXPECT_GT(DistanceToLine(Project(fallback, {48.5, 6.5}), fallback.Routes()[0].Points), 20);
 }
 
 TEST(FlightMapTest, WithoutFlightsTheWholeWorld) {
     const MapPicture picture = LayOutFlightMap({}, 720, 360, FixedFont());
     EXPECT_NEAR(picture.LongitudeSpan, 360, 1e-9);
     EXPECT_NEAR(picture.North - picture.South, 180, 1e-9);
-    EXPECT_GT(picture.Land.size(), 100u);
-    EXPECT_TRUE(picture.Routes.empty());
-    EXPECT_TRUE(picture.Dots.empty());
-    EXPECT_TRUE(picture.Texts.empty());
+    EXPECT_GT(picture.Land().size(), 100u);
+    EXPECT_TRUE(picture.Routes().empty());
+    EXPECT_TRUE(picture.Dots().empty());
+    EXPECT_TRUE(picture.Texts().empty());
     // Frankfurt lies where an equirectangular world puts it.
     const MapPoint frankfurt = Project(picture, At("EDDF").Position);
     EXPECT_NEAR(frankfurt.X, (8.5613 + 180) * 2, 0.1);
@@ -201,8 +201,8 @@ TEST(FlightMapTest, ZoomedToTheFlightsInTrueProportion) {
     const double perLatitude = picture.Height / (picture.North - picture.South);
     EXPECT_NEAR(perLongitude / perLatitude, std::cos(middle * 3.14159265358979323846 / 180), 1e-9);
     // Both idents shown, neither covering the other's dot.
-    ASSERT_EQ(picture.Dots.size(), 2u);
-    ASSERT_EQ(picture.Texts.size(), 2u);
+    ASSERT_EQ(picture.Dots().size(), 2u);
+    ASSERT_EQ(picture.Texts().size(), 2u);
 }
 
 TEST(FlightMapTest, APacificCrossingLiesInOnePiece) {
@@ -211,8 +211,8 @@ TEST(FlightMapTest, APacificCrossingLiesInOnePiece) {
         const MapPicture picture = LayOutFlightMap({flight}, 600, 400, FixedFont());
         // The short way: far less than the 300-odd degrees the wrong way round would take.
         EXPECT_LT(picture.LongitudeSpan, 150);
-        ASSERT_EQ(picture.Routes.size(), 1u);
-        const std::vector<MapPoint>& line = picture.Routes[0].Points;
+        ASSERT_EQ(picture.Routes().size(), 1u);
+        const std::vector<MapPoint> line = picture.Routes()[0].Points;
         for (std::size_t i = 0; i < line.size(); ++i) {
             ExpectInside(picture, line[i]);
             if (i > 0) {
@@ -225,7 +225,7 @@ TEST(FlightMapTest, APacificCrossingLiesInOnePiece) {
         EXPECT_NEAR(line.back().X, Project(picture, flight.To.Position).X, 1e-6);
         EXPECT_NEAR(line.back().Y, Project(picture, flight.To.Position).Y, 1e-6);
         // The land of both sides of the antimeridian is there.
-        EXPECT_FALSE(picture.Land.empty());
+        EXPECT_FALSE(picture.Land().empty());
     }
 }
 
@@ -235,7 +235,7 @@ TEST(FlightMapTest, AnArcIsNeverCutBetweenTwoOfItsPoints) {
     const std::vector<MapFlight> atlantic = {Flight("EGLL", "BIKF"), Flight("BIKF", "CYYZ")};
     const MapPicture near = LayOutFlightMap(atlantic, 600, 400, FixedFont());
     EXPECT_LT(near.LongitudeSpan, 120);
-    for (const MapPolyline& route : near.Routes)
+    for (const MapPolyline& route : near.Routes())
         for (const MapPoint& p : route.Points)
             ExpectInside(near, p);
 
@@ -253,8 +253,8 @@ TEST(FlightMapTest, AnArcIsNeverCutBetweenTwoOfItsPoints) {
         world.push_back(Flight(from, to));
     const MapPicture round = LayOutFlightMap(world, 600, 400, FixedFont());
     EXPECT_GE(round.LongitudeSpan, 360);
-    EXPECT_GT(round.Routes.size(), world.size());
-    for (const MapDot& dot : round.Dots)
+    EXPECT_GT(round.Routes().size(), world.size());
+    for (const MapDot& dot : round.Dots())
         ExpectInside(round, dot.Centre);
 }
 
@@ -265,43 +265,44 @@ TEST(FlightMapTest, IdentsNeverOverlapAndTheSelectedFlightStandsOut) {
         Flight("EGLC", "EDDF"), Flight("EGLL", "KJFK", true), Flight("EGKK", "LSZH"),
     };
     const MapPicture picture = LayOutFlightMap(flights, 320, 200, FixedFont());
-    EXPECT_EQ(picture.Dots.size(), 8u);
-    EXPECT_LT(picture.Texts.size(), picture.Dots.size());
-    EXPECT_GE(picture.Texts.size(), 3u);
-    for (std::size_t i = 0; i < picture.Texts.size(); ++i) {
-        const MapText& a = picture.Texts[i];
+    EXPECT_EQ(picture.Dots().size(), 8u);
+    EXPECT_LT(picture.Texts().size(), picture.Dots().size());
+    EXPECT_GE(picture.Texts().size(), 3u);
+    for (std::size_t i = 0; i < picture.Texts().size(); ++i) {
+        const MapText a = picture.Texts()[i];
         EXPECT_GE(a.Left, 0);
         EXPECT_GE(a.Top, 0);
         EXPECT_LE(a.Left + a.Width, picture.Width);
         EXPECT_LE(a.Top + a.Height, picture.Height);
-        for (std::size_t j = i + 1; j < picture.Texts.size(); ++j) {
-            const MapText& b = picture.Texts[j];
+        for (std::size_t j = i + 1; j < picture.Texts().size(); ++j) {
+            const MapText b = picture.Texts()[j];
             EXPECT_FALSE(a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
                          b.Top < a.Top + a.Height)
                 << a.Text << " and " << b.Text;
         }
     }
     // The selected flight's idents come first, in the selected ink, and its arc is drawn last.
-    ASSERT_GE(picture.Texts.size(), 2u);
-    EXPECT_EQ(picture.Texts[0].Colour, MapInk::Selected);
-    EXPECT_EQ(picture.Texts[1].Colour, MapInk::Selected);
-    EXPECT_EQ(picture.Routes.back().Colour, MapInk::Selected);
-    EXPECT_GT(picture.Routes.back().Width, picture.Routes.front().Width);
-    for (std::size_t i = 0; i + 1 < picture.Routes.size(); ++i) {
-        EXPECT_EQ(picture.Routes[i].Colour, MapInk::Route);
+    ASSERT_GE(picture.Texts().size(), 2u);
+    EXPECT_EQ(picture.Texts()[0].Colour, MapInk::Selected);
+    EXPECT_EQ(picture.Texts()[1].Colour, MapInk::Selected);
+    EXPECT_EQ(picture.Routes().back().Colour, MapInk::Selected);
+    EXPECT_GT(picture.Routes().back().Width, picture.Routes().front().Width);
+    for (std::size_t i = 0; i + 1 < picture.Routes().size(); ++i) {
+        EXPECT_EQ(picture.Routes()[i].Colour, MapInk::Route);
     }
 }
 
 TEST(FlightMapTest, ATinyAreaStillHoldsTheFlights) {
     const MapPicture picture = LayOutFlightMap({Flight("KJFK", "EGLL")}, 1, 1, FixedFont());
-    EXPECT_TRUE(picture.Texts.empty());
-    for (const MapDot& dot : picture.Dots) {
+    EXPECT_TRUE(picture.Texts().empty());
+    for (const MapDot& dot : picture.Dots()) {
         ExpectInside(picture, dot.Centre);
     }
     // The same airport both ends: a point, not a division by nothing.
     const MapPicture same = LayOutFlightMap({Flight("EDDF", "EDDF")}, 200, 100, FixedFont());
-    ASSERT_EQ(same.Routes.size(), 1u);
-    for (const MapPoint& p : same.Routes[0].Points) {
+    ASSERT_EQ(same.Routes().size(), 1u);
+    const MapPolyline point = same.Routes()[0];
+    for (const MapPoint& p : point.Points) {
         EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
     }
 }

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     at.Y <= picture.Height + 1e-6,
                 "every point of the track lies in the picture");
     }
-    for (const forms::flightmap::MapPolyline& line : picture.Routes)
+    for (const forms::flightmap::MapPolyline& line : picture.Routes())
         for (const forms::flightmap::MapPoint& p : line.Points)
             Require(std::isfinite(p.X) && std::isfinite(p.Y), "every point of the map is a pixel");
 

@@ -28,10 +28,11 @@ protected:
         ClickRow(1); // newest first: REP00006, then the recorded REP00005
         const auto turnDrawn = [this] {
             const forms::flightmap::MapPicture layout = MapLayout();
-            if (layout.Routes.empty())
+            if (layout.Routes().empty())
                 return false;
             const forms::flightmap::MapPoint turn = Project(layout, kHopTurn);
-            for (const forms::flightmap::MapPoint& p : layout.Routes.back().Points)
+            const forms::flightmap::MapPolyline track = layout.Routes().back();
+            for (const forms::flightmap::MapPoint& p : track.Points)
                 if (std::hypot(p.X - turn.X, p.Y - turn.Y) < 1)
                     return true;
             return false;

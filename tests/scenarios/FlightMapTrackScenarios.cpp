@@ -16,11 +16,12 @@ using testing::kHopTurn;
 TEST_F(FlightMapTrackScenario, TheSelectedRecordedTrackTakesThePlaceOfItsArc) {
     ASSERT_NO_FATAL_FAILURE(ShowTheRecordedFlightOnTheMap());
     const forms::flightmap::MapPicture layout = MapLayout();
-    ASSERT_EQ(layout.Routes.size(), 2u);
-    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
-    EXPECT_LT(layout.Routes.back().Points.size(), 1201u) << "thinned to what the map can show";
+    ASSERT_EQ(layout.Routes().size(), 2u);
+    EXPECT_EQ(layout.Routes().back().Colour, forms::flightmap::MapInk::Selected);
+    EXPECT_LT(layout.Routes().back().Points.size(), 1201u) << "thinned to what the map can show";
     EXPECT_GE(layout.North, kHopTurn.latitude) << "the map reaches to the turn";
-    EXPECT_EQ(layout.Routes.front().Colour, forms::flightmap::MapInk::Route) << "the unrecorded flight's arc";
+    EXPECT_EQ(layout.Routes().front().Colour, forms::flightmap::MapInk::Route)
+        << "the unrecorded flight's arc";
 }
 
 } // namespace

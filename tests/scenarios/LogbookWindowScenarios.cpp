@@ -255,13 +255,13 @@ TEST_F(LogbookWindowScenario, TheMapShowsTheFlightsFollowsTheSelectionAndSavesAP
 
     ClickRow(0); // the newest: NZAA to PHNL
     const forms::flightmap::MapPicture layout = MapLayout();
-    ASSERT_EQ(layout.Routes.size(), 2u);
-    ASSERT_EQ(layout.Dots.size(), 4u);
-    EXPECT_EQ(layout.Routes.back().Colour, forms::flightmap::MapInk::Selected);
+    ASSERT_EQ(layout.Routes().size(), 2u);
+    ASSERT_EQ(layout.Dots().size(), 4u);
+    EXPECT_EQ(layout.Routes().back().Colour, forms::flightmap::MapInk::Selected);
     EXPECT_LT(layout.LongitudeSpan, 360.0) << "zoomed to the flights";
     ClickRow(1);
-    ASSERT_FALSE(MapLayout().Texts.empty());
-    EXPECT_EQ(MapLayout().Texts.front().Text, "EDDF") << "the selected flight's idents first";
+    ASSERT_FALSE(MapLayout().Texts().empty());
+    EXPECT_EQ(MapLayout().Texts().front().Text, "EDDF") << "the selected flight's idents first";
 
     m_desktop.QueueAnswer("map.png");
     ClickSaveOnTheMap();

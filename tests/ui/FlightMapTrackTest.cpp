@@ -5,6 +5,7 @@
 #include "logbook/FlightGpx.h"
 #include "ui/qt/FlightMapWindow.h"
 #include "ui/qt/Logbook.h"
+#include "ui/qt/QtDrawing.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -41,7 +42,7 @@ TEST_F(FlightMapTrackTest, TheSelectedRecordedTrackIsDrawnInPlaceOfItsArc) {
     const QImage drawn = map->grab().toImage();
     ASSERT_EQ(drawn.width(), layout.Width);
     const QPalette palette = map->palette();
-    const QColor selected = MapColour(palette, forms::flightmap::MapInk::Selected);
+    const QColor selected = InkColour(palette, forms::flightmap::MapInk::Selected);
     // The turn and the middle of each leg are in the highlight; the great circle's middle is not.
     for (const places::GeoPoint& p : {kHopTurn, Halfway(kHopFrom, kHopTurn), Halfway(kHopTurn, kHopTo)}) {
         EXPECT_LE(Difference(Near(drawn, Project(layout, p)), selected), 60)

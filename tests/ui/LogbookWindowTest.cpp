@@ -152,29 +152,29 @@ TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutAndSavesThePictureItDraws) {
 
     ClickRow(0); // the newest: NZAA to PHNL, selected
     const forms::flightmap::MapPicture layout = map->Layout();
-    ASSERT_FALSE(layout.Routes.empty());
+    ASSERT_FALSE(layout.Routes().empty());
     const QImage drawn = map->grab().toImage();
     ASSERT_EQ(drawn.width(), layout.Width);
     ASSERT_EQ(drawn.height(), layout.Height);
     const QPalette palette = map->palette();
     // Each dot's centre in its ink, the middle of the selected arc in the selected ink.
-    for (const forms::flightmap::MapDot& dot : layout.Dots) {
+    for (const forms::flightmap::MapDot& dot : layout.Dots()) {
         const QPoint at(static_cast<int>(dot.Centre.X), static_cast<int>(dot.Centre.Y));
-        EXPECT_EQ(drawn.pixelColor(at), MapColour(palette, dot.Colour)) << at.x() << "," << at.y();
+        EXPECT_EQ(drawn.pixelColor(at), InkColour(palette, dot.Colour)) << at.x() << "," << at.y();
     }
     const forms::flightmap::MapPoint middle =
-        layout.Routes.back().Points[layout.Routes.back().Points.size() / 2];
+        layout.Routes().back().Points[layout.Routes().back().Points.size() / 2];
     const QColor route = drawn.pixelColor(static_cast<int>(middle.X), static_cast<int>(middle.Y));
-    const QColor selected = MapColour(palette, forms::flightmap::MapInk::Selected);
+    const QColor selected = InkColour(palette, forms::flightmap::MapInk::Selected);
     EXPECT_LE(std::abs(route.red() - selected.red()) + std::abs(route.green() - selected.green()) +
                   std::abs(route.blue() - selected.blue()),
               60);
     // Each ident shows ink of its own inside its box.
-    for (const forms::flightmap::MapText& text : layout.Texts) {
+    for (const forms::flightmap::MapText& text : layout.Texts()) {
         int inked = 0;
         for (int y = static_cast<int>(text.Top); y < static_cast<int>(text.Top + text.Height); ++y)
             for (int x = static_cast<int>(text.Left); x < static_cast<int>(text.Left + text.Width); ++x)
-                inked += drawn.pixelColor(x, y) == MapColour(palette, text.Colour) ? 1 : 0;
+                inked += drawn.pixelColor(x, y) == InkColour(palette, text.Colour) ? 1 : 0;
         EXPECT_GT(inked, 5) << text.Text;
     }
 
@@ -186,9 +186,9 @@ TEST_F(LogbookWindowTest, TheMapDrawsItsLayoutAndSavesThePictureItDraws) {
     ASSERT_TRUE(
         saved.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
     EXPECT_EQ(saved.size(), map->size());
-    const forms::flightmap::MapDot dot = layout.Dots.front();
+    const forms::flightmap::MapDot dot = layout.Dots().front();
     EXPECT_EQ(saved.pixelColor(static_cast<int>(dot.Centre.X), static_cast<int>(dot.Centre.Y)),
-              MapColour(palette, dot.Colour));
+              InkColour(palette, dot.Colour));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "RecordedHop.h"
 #include "Win32WindowTest.h"
 #include "ui/win32/FlightMapWindow.h"
+#include "ui/win32/GdiDrawing.h"
 #include "ui/win32/Logbook.h"
 
 #include <cmath>
@@ -47,7 +48,7 @@ TEST_F(FlightMapTrackTest, TheSelectedRecordedTrackIsPaintedInPlaceOfItsArc) {
         return GetPixel(canvas, static_cast<int>(std::lround(pixel.X)),
                         static_cast<int>(std::lround(pixel.Y)));
     };
-    const COLORREF selected = MapColour(forms::flightmap::MapInk::Selected);
+    const COLORREF selected = win32::InkColour(forms::flightmap::MapInk::Selected);
     // The turn and the middle of each leg are in the highlight; the great circle's middle is not.
     for (const places::GeoPoint& p : {kHopTurn, Halfway(kHopFrom, kHopTurn), Halfway(kHopTurn, kHopTo)})
         EXPECT_LE(Difference(at(p), selected), 60) << p.latitude << "," << p.longitude;

@@ -173,7 +173,7 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayout) {
 
     ClickRow(0); // the newest: NZAA to PHNL, selected
     const forms::flightmap::MapPicture layout = TheLogbookWindow->MapWindow()->Layout();
-    ASSERT_FALSE(layout.Routes.empty());
+    ASSERT_FALSE(layout.Routes().empty());
 
     // The map's painting, taken the way the chart's is: into a bitmap of its size.
     const HDC screen = GetDC(nullptr);
@@ -182,21 +182,21 @@ TEST_F(LogbookWindowTest, TheMapPaintsItsLayout) {
     ReleaseDC(nullptr, screen);
     const HGDIOBJ previous = SelectObject(canvas, bitmap);
     SendMessageW(map, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas), PRF_CLIENT);
-    for (const forms::flightmap::MapDot& dot : layout.Dots) {
+    for (const forms::flightmap::MapDot& dot : layout.Dots()) {
         const int x = static_cast<int>(std::lround(dot.Centre.X));
         const int y = static_cast<int>(std::lround(dot.Centre.Y));
-        EXPECT_EQ(GetPixel(canvas, x, y), MapColour(dot.Colour)) << x << "," << y;
+        EXPECT_EQ(GetPixel(canvas, x, y), win32::InkColour(dot.Colour)) << x << "," << y;
     }
     const forms::flightmap::MapPoint middle =
-        layout.Routes.back().Points[layout.Routes.back().Points.size() / 2];
+        layout.Routes().back().Points[layout.Routes().back().Points.size() / 2];
     EXPECT_EQ(
         GetPixel(canvas, static_cast<int>(std::lround(middle.X)), static_cast<int>(std::lround(middle.Y))),
-        MapColour(forms::flightmap::MapInk::Selected));
-    for (const forms::flightmap::MapText& text : layout.Texts) {
+        win32::InkColour(forms::flightmap::MapInk::Selected));
+    for (const forms::flightmap::MapText& text : layout.Texts()) {
         int inked = 0;
         for (int y = static_cast<int>(text.Top); y < static_cast<int>(text.Top + text.Height); ++y)
             for (int x = static_cast<int>(text.Left); x < static_cast<int>(text.Left + text.Width); ++x)
-                inked += GetPixel(canvas, x, y) == MapColour(text.Colour) ? 1 : 0;
+                inked += GetPixel(canvas, x, y) == win32::InkColour(text.Colour) ? 1 : 0;
         EXPECT_GT(inked, 5) << text.Text;
     }
     SelectObject(canvas, previous);

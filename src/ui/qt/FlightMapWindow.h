@@ -8,27 +8,7 @@
 #include <functional>
 #include <vector>
 
-class QPainter;
-class QPalette;
-
 namespace pimalorvesta {
-
-// What each ink of the map is in the desktop's colour scheme.
-QColor MapColour(const QPalette& palette, forms::flightmap::MapInk ink);
-
-// Draws a map laid out by forms::flightmap::LayOutFlightMap as it stands.
-void DrawFlightMap(QPainter& painter, const forms::flightmap::MapPicture& picture, const QPalette& palette);
-
-// The font's measures as the map's layout asks them.
-class QtMapTextMeasure : public forms::flightmap::MapTextMeasure {
-public:
-    explicit QtMapTextMeasure(const QFont& font) : m_font(font) {}
-    int LineHeight() const override;
-    int Width(const std::string& utf8) const override;
-
-private:
-    QFont m_font;
-};
 
 // The map of the flights, laying itself out at its size whenever it paints.
 class FlightMapView : public QWidget {

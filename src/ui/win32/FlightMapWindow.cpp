@@ -2,6 +2,7 @@
 
 #include "common/WideText.h"
 #include "ui/win32/DpiScale.h"
+#include "ui/win32/GdiDrawing.h"
 
 #include <cmath>
 #include <objidl.h>
@@ -37,30 +38,6 @@ void RegisterOnce(const char* name, WNDPROC procedure, int background) {
     RegisterClassExA(&kind);
 }
 
-POINT Pixel(const MapPoint& p) {
-    return {static_cast<LONG>(std::lround(p.X)), static_cast<LONG>(std::lround(p.Y))};
-}
-
-// The font's measures as the map's layout asks them.
-class GdiMapTextMeasure : public MapTextMeasure {
-public:
-    explicit GdiMapTextMeasure(HDC canvas) : m_canvas(canvas) {}
-    int LineHeight() const override {
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(m_canvas, &metrics);
-        return metrics.tmHeight;
-    }
-    int Width(const std::string& utf8) const override {
-        const std::wstring wide = ToWide(utf8);
-        SIZE size{};
-        GetTextExtentPoint32W(m_canvas, wide.c_str(), static_cast<int>(wide.size()), &size);
-        return size.cx;
-    }
-
-private:
-    HDC m_canvas;
-};
-
 template <typename T> void Release(T*& pointer) {
     if (pointer != nullptr)
         pointer->Release();
@@ -73,83 +50,6 @@ void Check(HRESULT result, const char* what) {
 }
 
 } // namespace
-
-COLORREF MapColour(MapInk ink) {
-    switch (ink) {
-    case MapInk::Sea:
-        return GetSysColor(COLOR_WINDOW);
-    case MapInk::Land:
-        return GetSysColor(COLOR_BTNFACE);
-    case MapInk::Coast:
-        return GetSysColor(COLOR_BTNSHADOW);
-    case MapInk::Route:
-        return GetSysColor(COLOR_3DDKSHADOW);
-    case MapInk::Selected:
-        return GetSysColor(COLOR_HIGHLIGHT);
-    case MapInk::Airport:
-        return GetSysColor(COLOR_WINDOWTEXT);
-    }
-    return GetSysColor(COLOR_WINDOWTEXT);
-}
-
-void DrawFlightMap(HDC canvas, const MapPicture& picture) {
-    const RECT area{0, 0, picture.Width, picture.Height};
-    const HBRUSH sea = CreateSolidBrush(MapColour(MapInk::Sea));
-    FillRect(canvas, &area, sea);
-    DeleteObject(sea);
-    const int saved = SaveDC(canvas);
-    std::vector<POINT> points;
-    for (const MapPolygon& polygon : picture.Land) {
-        points.clear();
-        for (const MapPoint& p : polygon.Points)
-            points.push_back(Pixel(p));
-        const HPEN pen = CreatePen(PS_SOLID, 1, MapColour(polygon.Outline));
-        const HBRUSH brush = CreateSolidBrush(MapColour(polygon.Fill));
-        SelectObject(canvas, pen);
-        SelectObject(canvas, brush);
-        Polygon(canvas, points.data(), static_cast<int>(points.size()));
-        SelectObject(canvas, GetStockObject(NULL_PEN));
-        SelectObject(canvas, GetStockObject(NULL_BRUSH));
-        DeleteObject(pen);
-        DeleteObject(brush);
-    }
-    for (const MapPolyline& line : picture.Routes) {
-        points.clear();
-        for (const MapPoint& p : line.Points)
-            points.push_back(Pixel(p));
-        LOGBRUSH ink{BS_SOLID, MapColour(line.Colour), 0};
-        const HPEN pen =
-            ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
-                         static_cast<DWORD>(std::max(1L, std::lround(line.Width))), &ink, 0, nullptr);
-        SelectObject(canvas, pen);
-        Polyline(canvas, points.data(), static_cast<int>(points.size()));
-        SelectObject(canvas, GetStockObject(NULL_PEN));
-        DeleteObject(pen);
-    }
-    for (const MapDot& dot : picture.Dots) {
-        const HBRUSH brush = CreateSolidBrush(MapColour(dot.Colour));
-        SelectObject(canvas, GetStockObject(NULL_PEN));
-        SelectObject(canvas, brush);
-        // A pen-less ellipse leaves out its right and bottom edges: one more pixel each way.
-        Ellipse(canvas, static_cast<int>(std::lround(dot.Centre.X - dot.Radius)),
-                static_cast<int>(std::lround(dot.Centre.Y - dot.Radius)),
-                static_cast<int>(std::lround(dot.Centre.X + dot.Radius)) + 1,
-                static_cast<int>(std::lround(dot.Centre.Y + dot.Radius)) + 1);
-        SelectObject(canvas, GetStockObject(NULL_BRUSH));
-        DeleteObject(brush);
-    }
-    SetBkMode(canvas, TRANSPARENT);
-    for (const MapText& text : picture.Texts) {
-        SetTextColor(canvas, MapColour(text.Colour));
-        RECT box{static_cast<LONG>(std::lround(text.Left)), static_cast<LONG>(std::lround(text.Top)),
-                 static_cast<LONG>(std::lround(text.Left + text.Width)) + 1,
-                 static_cast<LONG>(std::lround(text.Top + text.Height))};
-        const std::wstring wide = ToWide(text.Text);
-        DrawTextW(canvas, wide.c_str(), static_cast<int>(wide.size()), &box,
-                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    RestoreDC(canvas, saved);
-}
 
 FlightMapWindow::FlightMapWindow(HWND owner, int dpi, std::function<void()> save)
     : m_dpi(dpi), m_onSave(std::move(save)) {
@@ -195,7 +95,7 @@ MapPicture FlightMapWindow::Layout() const {
     GetClientRect(m_map, &area);
     const HDC canvas = GetDC(m_map);
     const HGDIOBJ previous = SelectObject(canvas, m_font);
-    MapPicture picture = LayOutFlightMap(m_flights, area.right, area.bottom, GdiMapTextMeasure(canvas));
+    MapPicture picture = LayOutFlightMap(m_flights, area.right, area.bottom, win32::GdiTextMeasure(canvas));
     SelectObject(canvas, previous);
     ReleaseDC(m_map, canvas);
     return picture;
@@ -203,7 +103,9 @@ MapPicture FlightMapWindow::Layout() const {
 
 void FlightMapWindow::Paint(HDC canvas) const {
     const HGDIOBJ previous = SelectObject(canvas, m_font);
-    DrawFlightMap(canvas, Layout());
+    const MapPicture picture = Layout();
+    const RECT area{0, 0, picture.Width, picture.Height};
+    win32::Draw(canvas, area, picture.Drawing);
     SelectObject(canvas, previous);
 }
 

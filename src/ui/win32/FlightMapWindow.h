@@ -9,12 +9,6 @@
 
 namespace pimalorvesta {
 
-// What each ink of the map is in the system's colour scheme.
-COLORREF MapColour(forms::flightmap::MapInk ink);
-
-// Draws a map laid out by forms::flightmap::LayOutFlightMap as it stands, in the canvas's font.
-void DrawFlightMap(HDC canvas, const forms::flightmap::MapPicture& picture);
-
 // The logbook's map window: the map, laid out at its size whenever it paints, and "Save map as
 // picture...", which calls save. Closing it only hides it.
 class FlightMapWindow {

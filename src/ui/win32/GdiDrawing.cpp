@@ -2,7 +2,10 @@
 
 #include "common/WideText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <type_traits>
+#include <vector>
 
 namespace pimalorvesta::win32 {
 
@@ -16,6 +19,12 @@ int SystemColour(forms::Ink ink) {
         return COLOR_WINDOWTEXT;
     case forms::Ink::Marked:
         return COLOR_HIGHLIGHT;
+    case forms::Ink::Face:
+        return COLOR_BTNFACE;
+    case forms::Ink::Shade:
+        return COLOR_BTNSHADOW;
+    case forms::Ink::Dark:
+        return COLOR_3DDKSHADOW;
     }
     return COLOR_WINDOWTEXT;
 }
@@ -30,6 +39,18 @@ UINT Alignment(forms::TextAlignment alignment) {
         return DT_RIGHT;
     }
     return DT_LEFT;
+}
+
+POINT Pixel(const forms::Spot& p) {
+    return {static_cast<LONG>(std::lround(p.X)), static_cast<LONG>(std::lround(p.Y))};
+}
+
+std::vector<POINT> Pixels(const std::vector<forms::Spot>& spots) {
+    std::vector<POINT> points;
+    points.reserve(spots.size());
+    for (const forms::Spot& p : spots)
+        points.push_back(Pixel(p));
+    return points;
 }
 
 RECT Rect(const forms::Box& box) {
@@ -74,14 +95,57 @@ void Draw(HDC canvas, const RECT& area, const forms::Drawing& drawing) {
                     SetPixelV(canvas, piece.To.X, piece.To.Y, InkColour(piece.Colour));
                     SelectObject(canvas, previousPen);
                     DeleteObject(pen);
-                } else {
-                    static_assert(std::is_same_v<Piece, forms::Label>,
-                                  "a shape this toolkit does not draw yet");
+                } else if constexpr (std::is_same_v<Piece, forms::Label>) {
                     const std::wstring text = ToWide(piece.Text);
                     RECT place = Rect(piece.Place);
                     SetTextColor(canvas, InkColour(piece.Colour));
                     DrawTextW(canvas, text.c_str(), static_cast<int>(text.size()), &place,
                               Alignment(piece.Alignment) | DT_TOP | DT_SINGLELINE);
+                } else if constexpr (std::is_same_v<Piece, forms::Polygon>) {
+                    const std::vector<POINT> points = Pixels(piece.Points);
+                    const HPEN pen = CreatePen(PS_SOLID, 1, InkColour(piece.Outline));
+                    const HBRUSH brush = CreateSolidBrush(InkColour(piece.Colour));
+                    const HGDIOBJ previousPen = SelectObject(canvas, pen);
+                    const HGDIOBJ previousBrush = SelectObject(canvas, brush);
+                    Polygon(canvas, points.data(), static_cast<int>(points.size()));
+                    SelectObject(canvas, previousPen);
+                    SelectObject(canvas, previousBrush);
+                    DeleteObject(pen);
+                    DeleteObject(brush);
+                } else if constexpr (std::is_same_v<Piece, forms::Polyline>) {
+                    const std::vector<POINT> points = Pixels(piece.Points);
+                    LOGBRUSH ink{BS_SOLID, InkColour(piece.Colour), 0};
+                    const HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                                                  static_cast<DWORD>(std::max(1L, std::lround(piece.Width))),
+                                                  &ink, 0, nullptr);
+                    const HGDIOBJ previousPen = SelectObject(canvas, pen);
+                    Polyline(canvas, points.data(), static_cast<int>(points.size()));
+                    SelectObject(canvas, previousPen);
+                    DeleteObject(pen);
+                } else if constexpr (std::is_same_v<Piece, forms::Dot>) {
+                    const HBRUSH brush = CreateSolidBrush(InkColour(piece.Colour));
+                    const HGDIOBJ previousPen = SelectObject(canvas, GetStockObject(NULL_PEN));
+                    const HGDIOBJ previousBrush = SelectObject(canvas, brush);
+                    // A pen-less ellipse leaves out its right and bottom edges: one more pixel each way.
+                    Ellipse(canvas, static_cast<int>(std::lround(piece.Centre.X - piece.Radius)),
+                            static_cast<int>(std::lround(piece.Centre.Y - piece.Radius)),
+                            static_cast<int>(std::lround(piece.Centre.X + piece.Radius)) + 1,
+                            static_cast<int>(std::lround(piece.Centre.Y + piece.Radius)) + 1);
+                    SelectObject(canvas, previousPen);
+                    SelectObject(canvas, previousBrush);
+                    DeleteObject(brush);
+                } else {
+                    static_assert(std::is_same_v<Piece, forms::Caption>,
+                                  "a shape this toolkit does not draw yet");
+                    SetTextColor(canvas, InkColour(piece.Colour));
+                    // One pixel of room past the measured width, so that no glyph is clipped.
+                    RECT box{static_cast<LONG>(std::lround(piece.Left)),
+                             static_cast<LONG>(std::lround(piece.Top)),
+                             static_cast<LONG>(std::lround(piece.Left + piece.Width)) + 1,
+                             static_cast<LONG>(std::lround(piece.Top + piece.Height))};
+                    const std::wstring text = ToWide(piece.Text);
+                    DrawTextW(canvas, text.c_str(), static_cast<int>(text.size()), &box,
+                              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
                 }
             },
             shape);
