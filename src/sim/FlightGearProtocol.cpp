@@ -85,9 +85,13 @@ const std::vector<std::string>& FlightGearPaths() {
         "/sim/airport/closest-airport-id",
         // The landing's figures. The vertical speed is in feet per second; the load at the pilot's
         // seat along the aircraft's vertical axis is in g (1 standing still); a flight model that
-        // publishes no load, or the height above the ground, answers with the empty text.
+        // publishes no load, or the height above the ground, answers with the empty text. The load is
+        // FlightGear's damped one (its own first-order filter of /accelerations/pilot-g, 0.2 s, run
+        // every frame): JSBSim's gear gives a touch as a raw spike of a frame or two, several g at a
+        // gentle landing and 1.0 the frame after, so the raw figure would be whichever frame a poll
+        // happened to catch.
         "/velocities/vertical-speed-fps",
-        "/accelerations/pilot-g",
+        "/accelerations/pilot-gdamped",
         "/orientation/pitch-deg",
         "/orientation/roll-deg",
         "/position/altitude-agl-ft",

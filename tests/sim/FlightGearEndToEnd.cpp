@@ -192,7 +192,8 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     pilot.Set("/accelerations/pilot-g", "1.42");
     pilot.Set("/gear/gear[0]/wow", "true");
     ASSERT_TRUE(TickUntil(tracker, FlightPhase::Landing, fill)) << m_lastStatus;
-    Pass(tracker, 400ms, fill);
+    // Held long enough for FlightGear's damped load (a 0.2 s filter, run every frame) to reach it.
+    Pass(tracker, 1500ms, fill);
     pilot.Set("/accelerations/pilot-g", "1.0");
     pilot.Set("/velocities/vertical-speed-fps", "0");
     pilot.Set("/velocities/groundspeed-kt", "20");
@@ -214,7 +215,8 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     EXPECT_EQ(flight.TouchAndGoes, 0);
     ASSERT_TRUE(flight.Landing.Recorded);
     EXPECT_NEAR(flight.Landing.VerticalSpeedFpm, -210, 0.5);
-    EXPECT_EQ(flight.Landing.PeakLoadG, std::optional<double>(1.42));
+    ASSERT_TRUE(flight.Landing.PeakLoadG);
+    EXPECT_NEAR(*flight.Landing.PeakLoadG, 1.42, 0.01);
     EXPECT_NEAR(flight.Landing.PitchDeg, 4, 0.01);
     EXPECT_NEAR(flight.Landing.GroundSpeedKt, 130, 0.5);
     EXPECT_EQ(flight.Landing.Bounces, 0);
@@ -224,7 +226,8 @@ TEST_F(FlightGearEndToEnd, AScriptedFlightGivesItsBlockTimesAndFigures) {
     ASSERT_TRUE(kept);
     ASSERT_TRUE(kept->Landing);
     EXPECT_NEAR(kept->Landing->VerticalSpeedFpm, -210, 0.5);
-    EXPECT_EQ(kept->Landing->PeakLoadG, std::optional<double>(1.42));
+    ASSERT_TRUE(kept->Landing->PeakLoadG);
+    EXPECT_NEAR(*kept->Landing->PeakLoadG, *flight.Landing.PeakLoadG, 0.005);
     EXPECT_EQ(kept->On, flight.On.ComputerUtc);
     EXPECT_EQ(kept->In, flight.In.ComputerUtc);
     EXPECT_EQ(ParseFlightGpx(ReadWholeFile("REP00001.gpx"))->Track.size(), flight.Track.Points().size());

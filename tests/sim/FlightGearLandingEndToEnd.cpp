@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -52,6 +53,7 @@ enum Path : std::size_t {
     Wow1,
     Wow2,
     PilotG,
+    PilotGDamped,
     PitchRate,
     RollRate,
     YawRate,
@@ -74,6 +76,7 @@ const std::vector<std::string> kPaths = {
     "/gear/gear[1]/wow",
     "/gear/gear[2]/wow",
     "/accelerations/pilot-g",
+    "/accelerations/pilot-gdamped",
     "/orientation/pitch-rate-degps",
     "/orientation/roll-rate-degps",
     "/orientation/yaw-rate-degps",
@@ -97,7 +100,7 @@ std::string Text(double value) {
 
 struct Frame {
     double LatitudeDeg, LongitudeDeg, HeightAglFt, HeadingDeg, PitchDeg, RollDeg, AirspeedKt;
-    double VerticalSpeedFpm, GroundSpeedKt, LoadG, PitchRate, RollRate, YawRate, ElapsedSec;
+    double VerticalSpeedFpm, GroundSpeedKt, LoadG, DampedLoadG, PitchRate, RollRate, YawRate, ElapsedSec;
     bool OnGround, Running;
     std::string Gmt;
 };
@@ -106,7 +109,7 @@ std::optional<Frame> ReadFrame(const std::vector<std::string>& replies) {
     double numbers[PathCount] = {};
     for (const std::size_t index :
          {Latitude, Longitude, HeightAgl, Heading, Pitch, Roll, Airspeed, VerticalSpeed, GroundSpeed, PilotG,
-          PitchRate, RollRate, YawRate, Elapsed}) {
+          PilotGDamped, PitchRate, RollRate, YawRate, Elapsed}) {
         const std::optional<double> number = ParseDecimal(replies[index]);
         if (!number)
             return std::nullopt;
@@ -123,6 +126,7 @@ std::optional<Frame> ReadFrame(const std::vector<std::string>& replies) {
     frame.VerticalSpeedFpm = numbers[VerticalSpeed] * 60;
     frame.GroundSpeedKt = numbers[GroundSpeed];
     frame.LoadG = numbers[PilotG];
+    frame.DampedLoadG = numbers[PilotGDamped];
     frame.PitchRate = numbers[PitchRate];
     frame.RollRate = numbers[RollRate];
     frame.YawRate = numbers[YawRate];
@@ -141,6 +145,7 @@ struct SeenLanding {
     double LastAirborneFpm = 0; // /velocities/vertical-speed-fps in the last frame before the touch
     double TouchFpm = 0;        // ... and in the frame of the touch
     double PeakLoadG = 0;       // /accelerations/pilot-g from the touch over the next 3 seconds
+    double PeakDampedLoadG = 0; // ... and /accelerations/pilot-gdamped
     double LongitudeAtTouch = 0;
     int Bounces = 0; // frames back on the wheels after frames off them, while still fast
 };
@@ -219,6 +224,8 @@ TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) 
     double highestAglFt = 0;
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::pair<std::string, std::string>> controls;
+    std::deque<std::pair<double, std::string>> recent;
+    bool shownTouch = false;
 
     while (stage != Stage::Stopped) {
         ASSERT_LT(std::chrono::steady_clock::now() - started, 240s) << "the flight did not end";
@@ -324,8 +331,10 @@ TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) 
         }
         if (stage == Stage::Approach || stage == Stage::Flare)
             seen.LastAirborneFpm = f.VerticalSpeedFpm;
-        if (seen.Touched && f.ElapsedSec - seen.ElapsedAtTouch <= kLoadWindowSeconds)
+        if (seen.Touched && f.ElapsedSec - seen.ElapsedAtTouch <= kLoadWindowSeconds) {
             seen.PeakLoadG = std::max(seen.PeakLoadG, f.LoadG);
+            seen.PeakDampedLoadG = std::max(seen.PeakDampedLoadG, f.DampedLoadG);
+        }
         if (seen.Touched && f.OnGround && !previousOnGround && f.GroundSpeedKt > kTaxiSpeedKt)
             ++seen.Bounces;
         previousOnGround = f.OnGround;
@@ -334,11 +343,21 @@ TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) 
         std::snprintf(
             line, sizeof line,
             "%7.2f s stage %d: agl %6.1f ft, %5.1f kt, %6.0f fpm, pitch %5.1f, bank %5.1f, heading %6.1f, "
-            "%5.0f ft off the line, %5.1f kt over the ground, %4.2f g, wheels %s, lon %.5f",
+            "%5.0f ft off the line, %5.1f kt over the ground, %4.2f g (damped %4.2f), wheels %s, lon %.5f",
             f.ElapsedSec, static_cast<int>(stage), f.HeightAglFt, f.AirspeedKt, f.VerticalSpeedFpm,
-            f.PitchDeg, f.RollDeg, f.HeadingDeg, offLineFt, f.GroundSpeedKt, f.LoadG,
+            f.PitchDeg, f.RollDeg, f.HeadingDeg, offLineFt, f.GroundSpeedKt, f.LoadG, f.DampedLoadG,
             f.OnGround ? "down" : "up", f.LongitudeDeg);
         m_log.push_back(line);
+        // The frames around the touch, shown on every run: what each load reads as the wheels meet.
+        recent.emplace_back(f.ElapsedSec, line);
+        while (!seen.Touched && !recent.empty() && f.ElapsedSec - recent.front().first > 1.0)
+            recent.pop_front();
+        if (seen.Touched && !shownTouch && f.ElapsedSec - seen.ElapsedAtTouch > kLoadWindowSeconds) {
+            for (const auto& [elapsed, text] : recent)
+                std::printf("around the touch: %s\n", text.c_str());
+            recent.clear();
+            shownTouch = true;
+        }
     }
     // The link hears the stop with the engine off.
     for (int i = 0; i < 50 && tracker.Recorder().Phase() != FlightPhase::Complete; ++i) {
@@ -349,11 +368,12 @@ TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) 
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(
         "c172p: flown in %.0f s; FlightGear's own sink at the touch %.0f fpm (the frame before: %.0f fpm), "
-        "peak %.2f g, %d bounces seen, touched %.0f ft past the threshold\n",
-        flownSeconds, seen.TouchFpm, seen.LastAirborneFpm, seen.PeakLoadG, seen.Bounces,
+        "peak %.2f g (damped %.2f), %d bounces seen, touched %.0f ft past the threshold\n",
+        flownSeconds, seen.TouchFpm, seen.LastAirborneFpm, seen.PeakLoadG, seen.PeakDampedLoadG, seen.Bounces,
         (kThresholdLongitude - seen.LongitudeAtTouch) * kFeetPerDegreeLongitude);
 
     ASSERT_TRUE(seen.Touched);
+    EXPECT_TRUE(shownTouch);
     EXPECT_GT(highestAglFt, 290) << "the approach began from the height the climb reached";
     EXPECT_LT(seen.LongitudeAtTouch, kThresholdLongitude);
     EXPECT_GT(seen.LongitudeAtTouch, kFarEndLongitude) << "touched down beyond the runway";
@@ -380,13 +400,18 @@ TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) 
     EXPECT_GE(landing.VerticalSpeedFpm, -900);
     EXPECT_LE(landing.VerticalSpeedFpm, ownSink / 2);
     EXPECT_GE(landing.VerticalSpeedFpm, ownSink * 2);
-    // JSBSim's gear gives the touch's load as a spike of a frame or two (5 g seen here at a 250 fpm
-    // touch, 1.0 a frame later): the link and the test each catch the frames they sample, so the two
-    // peaks differ; both show the wheels taking more than the weight.
+    // JSBSim's gear gives the touch's raw load as a spike of a frame or two (5 g seen here at a 250 fpm
+    // touch, 1.0 a frame later), so the test's raw peak says only that the wheels took more than the
+    // weight.
+    // The link takes FlightGear's damped load, which every frame feeds: a gentle touch (about 250 fpm
+    // here) reads as one, whichever frames the polls catch. Seen: 1.3 g where the raw spike read 2.4,
+    // 1.9 g where it read 5.2 (the highest raw frame seen here); the band leaves room above that and
+    // still refuses the raw figures of 2.3 to 4.7 g the link used to give for the same touch.
     ASSERT_TRUE(landing.PeakLoadG);
     EXPECT_GT(*landing.PeakLoadG, 1.02) << "a touchdown loads the wheels beyond the weight";
-    EXPECT_LT(*landing.PeakLoadG, 8.0);
+    EXPECT_LT(*landing.PeakLoadG, 2.2) << "a gentle touch reads as a gentle one";
     EXPECT_GT(seen.PeakLoadG, 1.02) << "FlightGear's own load at the touch";
+    EXPECT_LT(seen.PeakDampedLoadG, 2.2) << "FlightGear's own damped load at the touch";
     EXPECT_GT(landing.PitchDeg, -2);
     EXPECT_LT(landing.PitchDeg, 12);
     EXPECT_LT(std::fabs(landing.BankDeg), 6);

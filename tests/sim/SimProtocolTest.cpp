@@ -1,6 +1,7 @@
 #include "sim/FlightGearProtocol.h"
 #include "sim/XPlaneProtocol.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
@@ -111,6 +112,53 @@ TEST(FlightGearProtocolTest, TheLandingsFiguresInTheReportsUnits) {
     EXPECT_EQ(without->VerticalSpeedFpm, 0);
     EXPECT_EQ(without->PitchDeg, 0);
     EXPECT_EQ(without->BankDeg, 0);
+}
+
+// Frames of FlightGear's property tree around a touch, both loads as the property server gave them
+// (the first and the bounce are a JSBSim c172p landing at 247 fpm, Debian's FlightGear 2020.3): the
+// raw load spikes for the one frame the wheels meet the runway, the damped one rises and falls over a
+// few tenths of a second. A poll answers with whichever frame it meets, so the landing's load must be
+// the damped one; a firm touch holds the load long enough for the damped one to show it.
+TEST(FlightGearProtocolTest, TheLandingsLoadIsFlightGearsDampedOneNotAFramesSpike) {
+    struct Frame {
+        double rawG, dampedG;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+        double peakG;
+    };
+    const Case cases[] = {
+        {"a gentle touch: a one-frame spike of the raw load",
+         {{1.04, 1.04}, {2.37, 1.23}, {1.20, 1.32}, {1.00, 1.24}, {1.02, 1.14}, {0.99, 1.10}},
+         1.32},
+        {"a firm touch: the load held for half a second",
+         {{1.05, 1.05}, {2.90, 1.80}, {2.60, 2.15}, {2.40, 2.30}, {2.20, 2.26}, {1.60, 1.98}, {1.10, 1.55}},
+         2.30},
+        {"a bounce: back on the wheels, a smaller spike",
+         {{0.83, 0.95}, {0.80, 0.91}, {1.25, 0.94}, {0.98, 0.96}, {0.99, 0.97}, {1.01, 1.01}},
+         1.01},
+    };
+    const std::vector<std::string> paths = FlightGearPaths();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double peak = 0;
+        for (const Frame& frame : c.frames) {
+            // The replies in the order asked, each the value of the path asked for.
+            std::vector<std::string> replies = ParkedReplies();
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                if (paths[i] == "/accelerations/pilot-g")
+                    replies[i] = std::to_string(frame.rawG);
+                else if (paths[i] == "/accelerations/pilot-gdamped")
+                    replies[i] = std::to_string(frame.dampedG);
+            }
+            const auto sample = ParseFlightGearReplies(replies, 0);
+            ASSERT_TRUE(sample);
+            ASSERT_TRUE(sample->NormalLoadG) << "the load is asked for";
+            peak = std::max(peak, *sample->NormalLoadG);
+        }
+        EXPECT_NEAR(peak, c.peakG, 1e-9);
+    }
 }
 
 TEST(SimSampleTest, NearTheGroundIsLowInTheAirOrRollingFastOnTheWheels) {
