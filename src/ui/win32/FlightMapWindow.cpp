@@ -23,19 +23,22 @@ constexpr const char* kMapClass = "PimalorvestaFlightMapView";
 using Control = forms::FlightMapControl;
 using Form = forms::FlightMapForm;
 
+// Wide classes, as their procedures hand what they do not handle to DefWindowProcW: a window of an
+// ANSI class would keep its wide caption as ANSI text and give back only part of it.
 void RegisterOnce(const char* name, WNDPROC procedure, int background) {
-    WNDCLASSEXA existing{};
+    const std::wstring className = ToWide(name);
+    WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(GetModuleHandleA(nullptr), name, &existing))
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), className.c_str(), &existing))
         return;
-    WNDCLASSEXA kind{};
+    WNDCLASSEXW kind{};
     kind.cbSize = sizeof kind;
     kind.lpfnWndProc = procedure;
-    kind.hInstance = GetModuleHandleA(nullptr);
-    kind.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    kind.hInstance = GetModuleHandleW(nullptr);
+    kind.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     kind.hbrBackground = GetSysColorBrush(background);
-    kind.lpszClassName = name;
-    RegisterClassExA(&kind);
+    kind.lpszClassName = className.c_str();
+    RegisterClassExW(&kind);
 }
 
 template <typename T> void Release(T*& pointer) {
