@@ -3,7 +3,7 @@
 // link and recorder listen on another connection. tests/sim/flightgear_e2e.sh starts FlightGear and
 // passes its port in PIMALORVESTA_FLIGHTGEAR_PORT.
 #include "FlightGearPilot.h"
-#include "TempWorkingDir.h"
+#include "FlightGearRun.h"
 #include "common/TextFile.h"
 #include "forms/SimulatorPanel.h"
 #include "logbook/FlightGpx.h"
@@ -26,23 +26,9 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Pilot;
 
-class FlightGearEndToEnd : public testing::TempWorkingDirTest {
+// What the status line said and when (m_log) tells a slow simulator from a wrong recording.
+class FlightGearEndToEnd : public testing::FlightGearRun {
 protected:
-    void SetUp() override {
-        testing::TempWorkingDirTest::SetUp();
-        const char* port = std::getenv("PIMALORVESTA_FLIGHTGEAR_PORT");
-        ASSERT_TRUE(port) << "PIMALORVESTA_FLIGHTGEAR_PORT names the port of a running FlightGear";
-        m_port = static_cast<std::uint16_t>(std::atoi(port));
-    }
-
-    void TearDown() override {
-        // What the status line said and when, to tell a slow simulator from a wrong recording.
-        if (HasFailure())
-            for (const std::string& line : m_timeline)
-                std::printf("%s\n", line.c_str());
-        testing::TempWorkingDirTest::TearDown();
-    }
-
     void Tick(FlightTracker& tracker, std::optional<FlightFormFill>& fill) {
         const FlightTracker::Update update = tracker.Tick();
         EXPECT_EQ(update.JournalError, "");
@@ -53,9 +39,9 @@ protected:
                                      std::chrono::steady_clock::now() - m_start)
                                      .count();
             const LinkCounters c = tracker.Counters();
-            m_timeline.push_back(std::to_string(seconds) + " ms: " + update.Status + " (samples " +
-                                 std::to_string(c.Samples) + ", connections " +
-                                 std::to_string(c.Connections) + ")");
+            m_log.push_back(std::to_string(seconds) + " ms: " + update.Status + " (samples " +
+                            std::to_string(c.Samples) + ", connections " + std::to_string(c.Connections) +
+                            ")");
         }
         m_lastStatus = update.Status;
     }
@@ -80,7 +66,6 @@ protected:
     }
 
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
-    std::vector<std::string> m_timeline;
 
     // Flies at a true airspeed: the null flight model keeps the Mach number the pilot sets, and the
     // link reads it at the temperature FlightGear's environment has at the aircraft.
@@ -104,7 +89,6 @@ protected:
         }
     }
 
-    std::uint16_t m_port = 0;
     std::string m_lastStatus;
 };
 

@@ -4,7 +4,7 @@
 // physics is FlightGear's: the test only moves the controls, and samples FlightGear's own figures at
 // the touch, while the program's link and recorder listen on another connection.
 #include "FlightGearPilot.h"
-#include "TempWorkingDir.h"
+#include "FlightGearRun.h"
 #include "common/TextFile.h"
 #include "forms/SimulatorPanel.h"
 #include "logbook/FlightGpx.h"
@@ -150,26 +150,8 @@ struct SeenLanding {
     int Bounces = 0; // frames back on the wheels after frames off them, while still fast
 };
 
-class FlightGearLandingEndToEnd : public testing::TempWorkingDirTest {
-protected:
-    void SetUp() override {
-        testing::TempWorkingDirTest::SetUp();
-        const char* port = std::getenv("PIMALORVESTA_FLIGHTGEAR_PORT");
-        ASSERT_TRUE(port) << "PIMALORVESTA_FLIGHTGEAR_PORT names the port of a running FlightGear";
-        m_port = static_cast<std::uint16_t>(std::atoi(port));
-    }
-
-    void TearDown() override {
-        // The flight as the test flew it, to tell a controller's fault from the recorder's.
-        if (HasFailure())
-            for (const std::string& line : m_log)
-                std::printf("%s\n", line.c_str());
-        testing::TempWorkingDirTest::TearDown();
-    }
-
-    std::uint16_t m_port = 0;
-    std::vector<std::string> m_log;
-};
+// The flight as the test flew it (m_log) tells a controller's fault from the recorder's.
+class FlightGearLandingEndToEnd : public testing::FlightGearRun {};
 
 TEST_F(FlightGearLandingEndToEnd, TheRecorderGivesTheLandingTheFlightModelFlew) {
     Pilot pilot(m_port);
