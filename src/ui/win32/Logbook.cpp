@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 // windows.h comes first: the other system headers build on it.
@@ -214,28 +215,23 @@ LogbookWindow::LogbookWindow()
         SendMessageW(m_table, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&definition));
     }
 
-    // The chart in the place of its frame.
     RegisterClassOnce(kChartClass, &LogbookWindow::ChartMessages, COLOR_WINDOW);
-    const HWND chartFrame = ControlHandle(static_cast<int>(C::HoursChart));
-    const RECT chartPlace = PlaceOf(chartFrame);
-    ::ShowWindow(chartFrame, SW_HIDE);
-    m_chart = CreateWindowExA(WS_EX_CLIENTEDGE, kChartClass, "", WS_CHILD | WS_VISIBLE, chartPlace.left,
-                              chartPlace.top, chartPlace.right - chartPlace.left,
-                              chartPlace.bottom - chartPlace.top, Handle(), nullptr, instance, nullptr);
-    if (m_chart == nullptr)
-        throw std::runtime_error("Cannot create the logbook's chart");
-    SetWindowLongPtrA(m_chart, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SendMessageA(m_chart, WM_SETFONT, font, FALSE);
-    const HWND profileFrame = ControlHandle(static_cast<int>(C::FlightProfile));
-    const RECT profilePlace = PlaceOf(profileFrame);
-    ::ShowWindow(profileFrame, SW_HIDE);
-    m_profile = CreateWindowExA(WS_EX_CLIENTEDGE, kChartClass, "", WS_CHILD | WS_VISIBLE, profilePlace.left,
-                                profilePlace.top, profilePlace.right - profilePlace.left,
-                                profilePlace.bottom - profilePlace.top, Handle(), nullptr, instance, nullptr);
-    if (m_profile == nullptr)
-        throw std::runtime_error("Cannot create the logbook's flight profile");
-    SetWindowLongPtrA(m_profile, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SendMessageA(m_profile, WM_SETFONT, font, FALSE);
+    // Each chart stands in the place of its form's frame, which it hides.
+    auto chartInPlaceOf = [&](C frameControl, const char* what) {
+        const HWND frame = ControlHandle(static_cast<int>(frameControl));
+        const RECT place = PlaceOf(frame);
+        ::ShowWindow(frame, SW_HIDE);
+        const HWND chart = CreateWindowExA(WS_EX_CLIENTEDGE, kChartClass, "", WS_CHILD | WS_VISIBLE,
+                                           place.left, place.top, place.right - place.left,
+                                           place.bottom - place.top, Handle(), nullptr, instance, nullptr);
+        if (chart == nullptr)
+            throw std::runtime_error(std::string("Cannot create the logbook's ") + what);
+        SetWindowLongPtrA(chart, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SendMessageA(chart, WM_SETFONT, font, FALSE);
+        return chart;
+    };
+    m_chart = chartInPlaceOf(C::HoursChart, "chart");
+    m_profile = chartInPlaceOf(C::FlightProfile, "flight profile");
 
     SetWindowSubclass(m_table, &TableKeys, kTableSubclassId, 0);
     // The table and the chart stand in their form's frames and are announced by the frames' names.
