@@ -38,23 +38,8 @@ TEST_F(FlightProfileWindowTest, ThePanelDrawsTheSelectedFlightsLayoutAndReadsItT
     const QRgb text = InkColour(panel->palette(), forms::Ink::Text).rgb();
     const QRgb paper = InkColour(panel->palette(), forms::Ink::Paper).rgb();
     ASSERT_NE(marked, paper);
-    int steps = 0;
-    int plotTop = -1;
-    for (const forms::Shape& shape : drawing.Shapes) {
-        const auto* stroke = std::get_if<forms::Stroke>(&shape);
-        if (stroke == nullptr)
-            continue;
-        if (stroke->Colour == forms::Ink::Marked) {
-            ++steps;
-            EXPECT_EQ(picture.pixel(stroke->To.X, stroke->To.Y), marked) << "step to " << stroke->To.X;
-        } else {
-            if (plotTop < 0)
-                plotTop = stroke->From.Y;
-            EXPECT_EQ(picture.pixel((stroke->From.X + stroke->To.X) / 2, (stroke->From.Y + stroke->To.Y) / 2),
-                      text);
-        }
-    }
-    EXPECT_GT(steps, 50) << "a step for each column with points";
+    const int plotTop = testing::ExpectTheProfileDrawnAsLaidOut(
+        drawing, [&](int x, int y) { return picture.pixel(x, y); }, marked, text);
     ASSERT_GT(plotTop, 0);
     // At 20,000 ft the line reaches the scale's top, and above it lies paper.
     EXPECT_EQ(picture.pixel(panel->width() / 2, plotTop - 2), paper);

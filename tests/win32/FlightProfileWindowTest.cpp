@@ -104,23 +104,8 @@ TEST_F(FlightProfileWindowTest, ThePanelDrawsTheSelectedFlightsLayoutAndReadsItT
     const COLORREF text = win32::InkColour(forms::Ink::Text);
     const COLORREF paper = win32::InkColour(forms::Ink::Paper);
     ASSERT_NE(marked, paper);
-    int steps = 0;
-    int plotTop = -1;
-    for (const forms::Shape& shape : drawing.Shapes) {
-        const auto* stroke = std::get_if<forms::Stroke>(&shape);
-        if (stroke == nullptr)
-            continue;
-        if (stroke->Colour == forms::Ink::Marked) {
-            ++steps;
-            EXPECT_EQ(picture.At(stroke->To.X, stroke->To.Y), marked) << "step to " << stroke->To.X;
-        } else {
-            if (plotTop < 0)
-                plotTop = stroke->From.Y;
-            EXPECT_EQ(picture.At((stroke->From.X + stroke->To.X) / 2, (stroke->From.Y + stroke->To.Y) / 2),
-                      text);
-        }
-    }
-    EXPECT_GT(steps, 50) << "a step for each column with points";
+    const int plotTop = testing::ExpectTheProfileDrawnAsLaidOut(
+        drawing, [&](int x, int y) { return picture.At(x, y); }, marked, text);
     ASSERT_GT(plotTop, 0);
     EXPECT_EQ(picture.At(picture.Area().right / 2, plotTop - 2), paper);
     EXPECT_EQ(DescriptionOf(panel), forms::FlightProfileText(TheLogbookWindow->Profile()));
