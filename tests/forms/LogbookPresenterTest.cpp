@@ -10,10 +10,12 @@
 #include <condition_variable>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pimalorvesta {
@@ -24,6 +26,19 @@ using forms::LogbookControl;
 using forms::LogbookEdit;
 using forms::TForm2Control;
 using Names = std::vector<std::string>;
+
+// A flight recorded beside a report, out on 1 April 2024, through these positions.
+void WriteRecordedTrack(const std::string& name, std::initializer_list<std::pair<double, double>> positions) {
+    GpxFlight flown;
+    flown.Summary.Out = 1711962000;
+    for (const auto& [latitude, longitude] : positions) {
+        GpxPoint point;
+        point.LatitudeDeg = latitude;
+        point.LongitudeDeg = longitude;
+        flown.Track.push_back(point);
+    }
+    WriteFlightGpx(name, flown);
+}
 
 class ScriptedLogbookView : public testing::ScriptedFormView<forms::LogbookView, forms::LogbookForm> {
 public:
@@ -567,15 +582,7 @@ TEST_F(LogbookPresenterTest, TheMapTakesTheRecordedTracksAsTheyAreRead) {
     hop.Destination = "PHNL";
     WriteBytes("REP00004.QVA", FileBytes(hop, "REP00004", {2024, 4, 2}));
     // The hop to Zurich was recorded, by way of Strasbourg.
-    GpxFlight flown;
-    flown.Summary.Out = 1711962000;
-    for (const auto& [latitude, longitude] : {std::pair{50.03, 8.57}, {48.5, 7.5}, {47.46, 8.55}}) {
-        GpxPoint point;
-        point.LatitudeDeg = latitude;
-        point.LongitudeDeg = longitude;
-        flown.Track.push_back(point);
-    }
-    WriteFlightGpx("REP00003.gpx", flown);
+    WriteRecordedTrack("REP00003.gpx", {{50.03, 8.57}, {48.5, 7.5}, {47.46, 8.55}});
     OpenAndRead();
 
     m_logbookView.Click(LogbookButton::MapButton);
@@ -648,15 +655,7 @@ TEST_F(LogbookPresenterTest, AFlightWhoseTextsNameNoAirportIsPlacedByItsTrack) {
     // The fixture's flights go from "Kormira Intl" to "Port Elvan", which no table holds; this one was
     // recorded from a gate at Frankfurt to one at Zurich.
     WriteBytes("REP00003.QVA", FileBytes(FlightEntries(kFlights[0]), "REP00003", {2024, 4, 1}));
-    GpxFlight flown;
-    flown.Summary.Out = 1711962000;
-    for (const auto& [latitude, longitude] : {std::pair{50.045, 8.56}, {48.9, 8.0}, {47.45, 8.56}}) {
-        GpxPoint point;
-        point.LatitudeDeg = latitude;
-        point.LongitudeDeg = longitude;
-        flown.Track.push_back(point);
-    }
-    WriteFlightGpx("REP00003.gpx", flown);
+    WriteRecordedTrack("REP00003.gpx", {{50.045, 8.56}, {48.9, 8.0}, {47.45, 8.56}});
     OpenAndRead();
     const std::string totals = m_logbookView.Of(LogbookControl::TotalsMemo).Text;
     EXPECT_NE(totals.find("\nDistance: 155 nm great circle in 1 flight\nAirports visited: 2 in 2 countries\n"
